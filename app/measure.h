@@ -1,0 +1,18 @@
+// Lengths with their unit, parsed from texts such as "15mm" and converted
+// between points, millimetres, centimetres and inches.
+#pragma once
+
+#include <cstdint>
+
+typedef int32_t tq_unit;
+enum : tq_unit { TQ_POINT = 0, TQ_MILLIMETER = 1, TQ_CENTIMETER = 2, TQ_INCH = 3 };
+
+struct tq_measure {
+  tq_unit unit;
+  double value;
+};
+
+// Reads a number with an optional unit suffix; a text without suffix takes
+// `default_unit`. A null text gives 0 point.
+tq_measure tq_measure_parse(const char *text, tq_unit default_unit);
+double tq_measure_convert(tq_measure m, tq_unit unit);

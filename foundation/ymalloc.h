@@ -1,0 +1,22 @@
+// Zero-filled allocation: the one allocation entry of the program.
+#pragma once
+
+#include <cstdlib>
+
+// Returns `size` zeroed bytes, or null (logged at ERR) when size <= 0 or
+// memory is exhausted. Release the block with free().
+void *malloc0(int size);
+
+#include <cstdint>
+
+// Growth rule shared by vectors and strings: the capacity (in slots, the
+// terminator included) of a block that must hold `needed` slots before its
+// terminator. `current` is kept while needed + 1 fits in it; otherwise the
+// result is step * ((needed + 1) / step + 1), with a step of 4096 up to 65535,
+// 65536 up to 1048575 and 1048576 beyond. Returns 0 when the capacity does not
+// fit 32 bits.
+uint32_t ymalloc_capacity(uint32_t current, uint64_t needed);
+
+// Zeroed block of an 8-byte header followed by `capacity` slots of
+// `slot_size` bytes, or null (logged at ERR) when it cannot be allocated.
+void *ymalloc_slots(uint32_t capacity, uint32_t slot_size);

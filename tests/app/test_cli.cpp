@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+
+namespace {
+
+// Runs the option parser over `args` (the program name is added in front).
+int parse(const std::vector<const char *> &args, tq_command_line *cl) {
+  static std::vector<std::string> storage;
+  storage.assign({"tavroquenel"});
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (std::string &s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return tq_parse_command_line(static_cast<int>(storage.size()), argv.data(), cl);
+}
+
+// The same, after the two required options.
+int parse_with_files(std::initializer_list<const char *> options, tq_command_line *cl) {
+  std::vector<const char *> args = {"-i", "d.xml", "-o", "d.pdf"};
+  args.insert(args.end(), options);
+  return parse(args, cl);
+}
+
+TEST(CommandLine, UsageForMissingFilesUnknownOptionsAndMissingArguments) {
+  tq_command_line cl;
+  testing::internal::CaptureStderr();  // the option parser prints its own diagnostics
+  EXPECT_EQ(parse({}, &cl), TQ_CLI_USAGE);
+  EXPECT_EQ(parse({"-i", "deck.xml"}, &cl), TQ_CLI_USAGE);
+  EXPECT_EQ(parse({"-o", "deck.pdf"}, &cl), TQ_CLI_USAGE);
+  EXPECT_EQ(parse({"-i", "deck.xml", "-o", "deck.pdf", "-z", "1"}, &cl), TQ_CLI_USAGE);
+  EXPECT_EQ(parse({"-i", "deck.xml", "-o"}, &cl), TQ_CLI_USAGE);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(CommandLine, FilesAndTextsAreKeptAndTheLaterOptionWins) {
+  tq_command_line cl;
+  ASSERT_EQ(parse({"-i", "a.xml", "-o", "a.pdf", "-i", "b.xml", "-d", "x;y", "-a", "m", "-u", "u", "-e",
+                   "Ann", "-t", "T1", "-t", "T2"},
+                  &cl),
+            TQ_CLI_OK);
+  EXPECT_STREQ(cl.input, "b.xml");
+  EXPECT_STREQ(cl.output, "a.pdf");
+  EXPECT_STREQ(cl.include_dirs, "x;y");
+  EXPECT_STREQ(cl.overrides.master_password, "m");
+  EXPECT_STREQ(cl.overrides.user_password, "u");
+  EXPECT_STREQ(cl.overrides.author, "Ann");
+  EXPECT_STREQ(cl.overrides.title, "T2");
+  ASSERT_EQ(parse({"-i", "a.xml", "-o", "a.pdf"}, &cl), TQ_CLI_OK);
+  EXPECT_EQ(cl.include_dirs, nullptr);
+  EXPECT_EQ(cl.overrides.master_password, nullptr);
+  EXPECT_FALSE(cl.overrides.has_width || cl.overrides.has_landscape || cl.overrides.has_back_side);
+}
+
+struct size_case {
+  std::initializer_list<const char *> args;
+  double width;  // millimetres, or inches when in_inches
+  double height;
+  bool in_inches;
+};
+
+TEST(CommandLine, PaperAndWidthShareOnePendingSize) {
+  const size_case cases[] = {
+      {{"-p", "a4", "-w", "100"}, 100, 297, false},
+      {{"-w", "100", "-p", "a4"}, 210, 297, false},
+      {{"-p", "A5", "-h", "20cm"}, 148, 200, false},
+      {{"-p", "letter"}, 8.5, 11, true},
+  };
+  for (const size_case &c : cases) {
+    tq_command_line cl;
+    ASSERT_EQ(parse_with_files(c.args, &cl), TQ_CLI_OK);
+    ASSERT_TRUE(cl.overrides.has_width && cl.overrides.has_height);
+    tq_unit unit = c.in_inches ? TQ_INCH : TQ_MILLIMETER;
+    EXPECT_DOUBLE_EQ(tq_measure_convert(cl.overrides.width, unit), c.width);
+    EXPECT_DOUBLE_EQ(tq_measure_convert(cl.overrides.height, unit), c.height);
+  }
+}
+
+TEST(CommandLine, MarginsAndBareNumbersInMillimetres) {
+  tq_command_line cl;
+  ASSERT_EQ(parse_with_files({"-m", "10", "-x", "5"}, &cl), TQ_CLI_OK);
+  EXPECT_EQ(cl.overrides.margin_width.unit, TQ_MILLIMETER);
+  EXPECT_EQ(cl.overrides.margin_width.value, 5);
+  EXPECT_EQ(cl.overrides.margin_height.value, 10);
+  EXPECT_TRUE(cl.overrides.has_margin_width && cl.overrides.has_margin_height);
+  ASSERT_EQ(parse_with_files({"-y", "1in", "-w", "100"}, &cl), TQ_CLI_OK);
+  EXPECT_FALSE(cl.overrides.has_margin_width);
+  EXPECT_EQ(cl.overrides.margin_height.unit, TQ_INCH);
+  EXPECT_EQ(cl.overrides.width.unit, TQ_MILLIMETER);
+  EXPECT_EQ(cl.overrides.width.value, 100);
+  EXPECT_FALSE(cl.overrides.has_height);
+}
+
+struct choice_case {
+  std::initializer_list<const char *> args;
+  bool has;
+  int32_t value;
+};
+
+TEST(CommandLine, ChoicesIgnoreInvalidValues) {
+  auto check = [](const choice_case &c, bool tq_overrides::*has, int32_t tq_overrides::*value) {
+    tq_command_line cl;
+    ASSERT_EQ(parse_with_files(c.args, &cl), TQ_CLI_OK);
+    EXPECT_EQ(cl.overrides.*has, c.has) << *c.args.begin() << " " << *(c.args.end() - 1);
+    if (c.has && value) {
+      EXPECT_EQ(cl.overrides.*value, c.value) << *(c.args.end() - 1);
+    }
+  };
+  const choice_case back_sides[] = {
+      {{"-b", "width"}, true, 1},   {{"-b", "HEIGHT"}, true, 2},         {{"-b", "No"}, true, 0},
+      {{"-b", "any"}, false, 0},    {{"-b", "height", "-b", "x"}, true, 2},
+  };
+  for (const auto &c : back_sides) check(c, &tq_overrides::has_back_side, &tq_overrides::back_side);
+  const choice_case reverses[] = {
+      {{"-r", "yes"}, true, 1}, {{"-r", "TRUE"}, true, 1}, {{"-r", "no"}, true, 0},
+      {{"-r", "False"}, true, 0}, {{"-r", "maybe"}, false, 0},
+  };
+  for (const auto &c : reverses) check(c, &tq_overrides::has_back_reverse, &tq_overrides::back_reverse);
+  const choice_case versions[] = {
+      {{"-v", "1.3"}, true, 1}, {{"-v", "1.4"}, true, 0}, {{"-v", "1.5"}, true, 2},
+      {{"-v", "1.6"}, false, 0}, {{"-v", "1.3 "}, false, 0},
+  };
+  for (const auto &c : versions) check(c, &tq_overrides::has_compatibility, &tq_overrides::compatibility);
+  const choice_case landscapes[] = {
+      {{"-l", "yes"}, true, 0}, {{"-l", "True"}, true, 0}, {{"-l", "no"}, false, 0},
+      {{"-l", "yes", "-l", "no"}, true, 0},
+  };
+  for (const auto &c : landscapes) check(c, &tq_overrides::has_landscape, nullptr);
+}
+
+TEST(CommandLine, UnknownPaperIsA4) {
+  tq_command_line cl;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(parse_with_files({"-p", "a11"}, &cl), TQ_CLI_OK);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Unknown paper (a11). Set to A4."), std::string::npos) << log;
+  EXPECT_EQ(cl.overrides.width.value, 210);
+  EXPECT_EQ(cl.overrides.height.value, 297);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "measure.h"
+#include "paper.h"
+#include "ylog.h"
+
+namespace {
+
+struct parse_case {
+  const char *text;
+  tq_unit default_unit;
+  tq_unit unit;
+  double value;
+};
+
+TEST(MeasureParse, UnitsSuffixesAndDefaults) {
+  const parse_case cases[] = {
+      {"15mm", TQ_POINT, TQ_MILLIMETER, 15},
+      {"15 MM", TQ_POINT, TQ_MILLIMETER, 15},
+      {"15millimeter", TQ_INCH, TQ_MILLIMETER, 15},
+      {"1.5cm", TQ_POINT, TQ_CENTIMETER, 1.5},
+      {"15mm ", TQ_POINT, TQ_MILLIMETER, 15},
+      {"15mm\t\r\n", TQ_POINT, TQ_MILLIMETER, 15},
+      {"-2.5 cm", TQ_POINT, TQ_CENTIMETER, -2.5},
+      {"2.5in", TQ_MILLIMETER, TQ_INCH, 2.5},
+      {"3 inch", TQ_MILLIMETER, TQ_INCH, 3},
+      {"12pt", TQ_INCH, TQ_POINT, 12},
+      {"12 point", TQ_INCH, TQ_POINT, 12},
+      {"10", TQ_POINT, TQ_POINT, 10},
+      {"10", TQ_CENTIMETER, TQ_CENTIMETER, 10},
+      {"12", TQ_INCH, TQ_INCH, 12},
+      {"mm", TQ_POINT, TQ_MILLIMETER, 0},
+      {"abc", TQ_CENTIMETER, TQ_CENTIMETER, 0},
+      {"", TQ_MILLIMETER, TQ_MILLIMETER, 0},
+      {"m", TQ_INCH, TQ_INCH, 0},
+      {"lin", TQ_POINT, TQ_INCH, 0},
+  };
+  for (const parse_case &c : cases) {
+    tq_measure m = tq_measure_parse(c.text, c.default_unit);
+    EXPECT_EQ(m.unit, c.unit) << c.text;
+    EXPECT_DOUBLE_EQ(m.value, c.value) << c.text;
+  }
+}
+
+TEST(MeasureParse, NullTextIsZeroPoint) {
+  tq_measure m = tq_measure_parse(nullptr, TQ_INCH);
+  EXPECT_EQ(m.unit, TQ_POINT);
+  EXPECT_EQ(m.value, 0);
+}
+
+struct convert_case {
+  tq_measure from;
+  tq_unit to;
+  double expected;
+};
+
+TEST(MeasureConvert, ThroughPointsWithTheFixedFactor) {
+  const convert_case cases[] = {
+      {{TQ_INCH, 1}, TQ_MILLIMETER, 72 * 0.3528},
+      {{TQ_MILLIMETER, 10}, TQ_CENTIMETER, 1},
+      {{TQ_CENTIMETER, 1.5}, TQ_MILLIMETER, 15},
+      {{TQ_MILLIMETER, 0.3528}, TQ_POINT, 1},
+      {{TQ_CENTIMETER, 0.03528}, TQ_POINT, 1},
+      {{TQ_POINT, 72}, TQ_INCH, 1},
+      {{TQ_POINT, 10}, TQ_CENTIMETER, 0.3528},
+      {{TQ_POINT, 7}, TQ_POINT, 7},
+      {{TQ_POINT, 7}, 9, 7},
+      {{9, 7}, TQ_POINT, 7},
+      {{TQ_INCH, 2}, TQ_CENTIMETER, 2 * 72 * 0.03528},
+  };
+  for (const convert_case &c : cases) {
+    EXPECT_NEAR(tq_measure_convert(c.from, c.to), c.expected, 1e-12)
+        << c.from.unit << " " << c.from.value << " -> " << c.to;
+  }
+  // Millimetres and centimetres convert directly, with no rounding through points.
+  EXPECT_EQ(tq_measure_convert({TQ_MILLIMETER, 10}, TQ_CENTIMETER), 1.0);
+}
+
+std::string captured_line;
+void capture(const char *line) { captured_line += line; }
+
+struct paper_case {
+  const char *name;
+  int code;
+  tq_measure width;
+  tq_measure height;
+  const char *warning;
+};
+
+TEST(Paper, LookupSizesAndWarnings) {
+  const paper_case cases[] = {
+      {"a4", 0, {TQ_MILLIMETER, 210}, {TQ_MILLIMETER, 297}, nullptr},
+      {"A4", 0, {TQ_MILLIMETER, 210}, {TQ_MILLIMETER, 297}, nullptr},
+      {"Letter", 56, {TQ_INCH, 8.5}, {TQ_INCH, 11}, nullptr},
+      {"tabloid", 61, {TQ_MILLIMETER, 279.4}, {TQ_MILLIMETER, 431.8}, nullptr},
+      {"e-a3/2", 77, {TQ_MILLIMETER, 156}, {TQ_MILLIMETER, 441}, nullptr},
+      {"id1", 90, {TQ_MILLIMETER, 53.98}, {TQ_MILLIMETER, 85.6}, nullptr},
+      {"id2", 91, {TQ_MILLIMETER, 74}, {TQ_MILLIMETER, 105}, nullptr},
+      {"BUSINESS-CARD", 93, {TQ_MILLIMETER, 51}, {TQ_MILLIMETER, 90}, nullptr},
+      {"a11", 0, {TQ_MILLIMETER, 210}, {TQ_MILLIMETER, 297}, "(paper|"},
+      {"", 0, {TQ_MILLIMETER, 210}, {TQ_MILLIMETER, 297}, "[WARN] tq_get_paper: No paper type. Set to A4.\n"},
+      {nullptr, 0, {TQ_MILLIMETER, 210}, {TQ_MILLIMETER, 297}, "No paper type. Set to A4."},
+  };
+  ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
+  ylog_set_callback(capture);
+  for (const paper_case &c : cases) {
+    captured_line.clear();
+    int code = tq_get_paper(c.name);
+    EXPECT_EQ(code, c.code) << (c.name ? c.name : "(null)");
+    tq_measure w = tq_paper_width(code), h = tq_paper_height(code);
+    EXPECT_EQ(w.unit, c.width.unit);
+    EXPECT_EQ(w.value, c.width.value);
+    EXPECT_EQ(h.unit, c.height.unit);
+    EXPECT_EQ(h.value, c.height.value);
+    if (c.warning) {
+      EXPECT_NE(captured_line.find(c.warning), std::string::npos) << captured_line;
+    } else {
+      EXPECT_EQ(captured_line, "");
+    }
+  }
+  captured_line.clear();
+  tq_get_paper("a11");
+  EXPECT_NE(captured_line.find("[WARN] tq_get_paper: Unknown paper (a11). Set to A4."), std::string::npos);
+  ylog_reset(YLOG_WARN);
+}
+
+TEST(Paper, CodesOutsideTheTableGiveA4AndEveryNameIsPortrait) {
+  for (int code : {-1, 94, 1000}) {
+    EXPECT_EQ(tq_paper_width(code).value, 210);
+    EXPECT_EQ(tq_paper_height(code).value, 297);
+    EXPECT_EQ(tq_paper_name(code), nullptr);
+  }
+  for (int code = 0; code < TQ_PAPER_COUNT; code++) {
+    ASSERT_NE(tq_paper_name(code), nullptr);
+    EXPECT_EQ(tq_get_paper(tq_paper_name(code)), code) << "names are unique";
+    EXPECT_LE(tq_paper_width(code).value, tq_paper_height(code).value) << tq_paper_name(code);
+  }
+}
+
+}  // namespace
