@@ -1,13 +1,12 @@
 // Zero-filled allocation: the one allocation entry of the program.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 
 // Returns `size` zeroed bytes, or null (logged at ERR) when size <= 0 or
 // memory is exhausted. Release the block with free().
 void *malloc0(int size);
-
-#include <cstdint>
 
 // Growth rule shared by vectors and strings: the capacity (in slots, the
 // terminator included) of a block that must hold `needed` slots before its

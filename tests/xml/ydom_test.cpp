@@ -1,0 +1,325 @@
+// DOM tree: building from text (merging, unmatched end tags, lines,
+// declaration), the decoding accessors, changes by program, both writer forms
+// and very deep documents.
+#include "ydom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A document read from text, released at the end of the test.
+struct parsed {
+  ydom_t *doc = ydom_new();
+  int status;
+  explicit parsed(const std::string &text) : status(ydom_read_memory(doc, text.c_str())) {}
+  ~parsed() { ydom_del(doc); }
+  ydom_node_t *root_element() const { return doc->root->first_child; }
+};
+
+std::string or_null(const char *text) {
+  return text ? text : "(null)";
+}
+
+// Takes over a returned string.
+std::string take(char *text) {
+  std::string copy = text ? text : "(null)";
+  free(text);
+  return copy;
+}
+
+// "kind:name=value" for each child, in order.
+std::vector<std::string> children_of(const ydom_node_t *node) {
+  std::vector<std::string> out;
+  for (ydom_node_t *child = ydom_node_first_child(node); child; child = ydom_node_next(child))
+    out.push_back(std::to_string(child->type) + ":" + (child->name ? child->name : "") + "=" +
+                  (child->value ? child->value : ""));
+  return out;
+}
+
+std::string written(ydom_t *doc) {
+  char *buffer = nullptr;
+  size_t size = 0;
+  FILE *stream = open_memstream(&buffer, &size);
+  EXPECT_EQ(ydom_write(doc, stream), 1);
+  fclose(stream);
+  std::string text(buffer, size);
+  free(buffer);
+  return text;
+}
+
+std::string compact(ydom_t *doc) {
+  ystr_t text = ydom_to_string(doc);
+  std::string copy = text ? text : "(null)";
+  ystr_free(&text);
+  return copy;
+}
+
+TEST(DomRead, DeclarationOnlyGivesNoRootElement) {
+  parsed p("<?xml version=\"1.0\" encoding='ISO-8859-1'?>");
+  EXPECT_EQ(p.status, 1);
+  EXPECT_STREQ(p.doc->version, "1.0");
+  EXPECT_STREQ(p.doc->encoding, "ISO-8859-1");
+  EXPECT_EQ(p.doc->standalone, nullptr);
+  EXPECT_EQ(ydom_node_child_count(p.doc->root), 0);
+  EXPECT_EQ(ydom_xpath(p.doc, "a"), nullptr);
+}
+
+TEST(DomRead, DeclarationKeysReadWithTheirOwnQuotes) {
+  struct declaration_case {
+    const char *data;
+    const char *version, *encoding, *standalone;
+  } cases[] = {
+      {"<?xml version='1.0' encoding=\"UTF-8\"?>", "1.0", "UTF-8", nullptr},
+      {"<?xml version = \"1.1\" standalone='yes'?>", "1.1", nullptr, "yes"},
+      {"<?xml encoding='x' version=1.0?>", nullptr, "x", nullptr},
+      {"<?xml?>", nullptr, nullptr, nullptr},
+  };
+  for (const auto &c : cases) {
+    parsed p(c.data);
+    EXPECT_EQ(or_null(p.doc->version), or_null(c.version)) << c.data;
+    EXPECT_EQ(or_null(p.doc->encoding), or_null(c.encoding)) << c.data;
+    EXPECT_EQ(or_null(p.doc->standalone), or_null(c.standalone)) << c.data;
+  }
+}
+
+TEST(DomRead, ChildrenInDocumentOrder) {
+  parsed p("<a>x<b/>y<!--c--><?pi d?><![CDATA[e]]>z</a>");
+  EXPECT_EQ(children_of(p.root_element()),
+            (std::vector<std::string>{"3:=x", "1:b=", "3:=y", "6:=c", "5:pi=d", "4:=e", "3:=z"}));
+}
+
+TEST(DomRead, TextAroundAnAbandonedTagIsMergedIntoOneNode) {
+  parsed p("<a>one<b=c two<d=e three</a>");
+  EXPECT_EQ(children_of(p.root_element()), (std::vector<std::string>{"3:=onec twoe three"}));
+}
+
+TEST(DomRead, UnmatchedEndTagsAreIgnored) {
+  parsed p("<r><a></x><b/></a></r></r></r>");
+  EXPECT_EQ(p.status, 1);
+  ydom_node_t *a = ydom_node_first_child(p.root_element());
+  EXPECT_EQ(children_of(a), (std::vector<std::string>{"1:b="}));
+  EXPECT_EQ(ydom_node_child_count(p.doc->root), 1);
+}
+
+TEST(DomRead, MissingRootEndTagStillSucceeds) {
+  parsed p("<r><a/>");
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(children_of(p.root_element()), (std::vector<std::string>{"1:a="}));
+}
+
+TEST(DomRead, LinesOfNodes) {
+  parsed p("<r>\n\n\n\n\n\n<e\n/>\n<f/>text\n<!--c-->\n</r>");
+  ydom_node_t *e = ydom_node_first_child(p.root_element());
+  EXPECT_EQ(p.root_element()->line, 1);
+  EXPECT_EQ(e->line, 8);  // the line of the ">" ending the start tag
+  EXPECT_EQ(e->next->line, 9);
+  EXPECT_EQ(e->next->next->line, 10);  // text: the line of the "<" ending it
+  EXPECT_EQ(e->next->next->next->line, 10);
+}
+
+TEST(DomRead, SyntaxErrorKeepsWhatWasBuilt) {
+  parsed p("<r><a/><!DOCTYPE x><b/></r>");
+  EXPECT_EQ(p.status, -125);
+  EXPECT_EQ(children_of(p.root_element()), (std::vector<std::string>{"1:a="}));
+  EXPECT_EQ(compact(p.doc), "(null)");
+}
+
+TEST(DomRead, BadSources) {
+  ydom_t *doc = ydom_new();
+  EXPECT_EQ(ydom_read_file(doc, "/nonexistent/x.xml"), 0);
+  EXPECT_EQ(ydom_read_memory(doc, nullptr), 0);
+  EXPECT_EQ(ydom_read_stream(doc, nullptr), 0);
+  ydom_del(doc);
+  EXPECT_EQ(ydom_read_memory(nullptr, "<a/>"), 1);
+  ydom_del(nullptr);
+}
+
+TEST(DomRead, FileAndStream) {
+  ydom_t *doc = ydom_new();
+  EXPECT_EQ(ydom_read_file(doc, TQ_FIXTURES "/xml/small.xml"), 1);
+  EXPECT_EQ(compact(doc),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><deck name=\"d1\"><card id=\"a\"/></deck>");
+  ydom_del(doc);
+  FILE *stream = fopen(TQ_FIXTURES "/xml/small.xml", "r");
+  ASSERT_NE(stream, nullptr);
+  doc = ydom_new();
+  EXPECT_EQ(ydom_read_stream(doc, stream), 1);
+  fclose(stream);
+  EXPECT_EQ(ydom_node_child_count(doc->root->first_child), 1);
+  ydom_del(doc);
+}
+
+TEST(DomAccessors, DecodeEntitiesAndReturnCopies) {
+  parsed p("<r k='a &amp; b' k='second' e='&lt;&#65;&gt;'>x &amp; y<!--&amp;--></r>");
+  ydom_node_t *r = p.root_element();
+  EXPECT_EQ(take(ydom_node_get_attribute(r, "k")), "a & b");
+  EXPECT_EQ(take(ydom_node_get_attribute(r, "e")), "<A>");
+  EXPECT_EQ(take(ydom_node_get_attribute(r, "missing")), "(null)");
+  EXPECT_STREQ(r->first_attribute->value, "a &amp; b");  // stored as written
+  EXPECT_EQ(ydom_node_attribute_count(r, nullptr), 3);
+  EXPECT_EQ(ydom_node_attribute_count(r, "k"), 2);
+  EXPECT_EQ(take(ydom_node_value(r->first_child)), "x & y");
+  EXPECT_EQ(take(ydom_node_value(r->last_child)), "&");
+  EXPECT_EQ(take(ydom_node_value(r)), "(null)");  // an element's text is in its children
+  EXPECT_EQ(take(ydom_node_name(r)), "r");
+  EXPECT_EQ(take(ydom_node_name(r->first_child)), "(null)");
+}
+
+TEST(DomAccessors, KindsAndLinks) {
+  parsed p("<r a='1'>t<![CDATA[c]]><?p?><!--m--></r>");
+  ydom_node_t *r = p.root_element();
+  ydom_node_t *nodes[] = {
+      p.doc->root,  r, r->first_attribute, r->first_child, r->first_child->next, r->first_child->next->next,
+      r->last_child};
+  int (*predicates[])(const ydom_node_t *) = {
+      ydom_node_is_document, ydom_node_is_element,       ydom_node_is_attribute, ydom_node_is_text,
+      ydom_node_is_cdata,    ydom_node_is_process_instr, ydom_node_is_comment};
+  int kinds[] = {7, 1, 2, 3, 4, 5, 6};
+  for (int i = 0; i < 7; i++) {
+    EXPECT_EQ(ydom_node_type(nodes[i]), kinds[i]);
+    for (int j = 0; j < 7; j++) EXPECT_EQ(predicates[j](nodes[i]), i == j) << i << " " << j;
+    EXPECT_EQ(predicates[i](nullptr), 0);
+  }
+  EXPECT_EQ(ydom_node_parent(r), p.doc->root);
+  EXPECT_EQ(ydom_node_parent(r->first_attribute), nullptr);
+  EXPECT_EQ(ydom_node_last_child(r), r->last_child);
+  EXPECT_EQ(ydom_node_prev(r->last_child), r->first_child->next->next);
+  EXPECT_EQ(ydom_node_first_attribute(r), r->first_attribute);
+  EXPECT_EQ(ydom_node_child_count(r), 4);
+  EXPECT_EQ(ydom_node_child_count(nullptr), 0);
+  EXPECT_EQ(ydom_node_first_child(nullptr), nullptr);
+}
+
+// The tree r > e(k=v) > t, built by program.
+ydom_t *small_tree() {
+  ydom_t *doc = ydom_new();
+  ydom_set_version(doc, "1.0");
+  ydom_node_t *r = ydom_add_element(doc->root, strdup("r"));
+  ydom_node_t *e = ydom_add_element(r, strdup("e"));
+  ydom_node_add_attribute(e, "k", "v");
+  ydom_add_text(e, "t");
+  return doc;
+}
+
+TEST(DomWrite, IndentedForm) {
+  ydom_t *doc = small_tree();
+  EXPECT_EQ(written(doc), "<?xml version=\"1.0\"?>\n<r>\n\t<e k=\"v\">\n\t\tt\n\t</e>\n</r>\n");
+  ydom_del(doc);
+}
+
+TEST(DomWrite, CompactForm) {
+  ydom_t *doc = small_tree();
+  EXPECT_EQ(compact(doc), "<?xml version=\"1.0\"?><r><e k=\"v\">t</e></r>");
+  ydom_del(doc);
+}
+
+TEST(DomWrite, EveryNodeKindInBothForms) {
+  parsed p(
+      "<?xml version='1.0' standalone='no'?><r><!--c--><?p d?><![CDATA[x<y]]><empty a='1' b='&amp;'/></r>");
+  EXPECT_EQ(written(p.doc),
+            "<?xml version=\"1.0\" standalone=\"no\"?>\n<r>\n\t<!-- c -->\n\t<?p d?>\n\t<![CDATA[x<y]]>\n"
+            "\t<empty a=\"1\" b=\"&amp;\"/>\n</r>\n");
+  EXPECT_EQ(compact(p.doc),
+            "<?xml version=\"1.0\" standalone=\"no\"?><r><!-- c --><?p d ?><![CDATA[x<y]]>"
+            "<empty a=\"1\" b=\"&amp;\"/></r>");
+}
+
+TEST(DomWrite, RefusesNullAndFailedDocuments) {
+  parsed failed("<a><!x>");
+  char *buffer = nullptr;
+  size_t size = 0;
+  FILE *stream = open_memstream(&buffer, &size);
+  EXPECT_EQ(ydom_write(failed.doc, stream), 0);
+  EXPECT_EQ(ydom_write(nullptr, stream), 0);
+  fclose(stream);
+  EXPECT_EQ(size, 0u);
+  free(buffer);
+  EXPECT_EQ(ydom_to_string(nullptr), nullptr);
+}
+
+TEST(DomChange, TextIsEscapedAndMergedWithAPreviousText) {
+  ydom_t *doc = ydom_new();
+  ydom_node_t *r = ydom_add_element(doc->root, strdup("r"));
+  ydom_node_t *first = ydom_add_text(r, "a<b");
+  EXPECT_EQ(ydom_add_text(r, " & c"), first);
+  EXPECT_STREQ(first->value, "a&lt;b &amp; c");
+  EXPECT_EQ(take(ydom_node_value(first)), "a<b & c");
+  ydom_add_comment(r, strdup("note"));
+  EXPECT_NE(ydom_add_text(r, "d"), first);
+  EXPECT_EQ(ydom_node_child_count(r), 3);
+  ydom_del(doc);
+}
+
+TEST(DomChange, AttributesSetReplaceAndRemove) {
+  ydom_t *doc = ydom_new();
+  ydom_node_t *r = ydom_add_element(doc->root, strdup("r"));
+  ydom_node_add_attribute(r, "a", "1");
+  ydom_node_add_attribute(r, "b", "2");
+  ydom_node_add_attribute(r, "a", "3");
+  EXPECT_EQ(ydom_node_set_attribute(r, "a", "x\"y"), r->first_attribute);
+  EXPECT_STREQ(r->first_attribute->value, "x&quot;y");
+  ydom_node_set_attribute(r, "c", "4");
+  ydom_node_remove_attribute(r, "a");  // the first of the two
+  EXPECT_EQ(compact(doc), "<?xml?><r b=\"2\" a=\"3\" c=\"4\"/>");
+  ydom_node_remove_attribute(r, "b");
+  ydom_node_remove_attribute(r, "c");
+  ydom_node_remove_attribute(r, "missing");
+  EXPECT_EQ(compact(doc), "<?xml?><r a=\"3\"/>");
+  ydom_del(doc);
+}
+
+TEST(DomChange, DeleteUnlinksFromSiblingsAndParent) {
+  parsed p("<r><a><x/></a><b/><c/></r>");
+  ydom_node_t *r = p.root_element();
+  EXPECT_EQ(ydom_node_del(r->first_child->next), r);  // b, in the middle
+  EXPECT_EQ(ydom_node_del(r->first_child), r);        // a, first, with a child
+  EXPECT_EQ(compact(p.doc), "<?xml?><r><c/></r>");
+  EXPECT_EQ(ydom_node_del(r->last_child), r);
+  EXPECT_EQ(r->first_child, nullptr);
+  EXPECT_EQ(r->last_child, nullptr);
+  EXPECT_EQ(ydom_node_del(p.doc->root), nullptr);  // refused: the document owns it
+  EXPECT_EQ(ydom_node_del(nullptr), nullptr);
+}
+
+TEST(DomChange, NullParentsReleaseHandedOverStrings) {
+  EXPECT_EQ(ydom_add_element(nullptr, strdup("x")), nullptr);
+  EXPECT_EQ(ydom_add_comment(nullptr, strdup("x")), nullptr);
+  EXPECT_EQ(ydom_add_cdata(nullptr, strdup("x")), nullptr);
+  EXPECT_EQ(ydom_add_process_instr(nullptr, strdup("x"), strdup("y")), nullptr);
+  EXPECT_EQ(ydom_add_text(nullptr, "x"), nullptr);
+  EXPECT_EQ(ydom_node_add_attribute(nullptr, "x", "y"), nullptr);
+}
+
+// A document nested `depth` levels deep, as text.
+std::string nested(int depth) {
+  std::string text;
+  text.reserve(static_cast<size_t>(depth) * 8);
+  for (int i = 0; i < depth; i++) text += "<n>";
+  text += "leaf";
+  for (int i = 0; i < depth; i++) text += "</n>";
+  return text;
+}
+
+TEST(DomDeep, HundredThousandLevelsAreReadWalkedWrittenAndReleased) {
+  const int depth = 100000;
+  parsed p(nested(depth));
+  ASSERT_EQ(p.status, 1);
+  yvect_t all = ydom_xpath(p.doc, "//n");
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(yvect_count(all), static_cast<uint32_t>(depth - 1));
+  yvect_free(&all, nullptr, nullptr);
+  ystr_t text = ydom_to_string(p.doc);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(ystr_len(text), std::string("<?xml?>").size() + nested(depth).size());
+  ystr_free(&text);
+  // Deleting a deep subtree by program is iterative too.
+  EXPECT_EQ(ydom_node_del(p.root_element()->first_child), p.root_element());
+}
+
+}  // namespace

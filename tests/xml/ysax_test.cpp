@@ -1,0 +1,276 @@
+// Event parser: the events and line numbers each construct produces, blank
+// collapsing, the bad-input table, and the sources (memory, stream, file,
+// caller functions).
+#include "ysax.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every event as one line "kind payload @line", in order.
+struct recorder {
+  std::vector<std::string> events;
+
+  void add(ysax_t *sax, const std::string &event) {
+    events.push_back(event + " @" + std::to_string(sax->line));
+  }
+};
+
+recorder *recorder_of(ysax_t *sax) {
+  return static_cast<recorder *>(sax->user_data);
+}
+
+void on_open(ysax_t *sax, char *name, yvect_t attributes) {
+  std::string event = std::string("open ") + name;
+  for (uint32_t i = 0; i < yvect_count(attributes); i++) {
+    auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
+    event += std::string(" ") + pair->name + "=" + pair->value;
+  }
+  recorder_of(sax)->add(sax, event);
+  free(name);
+  yvect_free(&attributes, ysax_attr_free, nullptr);
+}
+
+void on_close(ysax_t *sax, char *name) {
+  recorder_of(sax)->add(sax, std::string("close ") + name);
+  free(name);
+}
+
+void on_text(ysax_t *sax, char *text) {
+  recorder_of(sax)->add(sax, std::string("text ") + text);
+  free(text);
+}
+
+void on_comment(ysax_t *sax, char *text) {
+  recorder_of(sax)->add(sax, std::string("comment ") + text);
+  free(text);
+}
+
+void on_pi(ysax_t *sax, char *target, char *data) {
+  recorder_of(sax)->add(sax, std::string("pi ") + target + (data ? std::string("|") + data : " (null)"));
+  free(target);
+  free(data);
+}
+
+void on_cdata(ysax_t *sax, char *text) {
+  recorder_of(sax)->add(sax, std::string("cdata ") + text);
+  free(text);
+}
+
+ysax_t *recording_parser(recorder *rec) {
+  ysax_t *sax = ysax_new(rec);
+  ysax_set_tag_hdlrs(sax, on_open, on_close);
+  ysax_set_inside_hdlr(sax, on_text);
+  ysax_set_comment_hdlr(sax, on_comment);
+  ysax_set_process_instr_hdlr(sax, on_pi);
+  ysax_set_cdata_hdlr(sax, on_cdata);
+  return sax;
+}
+
+struct parse_result {
+  int status;
+  std::vector<std::string> events;
+};
+
+parse_result parse(const std::string &text) {
+  recorder rec;
+  ysax_t *sax = recording_parser(&rec);
+  int status = ysax_read_memory(sax, text.c_str());
+  ysax_del(sax);
+  return {status, rec.events};
+}
+
+struct event_case {
+  const char *name;
+  const char *input;
+  int status;
+  std::vector<std::string> events;
+};
+
+class SaxEvents : public testing::TestWithParam<event_case> {};
+
+TEST_P(SaxEvents, DeliversTheExpectedEvents) {
+  parse_result result = parse(GetParam().input);
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.events, GetParam().events);
+}
+
+const event_case event_cases[] = {
+    {"BlankRunKeepsItsLastBlank",
+     "<a>hello   \n  world</a>",
+     1,
+     {"open a @1", "text hello world @2", "close a @2"}},
+    {"SpaceAfterLineFeed", "<a>hello \n world</a>", 1, {"open a @1", "text hello world @2", "close a @2"}},
+    {"LineFeedLast", "<a>hello \nworld</a>", 1, {"open a @1", "text hello\nworld @2", "close a @2"}},
+    {"LeadingTrailingBlanksDropped", "<a> \t x \r\n</a>", 1, {"open a @1", "text x @2", "close a @2"}},
+    {"EmptyElement", "<a/>", 1, {"open a @1", "close a @1"}},
+    {"EmptyElementWithAttributes", "<a x='1' y=\"2\"/>", 1, {"open a x=1 y=2 @1", "close a @1"}},
+    {"BlanksAroundEquals", "<a x = '1'>", 1, {"open a x=1 @1"}},
+    {"BlankInsideAttributeName", "<a x y='1'>", 1, {"open a xy=1 @1"}},
+    {"ValueKeepsMarkupAndLineFeeds", "<a v='<&amp;\n>'>", 1, {"open a v=<&amp;\n> @2"}},
+    {"RepeatedAttributesAllDelivered", "<a k='1' k='2'>", 1, {"open a k=1 k=2 @1"}},
+    {"AttributeWithoutValueDropped", "<a flag x='1'>", 1, {"open a flagx=1 @1"}},
+    {"LoneAttributeNameDropped", "<a flag>", 1, {"open a @1"}},
+    {"EmptyAttributeNameDropped", "<a ='1'>", 1, {"open a @1"}},
+    {"AttributeRightAfterValueAbandonsTag", "<a x='1'y='2'>t</a>", 1, {"text '2'>t @1", "close a @1"}},
+    {"EqualsInNameAbandonsTag", "<a=b>c</a>", 1, {"text b>c @1", "close a @1"}},
+    {"StartTagSpanningLines", "\n\n<a\nx='1'>", 1, {"open a x=1 @4"}},
+    {"Comment", "<!-- a-b -->", 1, {"comment  a-b  @1"}},
+    {"CommentKeepsSingleHyphens", "<!--a-b-c-->", 1, {"comment a-b-c @1"}},
+    {"CData", "<![CDATA[x <y> & z]]>", 1, {"cdata x <y> & z @1"}},
+    {"PiWithoutData", "<?pi?>", 1, {"pi pi (null) @1"}},
+    {"PiWithData", "<?pi  a b ?>", 1, {"pi pi| a b  @1"}},
+    {"XmlDeclaration", "<?xml version='1.0'?>", 1, {"pi xml|version='1.0' @1"}},
+    {"EndTagWithTrailingBlanks", "<a></a  >", 1, {"open a @1", "close a @1"}},
+    {"EndTagWithLeadingBlanks", "<a></ a>", 1, {"open a @1", "close a @1"}},
+    {"EndTagWithoutName", "<a></>", 1, {"open a @1", "close  @1"}},
+    {"TextAfterLastMarkupDropped", "<a/>tail", 1, {"open a @1", "close a @1"}},
+    {"UnclosedElementIsFine", "<a><b>x", 1, {"open a @1", "open b @1"}},
+    {"LessThanAtEnd", "<a>x<", 1, {"open a @1", "text x @1"}},
+    {"BangAtEnd", "<a><!", 1, {"open a @1"}},
+    {"GreaterThanInTextIsText",
+     "<a>a > b</a><b/>",
+     1,
+     {"open a @1", "text a > b @1", "close a @1", "open b @1", "close b @1"}},
+    {"LoneGreaterThanAtTopLevel", "> <a/>", 1, {"text > @1", "open a @1", "close a @1"}},
+    {"Byte255IsACharacter",
+     "<a>\xff\xfe</a><b/>",
+     1,
+     {"open a @1", "text \xff\xfe @1", "close a @1", "open b @1", "close b @1"}},
+    {"Byte255InNameAndValue", "<\xff v='\xff'/>", 1, {"open \xff v=\xff @1", "close \xff @1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SaxEvents, testing::ValuesIn(event_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Bad input: the status and the events sent before the failure (which
+// stand); nothing after it.
+const event_case bad_input_cases[] = {
+    {"Doctype", "<a><!DOCTYPE a><b/>", -125, {"open a @1"}},
+    {"UnterminatedStartTag", "<a x='1'", -125, {}},
+    {"UnterminatedValue", "<a x='1>", -125, {}},
+    {"UnquotedValue", "<a x=1>", -125, {}},
+    {"LessThanInStartTag", "<a <b>", -125, {}},
+    {"GreaterThanAfterLessThan", "<>", -125, {}},
+    {"SlashNotClosingTag", "<a/ >", -125, {}},
+    {"EndTagTwoWords", "<a></a b>", -125, {"open a @1"}},
+    {"EndTagUnterminated", "<a></a", -125, {"open a @1"}},
+    {"LessThanInEndTag", "<a></a<b>", -125, {"open a @1"}},
+    {"CommentWithDoubleHyphen", "<!-- a -- b -->", -125, {}},
+    {"CommentUnterminated", "<!-- a", -125, {}},
+    {"CommentBadOpener", "<!-x-->", -125, {}},
+    {"CDataWithBracket", "<![CDATA[x]y]]>", -125, {}},
+    {"CDataBadKeyword", "<![CDATX[x]]>", -125, {}},
+    {"CDataUnterminated", "<![CDATA[x", -125, {}},
+    {"PiUnterminated", "<?pi data", -125, {}},
+    {"PiQuestionWithoutGreater", "<?pi a?b>", -125, {}},
+    {"StrayEndTagIsParsed", "</x><a/>", 1, {"close x @1", "open a @1", "close a @1"}},
+    {"BinaryGarbage",
+     "\x01\x02<\x03\x04\x05=\x06\x07>\x08<\xfe\xff/\x80",
+     -125,
+     {"text \x01\x02 @1", "text \x06\x07>\x08 @1"}},
+};
+
+class SaxBadInput : public testing::TestWithParam<event_case> {};
+
+TEST_P(SaxBadInput, FailsCleanly) {
+  parse_result result = parse(GetParam().input);
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.events, GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaxBadInput, testing::ValuesIn(bad_input_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SaxHandlers, UnsetHandlersDropTheirEvents) {
+  recorder rec;
+  ysax_t *sax = ysax_new(&rec);
+  ysax_set_tag_hdlrs(sax, nullptr, on_close);
+  EXPECT_EQ(ysax_read_memory(sax, "<?pi d?><!--c--><a x='1'>t<![CDATA[d]]></a>"), 1);
+  ysax_del(sax);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"close a @1"}));
+}
+
+TEST(SaxHandlers, LineRestartsWithEachParse) {
+  recorder rec;
+  ysax_t *sax = recording_parser(&rec);
+  EXPECT_EQ(sax->line, 0);
+  ysax_read_memory(sax, "\n\n<a/>");
+  ysax_read_memory(sax, "<b/>");
+  ysax_del(sax);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"open a @3", "close a @3", "open b @1", "close b @1"}));
+}
+
+// A caller source that records how many characters were taken back.
+struct string_source {
+  std::string text;
+  size_t position = 0;
+  int unread_calls = 0;
+};
+
+int source_read(void *argument) {
+  auto *source = static_cast<string_source *>(argument);
+  if (source->position >= source->text.size()) return -1;
+  return static_cast<unsigned char>(source->text[source->position++]);
+}
+
+void source_unread(int, void *argument) {
+  auto *source = static_cast<string_source *>(argument);
+  source->position--;
+  source->unread_calls++;
+}
+
+TEST(SaxSources, CallerFunctionsSeeEveryByteIncluding255) {
+  string_source source{"<a>x\xffy</a>\n<b/>"};
+  recorder rec;
+  ysax_t *sax = recording_parser(&rec);
+  EXPECT_EQ(ysax_read_handler(sax, source_read, source_unread, &source), 1);
+  ysax_del(sax);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"open a @1", "text x\xffy @1", "close a @1", "open b @2",
+                                                  "close b @2"}));
+  EXPECT_EQ(source.unread_calls, 2);  // the first character of each start tag
+}
+
+TEST(SaxSources, StreamAndFileReadTheSameEvents) {
+  const char *text = "<a k='v'>\n t \n</a>\xff<b/>";
+  FILE *stream = tmpfile();
+  ASSERT_NE(stream, nullptr);
+  fputs(text, stream);
+  rewind(stream);
+  recorder from_stream;
+  ysax_t *sax = recording_parser(&from_stream);
+  EXPECT_EQ(ysax_read_stream(sax, stream), 1);
+  ysax_del(sax);
+  fclose(stream);  // not owned by the parser
+  EXPECT_EQ(from_stream.events, parse(text).events);
+
+  recorder from_file;
+  sax = recording_parser(&from_file);
+  EXPECT_EQ(ysax_read_file(sax, TQ_FIXTURES "/xml/small.xml"), 1);
+  ysax_del(sax);
+  EXPECT_EQ(from_file.events, (std::vector<std::string>{"pi xml|version=\"1.0\" encoding='ISO-8859-1' @1",
+                                                        "open deck name=d1 @2", "open card id=a @3",
+                                                        "close card @3", "close deck @4"}));
+}
+
+TEST(SaxSources, MissingSourcesAreBadArguments) {
+  recorder rec;
+  ysax_t *sax = recording_parser(&rec);
+  EXPECT_EQ(ysax_read_file(sax, nullptr), 0);
+  EXPECT_EQ(ysax_read_file(sax, "/nonexistent/dir/file.xml"), 0);
+  EXPECT_EQ(ysax_read_stream(sax, nullptr), 0);
+  EXPECT_EQ(ysax_read_memory(sax, nullptr), 0);
+  EXPECT_EQ(ysax_read_handler(sax, source_read, nullptr, nullptr), 0);
+  EXPECT_EQ(ysax_read_handler(sax, nullptr, source_unread, nullptr), 0);
+  ysax_del(sax);
+  EXPECT_TRUE(rec.events.empty());
+  EXPECT_EQ(ysax_read_memory(nullptr, "<a/>"), 0);
+  ysax_del(nullptr);  // logged, not a crash
+}
+
+}  // namespace

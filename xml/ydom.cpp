@@ -1,0 +1,309 @@
+// DOM documents: creation and release, building a tree from ysax events, the
+// XML declaration, and path evaluation from a document or node.
+#include "ydom.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "ydom_tree.h"
+#include "ydom_xpath.h"
+#include "ylog.h"
+#include "ymalloc.h"
+#include "ysax.h"
+#include "yxml_text.h"
+
+#define YLOG_MODULE_NAME "ydom"
+#define YDOM_TRACE(message) \
+  if (ylog_module_enabled(YLOG_MODULE_NAME)) YLOG(DEBUG, message)
+
+namespace {
+
+// State of one read: the document, and the text node that character data is
+// being merged into with its length and capacity, so that merging many
+// pieces stays linear instead of measuring and copying the text each time.
+struct ydom_builder {
+  ydom_t *doc;
+  ydom_node_t *text_node;
+  size_t text_length;
+  size_t text_capacity;
+};
+
+ydom_builder *builder_of(ysax_t *sax) {
+  return static_cast<ydom_builder *>(sax->user_data);
+}
+
+// New nodes go beside an open text node, never into it.
+ydom_node_t *insertion_parent(ydom_t *doc) {
+  return doc->current->type == YDOM_TEXT ? doc->current->parent : doc->current;
+}
+
+// Places a comment, CDATA or instruction node; text after it starts a new
+// text node.
+void place_leaf(ydom_t *doc, ydom_node_t *node) {
+  _ydom_append_child(insertion_parent(doc), node);
+  if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
+}
+
+}  // namespace
+
+// Moves the delivered attributes into `element`; false when memory ran out.
+static bool _ydom_take_attributes(ydom_node_t *element, yvect_t attributes, int line) {
+  for (uint32_t i = 0; i < yvect_count(attributes); i++) {
+    auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
+    ydom_node_t *attribute = _ydom_node_make(YDOM_ATTRIBUTE, pair->name, pair->value, line);
+    if (!attribute) return false;
+    pair->name = pair->value = nullptr;
+    _ydom_append_attribute(element, attribute);
+  }
+  return true;
+}
+
+static void _ydom_open_hdlr(ysax_t *sax, char *name, yvect_t attributes) {
+  ydom_t *doc = builder_of(sax)->doc;
+  ydom_node_t *element = _ydom_node_make(YDOM_ELEMENT, name, nullptr, sax->line);
+  if (!element) free(name);
+  bool complete = element && _ydom_take_attributes(element, attributes, sax->line);
+  yvect_free(&attributes, ysax_attr_free, nullptr);
+  if (!complete) {
+    YLOG(ERR, "Memory alloc error");
+    if (element) _ydom_free_tree(element);
+    return;
+  }
+  _ydom_append_child(insertion_parent(doc), element);
+  doc->current = element;
+}
+
+// An end tag closes the open element of that name; any other end tag is
+// ignored and later nodes go into the element still open.
+static void _ydom_close_hdlr(ysax_t *sax, char *name) {
+  ydom_t *doc = builder_of(sax)->doc;
+  if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
+  if (doc->current->type == YDOM_ELEMENT && doc->current->name && strcmp(doc->current->name, name) == 0)
+    doc->current = doc->current->parent;
+  free(name);
+}
+
+// Appends `text` to the open text node, growing its block geometrically.
+static void _ydom_merge_text(ydom_builder *builder, char *text) {
+  ydom_node_t *node = builder->doc->current;
+  if (builder->text_node != node) {
+    builder->text_node = node;
+    builder->text_length = strlen(node->value);
+    builder->text_capacity = builder->text_length + 1;
+  }
+  size_t added = strlen(text);
+  size_t needed = builder->text_length + added + 1;
+  if (needed > builder->text_capacity) {
+    size_t capacity = needed > 2 * builder->text_capacity ? needed : 2 * builder->text_capacity;
+    char *grown = static_cast<char *>(realloc(node->value, capacity));
+    if (!grown) {
+      YLOG(ERR, "Unable to allocate memory");
+      free(text);
+      return;
+    }
+    node->value = grown;
+    builder->text_capacity = capacity;
+  }
+  memcpy(node->value + builder->text_length, text, added + 1);
+  builder->text_length += added;
+  free(text);
+}
+
+static void _ydom_inside_hdlr(ysax_t *sax, char *text) {
+  ydom_builder *builder = builder_of(sax);
+  ydom_t *doc = builder->doc;
+  if (doc->current->type == YDOM_TEXT) {
+    _ydom_merge_text(builder, text);
+    return;
+  }
+  ydom_node_t *node = _ydom_node_make(YDOM_TEXT, nullptr, text, sax->line);
+  if (!node) {
+    YLOG(ERR, "Unable to allocate memory");
+    free(text);
+    return;
+  }
+  _ydom_append_child(doc->current, node);
+  doc->current = node;
+}
+
+static void _ydom_comment_hdlr(ysax_t *sax, char *text) {
+  ydom_node_t *node = _ydom_node_make(YDOM_COMMENT, nullptr, text, sax->line);
+  if (!node) {
+    YLOG(ERR, "Unable to allocate memory");
+    free(text);
+    return;
+  }
+  place_leaf(builder_of(sax)->doc, node);
+}
+
+static void _ydom_cdata_hdlr(ysax_t *sax, char *text) {
+  ydom_node_t *node = _ydom_node_make(YDOM_CDATA, nullptr, text, sax->line);
+  if (!node) {
+    YLOG(DEBUG, "Unable to allocate memory");
+    free(text);
+    return;
+  }
+  place_leaf(builder_of(sax)->doc, node);
+}
+
+// The value of pseudo-attribute `key` in XML declaration data: the key as a
+// word, "=", then a text between a pair of the same quotes (blanks allowed
+// around "="). Null when absent or malformed. Pairing the quotes keeps a
+// declaration that mixes quote styles from giving one key another's value.
+static char *_ydom_declaration_value(const char *data, const char *key) {
+  size_t key_length = strlen(key);
+  for (const char *p = strstr(data, key); p; p = strstr(p + 1, key)) {
+    bool word_start = p == data || isspace(static_cast<unsigned char>(p[-1]));
+    const char *q = p + key_length;
+    while (isspace(static_cast<unsigned char>(*q))) q++;
+    if (!word_start || *q != '=') continue;
+    q++;
+    while (isspace(static_cast<unsigned char>(*q))) q++;
+    if (*q != '"' && *q != '\'') return nullptr;
+    const char *end = strchr(q + 1, *q);
+    return end ? yxml_copy_n(q + 1, static_cast<size_t>(end - q - 1)) : nullptr;
+  }
+  return nullptr;
+}
+
+static void _ydom_read_declaration(ydom_t *doc, const char *data) {
+  if (!data) return;
+  char **fields[] = {&doc->version, &doc->encoding, &doc->standalone};
+  const char *keys[] = {"version", "encoding", "standalone"};
+  for (int i = 0; i < 3; i++) {
+    char *value = _ydom_declaration_value(data, keys[i]);
+    if (!value) continue;
+    free(*fields[i]);
+    *fields[i] = value;
+  }
+}
+
+// The XML declaration fills the document's declaration texts; any other
+// instruction becomes a node.
+static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
+  ydom_t *doc = builder_of(sax)->doc;
+  if (strcmp(target, "xml") == 0) {
+    _ydom_read_declaration(doc, data);
+    free(target);
+    free(data);
+    return;
+  }
+  ydom_node_t *node = _ydom_node_make(YDOM_PROCESS_INSTR, target, data, sax->line);
+  if (!node) {
+    YLOG(DEBUG, "Unable to allocate memory");
+    free(target);
+    free(data);
+    return;
+  }
+  place_leaf(doc, node);
+}
+
+// Builds the tree through a parser running `parse` on its source.
+template <typename Parse>
+static int _ydom_read(ydom_t *doc, Parse parse) {
+  YDOM_TRACE("Entering");
+  if (!doc) {
+    YLOG(WARN, "NULL dom pointer");
+    return 1;
+  }
+  ydom_builder builder = {doc, nullptr, 0, 0};
+  ysax_t *sax = ysax_new(&builder);
+  if (!sax) {
+    YLOG(ERR, "Bad SAX creation");
+    doc->status = -2;
+    return doc->status;
+  }
+  ysax_set_tag_hdlrs(sax, _ydom_open_hdlr, _ydom_close_hdlr);
+  ysax_set_inside_hdlr(sax, _ydom_inside_hdlr);
+  ysax_set_comment_hdlr(sax, _ydom_comment_hdlr);
+  ysax_set_process_instr_hdlr(sax, _ydom_process_instr_hdlr);
+  ysax_set_cdata_hdlr(sax, _ydom_cdata_hdlr);
+  doc->current = doc->root;
+  doc->status = parse(sax);
+  doc->current = doc->root;
+  ysax_del(sax);
+  YDOM_TRACE("Exiting");
+  return doc->status;
+}
+
+int ydom_read_file(ydom_t *doc, const char *path) {
+  return _ydom_read(doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); });
+}
+
+int ydom_read_stream(ydom_t *doc, FILE *stream) {
+  return _ydom_read(doc, [stream](ysax_t *sax) { return ysax_read_stream(sax, stream); });
+}
+
+int ydom_read_memory(ydom_t *doc, const char *text) {
+  return _ydom_read(doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); });
+}
+
+ydom_t *ydom_new(void) {
+  YDOM_TRACE("Entering");
+  auto *doc = static_cast<ydom_t *>(malloc0(sizeof(ydom_t)));
+  if (doc) doc->root = _ydom_node_make(YDOM_DOCUMENT, nullptr, nullptr, 0);
+  if (!doc || !doc->root) {
+    YLOG(ERR, "Unable to allocate memory");
+    free(doc);
+    return nullptr;
+  }
+  doc->current = doc->root;
+  doc->status = 1;
+  YDOM_TRACE("Exiting");
+  return doc;
+}
+
+void ydom_del(ydom_t *doc) {
+  YDOM_TRACE("Entering");
+  if (!doc) return;
+  _ydom_free_tree(doc->root);
+  free(doc->version);
+  free(doc->encoding);
+  free(doc->standalone);
+  free(doc);
+  YDOM_TRACE("Exiting");
+}
+
+static void _ydom_replace_text(char **field, const char *text) {
+  char *copy = yxml_copy(text);
+  if (text && !copy) return;
+  free(*field);
+  *field = copy;
+}
+
+void ydom_set_version(ydom_t *doc, const char *text) {
+  if (doc) _ydom_replace_text(&doc->version, text);
+}
+
+void ydom_set_encoding(ydom_t *doc, const char *text) {
+  if (doc) _ydom_replace_text(&doc->encoding, text);
+}
+
+void ydom_set_standalone(ydom_t *doc, const char *text) {
+  if (doc) _ydom_replace_text(&doc->standalone, text);
+}
+
+yvect_t ydom_xpath(ydom_t *doc, const char *path) {
+  YDOM_TRACE("Entering");
+  if (!doc || !doc->root) return nullptr;
+  ydom_node_t *element = doc->root->first_child;
+  while (element && element->type != YDOM_ELEMENT) element = element->next;
+  yvect_t result = element ? ydom_node_xpath(element, path) : nullptr;
+  YDOM_TRACE("Exiting");
+  return result;
+}
+
+yvect_t ydom_node_xpath(ydom_node_t *node, const char *path) {
+  YDOM_TRACE("Entering");
+  if (!node) return nullptr;
+  yvect_t context = yvect_new();
+  if (!context || !yvect_append(&context, node)) {
+    YLOG(ERR, "Unable to allocate memory");
+    yvect_free(&context, nullptr, nullptr);
+    return nullptr;
+  }
+  yvect_t result = ydom_get_nodes_from_xpath(context, path);
+  YDOM_TRACE("Exiting");
+  return result;
+}

@@ -1,0 +1,104 @@
+// XML document kept as a tree of nodes: built from ysax events, read through
+// accessors that decode entity references, changed by program, written back
+// as XML, and searched with the path language of ydom_xpath.h.
+#pragma once
+
+#include <cstdio>
+
+#include "ystr.h"
+#include "yvect.h"
+
+enum ydom_node_kind {
+  YDOM_ELEMENT = 1,
+  YDOM_ATTRIBUTE = 2,
+  YDOM_TEXT = 3,
+  YDOM_CDATA = 4,
+  YDOM_PROCESS_INSTR = 5,
+  YDOM_COMMENT = 6,
+  YDOM_DOCUMENT = 7,
+};
+
+// Texts and attribute values are stored escaped, as read; the reading
+// accessors decode them.
+typedef struct ydom_node_s {
+  int type;                    // ydom_node_kind
+  char *name;                  // element or attribute name, instruction target
+  char *value;                 // text, comment, CDATA, attribute value, instruction data
+  struct ydom_node_s *parent;  // null for the document node and attributes
+  struct ydom_node_s *prev;    // previous sibling (previous attribute)
+  struct ydom_node_s *next;    // next sibling (next attribute)
+  struct ydom_node_s *first_attribute;
+  struct ydom_node_s *first_child;
+  struct ydom_node_s *last_child;
+  int line;  // source line when read (0 when made by program)
+} ydom_node_t;
+
+typedef struct ydom_s {
+  ydom_node_t *root;     // the document node
+  ydom_node_t *current;  // insertion point while reading
+  int status;            // 1 after a good read, else the code it ended with
+  char *version;         // from the XML declaration, or null
+  char *encoding;
+  char *standalone;
+} ydom_t;
+
+// Documents.
+ydom_t *ydom_new(void);
+void ydom_del(ydom_t *doc);
+int ydom_read_file(ydom_t *doc, const char *path);
+int ydom_read_stream(ydom_t *doc, FILE *stream);
+int ydom_read_memory(ydom_t *doc, const char *text);
+// Indented XML; returns 1 when written, 0 otherwise (null or failed document,
+// write error).
+int ydom_write(ydom_t *doc, FILE *stream);
+// Same content without indentation or line ends; null for a null or failed
+// document. Release with ystr_free.
+ystr_t ydom_to_string(ydom_t *doc);
+void ydom_set_version(ydom_t *doc, const char *text);
+void ydom_set_encoding(ydom_t *doc, const char *text);
+void ydom_set_standalone(ydom_t *doc, const char *text);
+
+// Path evaluation from the root element or from one node; the caller frees
+// the vector with yvect_free and no element function.
+yvect_t ydom_xpath(ydom_t *doc, const char *path);
+yvect_t ydom_node_xpath(ydom_node_t *node, const char *path);
+
+// Reading nodes; all give 0 or null for a null node. Returned strings are new
+// allocations released with free().
+int ydom_node_type(const ydom_node_t *node);
+int ydom_node_is_element(const ydom_node_t *node);
+int ydom_node_is_attribute(const ydom_node_t *node);
+int ydom_node_is_text(const ydom_node_t *node);
+int ydom_node_is_cdata(const ydom_node_t *node);
+int ydom_node_is_process_instr(const ydom_node_t *node);
+int ydom_node_is_comment(const ydom_node_t *node);
+int ydom_node_is_document(const ydom_node_t *node);
+char *ydom_node_name(const ydom_node_t *node);
+char *ydom_node_value(const ydom_node_t *node);
+char *ydom_node_get_attribute(const ydom_node_t *node, const char *name);
+int ydom_node_child_count(const ydom_node_t *node);
+// With a null name, all attributes are counted.
+int ydom_node_attribute_count(const ydom_node_t *node, const char *name);
+ydom_node_t *ydom_node_parent(const ydom_node_t *node);
+ydom_node_t *ydom_node_prev(const ydom_node_t *node);
+ydom_node_t *ydom_node_next(const ydom_node_t *node);
+ydom_node_t *ydom_node_first_attribute(const ydom_node_t *node);
+ydom_node_t *ydom_node_first_child(const ydom_node_t *node);
+ydom_node_t *ydom_node_last_child(const ydom_node_t *node);
+
+// Changing a tree. Each appends to the parent's child list and returns the new
+// node, or null for a null parent or memory exhaustion. Strings passed as
+// `char *` are taken over (and released on failure); `const char *` ones are
+// copied, texts and values in escaped form.
+ydom_node_t *ydom_add_element(ydom_node_t *parent, char *name);
+ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text);
+ydom_node_t *ydom_add_comment(ydom_node_t *parent, char *text);
+ydom_node_t *ydom_add_process_instr(ydom_node_t *parent, char *target, char *data);
+ydom_node_t *ydom_add_cdata(ydom_node_t *parent, char *text);
+ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, const char *value);
+ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, const char *value);
+void ydom_node_remove_attribute(ydom_node_t *element, const char *name);
+// Frees the node with its attributes and subtree after unlinking it; returns
+// the parent. Attribute and document nodes are refused (null): an attribute
+// does not know its element, so ydom_node_remove_attribute removes those.
+ydom_node_t *ydom_node_del(ydom_node_t *node);

@@ -1,0 +1,161 @@
+// Serialising a DOM document: the indented file form (ydom_write) and the
+// compact string form (ydom_to_string). The walk follows parent and sibling
+// links instead of recursing, so any depth that fits in memory can be written.
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "ydom.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "ydom"
+
+namespace {
+
+// Collects the output in memory; the file writer copies it out in one go.
+// Stored values are already escaped and are written as they are.
+struct xml_writer {
+  std::string out;
+  bool indented;
+
+  void put(const char *text) { out += text ? text : ""; }
+  void indent(int depth) {
+    if (indented) out.append(static_cast<size_t>(depth), '\t');
+  }
+  void end_line() {
+    if (indented) out += '\n';
+  }
+
+  void declaration(const ydom_t *doc) {
+    put("<?xml");
+    const char *keys[] = {"version", "encoding", "standalone"};
+    const char *values[] = {doc->version, doc->encoding, doc->standalone};
+    for (int i = 0; i < 3; i++) {
+      if (!values[i]) continue;
+      out += ' ';
+      put(keys[i]);
+      put("=\"");
+      put(values[i]);
+      out += '"';
+    }
+    put("?>");
+    end_line();
+  }
+
+  void start_tag(const ydom_node_t *element) {
+    out += '<';
+    put(element->name);
+    for (const ydom_node_t *attribute = element->first_attribute; attribute; attribute = attribute->next) {
+      out += ' ';
+      put(attribute->name);
+      put("=\"");
+      put(attribute->value);
+      out += '"';
+    }
+    put(element->first_child ? ">" : "/>");
+  }
+
+  void process_instr(const ydom_node_t *node) {
+    put("<?");
+    put(node->name);
+    out += ' ';
+    put(node->value);
+    // The compact form keeps a space before "?>" so that a following
+    // instruction never runs into the data.
+    put(indented ? "?>" : " ?>");
+  }
+
+  // Everything of a node that comes before its children.
+  void open(const ydom_node_t *node, int depth) {
+    indent(depth);
+    switch (node->type) {
+      case YDOM_ELEMENT:
+        start_tag(node);
+        break;
+      case YDOM_TEXT:
+        put(node->value);
+        break;
+      case YDOM_COMMENT:
+        put("<!-- ");
+        put(node->value);
+        put(" -->");
+        break;
+      case YDOM_PROCESS_INSTR:
+        process_instr(node);
+        break;
+      case YDOM_CDATA:
+        put("<![CDATA[");
+        put(node->value);
+        put("]]>");
+        break;
+      default:
+        break;
+    }
+    end_line();
+  }
+
+  // The end tag of an element whose children have been written.
+  void close(const ydom_node_t *element, int depth) {
+    indent(depth);
+    put("</");
+    put(element->name);
+    out += '>';
+    end_line();
+  }
+
+  // The children of the document node, depth first.
+  void tree(const ydom_node_t *document) {
+    const ydom_node_t *node = document->first_child;
+    int depth = 0;
+    while (node) {
+      open(node, depth);
+      if (node->type == YDOM_ELEMENT && node->first_child) {
+        node = node->first_child;
+        depth++;
+        continue;
+      }
+      while (!node->next && node->parent != document) {
+        node = node->parent;
+        depth--;
+        close(node, depth);
+      }
+      node = node->next;
+    }
+  }
+};
+
+// The whole document in the chosen form, or false when memory ran out.
+bool serialise(const ydom_t *doc, xml_writer &writer) {
+  try {
+    writer.declaration(doc);
+    writer.tree(doc->root);
+    return true;
+  } catch (const std::bad_alloc &) {
+    YLOG(ERR, "Unable to allocate memory");
+    return false;
+  }
+}
+
+}  // namespace
+
+int ydom_write(ydom_t *doc, FILE *stream) {
+  if (!doc) {
+    YLOG(WARN, "NULL dom pointer");
+    return 0;
+  }
+  if (doc->status != 1) {
+    YLOG(ERR, "Previous error");
+    return 0;
+  }
+  if (!stream) return 0;
+  xml_writer writer{{}, true};
+  if (!serialise(doc, writer)) return 0;
+  return fwrite(writer.out.data(), 1, writer.out.size(), stream) == writer.out.size() ? 1 : 0;
+}
+
+ystr_t ydom_to_string(ydom_t *doc) {
+  if (!doc || doc->status != 1) return nullptr;
+  xml_writer writer{{}, false};
+  if (!serialise(doc, writer)) return nullptr;
+  return ystr_new(writer.out.c_str());
+}

@@ -1,0 +1,458 @@
+// Event parser: reads bytes from a file, a stream, a text in memory or caller
+// functions and sends one event per construct. Work texts are std::string so
+// that collecting a long text or attribute is amortised linear; events get
+// their own malloc0 copies.
+#include "ysax.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "ylog.h"
+#include "ymalloc.h"
+#include "yxml_text.h"
+
+#define YLOG_MODULE_NAME "ysax"
+#define YSAX_TRACE(message) \
+  if (ylog_module_enabled(YLOG_MODULE_NAME)) YLOG(DEBUG, message)
+
+namespace {
+
+constexpr int end_of_input = -1;
+
+// Ends a construct with a syntax error. The message is logged once here so
+// every rule that rejects input reports it the same way.
+int syntax_error() {
+  YLOG(ERR, "Syntax error");
+  return YSAX_SYNTAX_ERROR;
+}
+
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Copies a work text for an event; allocation failure surfaces as bad_alloc
+// so the top loop reports it once.
+char *event_copy(const std::string &text) {
+  char *copy = yxml_copy_n(text.data(), text.size());
+  if (!copy) throw std::bad_alloc();
+  return copy;
+}
+
+}  // namespace
+
+// Next byte, or end_of_input. Only the real end of the source ends the input:
+// a byte 255 is an ordinary character.
+static int _ysax_read(ysax_t *sax) {
+  int c;
+  if (sax->read_fn) {
+    c = sax->read_fn(sax->fn_argument);
+    if (c < 0) return end_of_input;
+    c &= 0xFF;
+  } else if (sax->mem_cursor) {
+    c = static_cast<unsigned char>(*sax->mem_cursor);
+    if (c == 0) return end_of_input;
+    sax->mem_cursor++;
+  } else {
+    c = getc(sax->stream);
+    if (c == EOF) return end_of_input;
+  }
+  if (c == '\n') sax->line++;
+  return c;
+}
+
+static void _ysax_unread(ysax_t *sax, int c) {
+  if (c == end_of_input) return;
+  if (c == '\n') sax->line--;
+  if (sax->read_fn)
+    sax->unread_fn(c, sax->fn_argument);
+  else if (sax->mem_cursor)
+    sax->mem_cursor--;
+  else
+    ungetc(c, sax->stream);
+}
+
+static int _ysax_skip_blanks(ysax_t *sax) {
+  int c = _ysax_read(sax);
+  while (is_blank(c)) c = _ysax_read(sax);
+  return c;
+}
+
+static void _ysax_send_open(ysax_t *sax, const std::string &name, yvect_t *attributes) {
+  if (!sax->open_tag_hdlr) {
+    yvect_free(attributes, ysax_attr_free, nullptr);
+    return;
+  }
+  char *copy = event_copy(name);
+  yvect_t handed = *attributes;
+  *attributes = nullptr;
+  sax->open_tag_hdlr(sax, copy, handed);
+}
+
+static void _ysax_send_close(ysax_t *sax, const std::string &name) {
+  if (sax->close_tag_hdlr) sax->close_tag_hdlr(sax, event_copy(name));
+}
+
+// The vector is made with the first attribute: most tags have none, and an
+// empty vector still costs a full initial block.
+static void _ysax_add_attribute(yvect_t *attributes, const std::string &name, const std::string &value) {
+  if (!*attributes && !(*attributes = yvect_new())) throw std::bad_alloc();
+  auto *attribute = static_cast<ysax_attr_t *>(malloc0(sizeof(ysax_attr_t)));
+  if (!attribute) throw std::bad_alloc();
+  attribute->name = yxml_copy_n(name.data(), name.size());
+  attribute->value = yxml_copy_n(value.data(), value.size());
+  if (!attribute->name || !attribute->value || !yvect_append(attributes, attribute)) {
+    ysax_attr_free(attribute, nullptr);
+    throw std::bad_alloc();
+  }
+}
+
+// Reads a quoted attribute value after "=". Returns 1, or a syntax error when
+// no quote opens it.
+static int _ysax_read_value(ysax_t *sax, std::string &value) {
+  int quote = _ysax_skip_blanks(sax);
+  if (quote != '"' && quote != '\'') return syntax_error();
+  for (int c = _ysax_read(sax); c != quote && c != end_of_input; c = _ysax_read(sax))
+    value += static_cast<char>(c);
+  return YSAX_OK;
+}
+
+namespace {
+
+enum class tag_mode { name, attribute_name, after_value };
+
+// Owns the attribute vector of a start tag until it is handed to the event.
+struct attribute_list {
+  yvect_t items = nullptr;
+  ~attribute_list() { yvect_free(&items, ysax_attr_free, nullptr); }
+};
+
+}  // namespace
+
+// Start tag, after "<". An "=" outside attribute-name mode abandons the tag
+// without an event; the rest of it is then read as character data.
+static int _ysax_parse_open_tag(ysax_t *sax) {
+  std::string name, attribute_name, value;
+  attribute_list attributes;
+  tag_mode mode = tag_mode::name;
+  for (;;) {
+    int c = _ysax_read(sax);
+    if (c == end_of_input || c == '<') return syntax_error();
+    if (is_blank(c)) {
+      if ((mode == tag_mode::name && !name.empty()) || mode == tag_mode::after_value) {
+        mode = tag_mode::attribute_name;
+        attribute_name.clear();
+        value.clear();
+      }
+    } else if (c == '/') {
+      if (_ysax_read(sax) != '>') return syntax_error();
+      _ysax_send_open(sax, name, &attributes.items);
+      _ysax_send_close(sax, name);
+      return YSAX_OK;
+    } else if (c == '>') {
+      if (name.empty()) return syntax_error();
+      _ysax_send_open(sax, name, &attributes.items);
+      return YSAX_OK;
+    } else if (c == '=') {
+      if (mode != tag_mode::attribute_name) return YSAX_OK;
+      mode = tag_mode::after_value;
+      if (_ysax_read_value(sax, value) != YSAX_OK) return YSAX_SYNTAX_ERROR;
+      if (!attribute_name.empty()) _ysax_add_attribute(&attributes.items, attribute_name, value);
+      attribute_name.clear();
+      value.clear();
+    } else if (mode == tag_mode::name) {
+      name += static_cast<char>(c);
+    } else if (mode == tag_mode::attribute_name) {
+      attribute_name += static_cast<char>(c);
+    }
+  }
+}
+
+// End tag, after "</": one word, optionally surrounded by blanks.
+static int _ysax_parse_close_tag(ysax_t *sax) {
+  std::string name;
+  int c = _ysax_skip_blanks(sax);
+  while (c != '>' && c != '<' && c != end_of_input && !is_blank(c)) {
+    name += static_cast<char>(c);
+    c = _ysax_read(sax);
+  }
+  if (is_blank(c)) {
+    c = _ysax_skip_blanks(sax);
+    if (c != '>' && c != '<') return syntax_error();
+  }
+  if (c == '<') return YSAX_SYNTAX_ERROR;
+  if (c == end_of_input) return syntax_error();
+  _ysax_send_close(sax, name);
+  return YSAX_OK;
+}
+
+// Comment, after "<!-": the text up to "--", which must be followed by ">".
+static int _ysax_parse_comment(ysax_t *sax) {
+  if (_ysax_read(sax) != '-') return syntax_error();
+  std::string text;
+  for (;;) {
+    int c = _ysax_read(sax);
+    if (c == end_of_input) return syntax_error();
+    if (c == '-') {
+      int next = _ysax_read(sax);
+      if (next == end_of_input) return syntax_error();
+      if (next == '-') break;
+      text += '-';
+      c = next;
+    }
+    if (sax->comment_hdlr) text += static_cast<char>(c);
+  }
+  if (_ysax_read(sax) != '>') return syntax_error();
+  if (sax->comment_hdlr) sax->comment_hdlr(sax, event_copy(text));
+  return YSAX_OK;
+}
+
+// Processing instruction, after "<?": a target, then optional data up to "?>".
+static int _ysax_parse_process_instr(ysax_t *sax) {
+  std::string target, data;
+  int c = _ysax_read(sax);
+  while (c != '?' && c != end_of_input && !is_blank(c)) {
+    target += static_cast<char>(c);
+    c = _ysax_read(sax);
+  }
+  bool without_data = c == '?' && _ysax_read(sax) == '>';
+  if (!without_data) {
+    for (c = _ysax_read(sax); c != '?'; c = _ysax_read(sax)) {
+      if (c == end_of_input) return syntax_error();
+      data += static_cast<char>(c);
+    }
+    if (_ysax_read(sax) != '>') return syntax_error();
+  }
+  if (!sax->process_instr_hdlr) return YSAX_OK;
+  char *target_copy = event_copy(target);
+  char *data_copy = nullptr;
+  if (!without_data) {
+    data_copy = yxml_copy_n(data.data(), data.size());
+    if (!data_copy) {
+      free(target_copy);
+      throw std::bad_alloc();
+    }
+  }
+  sax->process_instr_hdlr(sax, target_copy, data_copy);
+  return YSAX_OK;
+}
+
+// CDATA section, after "<![": "CDATA[", the text up to the first "]", "]>".
+static int _ysax_parse_cdata(ysax_t *sax) {
+  for (const char *expected = "CDATA["; *expected; expected++)
+    if (_ysax_read(sax) != *expected) return syntax_error();
+  std::string text;
+  for (int c = _ysax_read(sax); c != ']'; c = _ysax_read(sax)) {
+    if (c == end_of_input) return syntax_error();
+    text += static_cast<char>(c);
+  }
+  if (_ysax_read(sax) != ']' || _ysax_read(sax) != '>') return syntax_error();
+  if (sax->cdata_hdlr) sax->cdata_hdlr(sax, event_copy(text));
+  return YSAX_OK;
+}
+
+// Markup after "<", chosen by its next character. End of input right after
+// "<" or "<!" reports nothing and succeeds.
+static int _ysax_do_open_tag(ysax_t *sax) {
+  int c = _ysax_read(sax);
+  switch (c) {
+    case end_of_input:
+      return YSAX_OK;
+    case '!':
+      c = _ysax_read(sax);
+      if (c == '-') return _ysax_parse_comment(sax);
+      if (c == '[') return _ysax_parse_cdata(sax);
+      if (c == end_of_input) return YSAX_OK;
+      return syntax_error();
+    case '/':
+      return _ysax_parse_close_tag(sax);
+    case '?':
+      return _ysax_parse_process_instr(sax);
+    default:
+      _ysax_unread(sax, c);
+      return _ysax_parse_open_tag(sax);
+  }
+}
+
+namespace {
+
+// Character data between two pieces of markup: leading and trailing blanks
+// dropped, each run of blanks between words kept as the run's last blank.
+struct text_collector {
+  std::string text;
+  int pending_blank = 0;
+
+  void add(int c) {
+    if (is_blank(c)) {
+      pending_blank = c;
+      return;
+    }
+    if (pending_blank && !text.empty()) text += static_cast<char>(pending_blank);
+    pending_blank = 0;
+    text += static_cast<char>(c);
+  }
+  void reset() {
+    text.clear();
+    pending_blank = 0;
+  }
+};
+
+}  // namespace
+
+static int _ysax_parse_loop(ysax_t *sax) {
+  text_collector collector;
+  for (;;) {
+    int c = _ysax_read(sax);
+    if (c == end_of_input) return sax->status;
+    if (c != '<') {
+      if (sax->inside_hdlr) collector.add(c);
+      continue;
+    }
+    if (!collector.text.empty()) sax->inside_hdlr(sax, event_copy(collector.text));
+    collector.reset();
+    sax->status = _ysax_do_open_tag(sax);
+    if (sax->status != YSAX_OK) {
+      YLOG(ERR, "Bad end");
+      return sax->status;
+    }
+  }
+}
+
+// Runs one parse over the source already set in the parser.
+static int _ysax_parse(ysax_t *sax) {
+  if (!sax) {
+    YLOG(WARN, "Bad pointer");
+    return YSAX_BAD_ARGUMENT;
+  }
+  sax->line = 1;
+  sax->status = YSAX_OK;
+  try {
+    sax->status = _ysax_parse_loop(sax);
+  } catch (const std::bad_alloc &) {
+    YLOG(ERR, "Unable to allocate memory");
+    sax->status = YSAX_NO_MEMORY;
+  }
+  return sax->status;
+}
+
+ysax_t *ysax_new(void *user_data) {
+  YSAX_TRACE("Entering");
+  auto *sax = static_cast<ysax_t *>(malloc0(sizeof(ysax_t)));
+  if (!sax) {
+    YLOG(ERR, "Memory allocation error");
+    return nullptr;
+  }
+  sax->user_data = user_data;
+  sax->status = YSAX_OK;
+  YSAX_TRACE("Exiting");
+  return sax;
+}
+
+void ysax_del(ysax_t *sax) {
+  YSAX_TRACE("Entering");
+  if (!sax) {
+    YLOG(WARN, "%s: %s", "ysax_del", "Bad pointer");
+    return;
+  }
+  if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0) YLOG(ERR, "Unable to close file");
+  free(sax);
+  YSAX_TRACE("Exiting");
+}
+
+void ysax_set_tag_hdlrs(ysax_t *sax, ysax_open_tag_hdlr_t open_fn, ysax_close_tag_hdlr_t close_fn) {
+  if (!sax) return;
+  sax->open_tag_hdlr = open_fn;
+  sax->close_tag_hdlr = close_fn;
+}
+
+void ysax_set_inside_hdlr(ysax_t *sax, ysax_inside_hdlr_t fn) {
+  if (sax) sax->inside_hdlr = fn;
+}
+
+void ysax_set_comment_hdlr(ysax_t *sax, ysax_comment_hdlr_t fn) {
+  if (sax) sax->comment_hdlr = fn;
+}
+
+void ysax_set_process_instr_hdlr(ysax_t *sax, ysax_process_instr_hdlr_t fn) {
+  if (sax) sax->process_instr_hdlr = fn;
+}
+
+void ysax_set_cdata_hdlr(ysax_t *sax, ysax_cdata_hdlr_t fn) {
+  if (sax) sax->cdata_hdlr = fn;
+}
+
+// Makes `stream` the parser's only source.
+static void _ysax_use_stream(ysax_t *sax, FILE *stream, int owned) {
+  if (sax->owns_stream && sax->stream) fclose(sax->stream);
+  sax->stream = stream;
+  sax->owns_stream = owned;
+  sax->mem_cursor = nullptr;
+  sax->read_fn = nullptr;
+  sax->unread_fn = nullptr;
+}
+
+int ysax_read_file(ysax_t *sax, const char *path) {
+  YSAX_TRACE("Entering");
+  if (!sax) return _ysax_parse(sax);
+  FILE *stream = path ? fopen(path, "r") : nullptr;
+  if (!stream) {
+    YLOG(ERR, "Bad file parameter");
+    return YSAX_BAD_ARGUMENT;
+  }
+  _ysax_use_stream(sax, stream, 1);
+  int status = _ysax_parse(sax);
+  YSAX_TRACE("Exiting");
+  return status;
+}
+
+int ysax_read_stream(ysax_t *sax, FILE *stream) {
+  YSAX_TRACE("Entering");
+  if (!sax) return _ysax_parse(sax);
+  if (!stream) {
+    YLOG(ERR, "Bad stream parameter");
+    return YSAX_BAD_ARGUMENT;
+  }
+  _ysax_use_stream(sax, stream, 0);
+  int status = _ysax_parse(sax);
+  YSAX_TRACE("Exiting");
+  return status;
+}
+
+int ysax_read_memory(ysax_t *sax, const char *text) {
+  YSAX_TRACE("Entering");
+  if (!sax) return _ysax_parse(sax);
+  if (!text) {
+    YLOG(ERR, "Bad mem parameter");
+    return YSAX_BAD_ARGUMENT;
+  }
+  _ysax_use_stream(sax, nullptr, 0);
+  sax->mem_cursor = text;
+  int status = _ysax_parse(sax);
+  sax->mem_cursor = nullptr;
+  YSAX_TRACE("Exiting");
+  return status;
+}
+
+int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument) {
+  YSAX_TRACE("Entering");
+  if (!sax) return _ysax_parse(sax);
+  if (!read_fn || !unread_fn) {
+    YLOG(ERR, "Invalid handler");
+    return YSAX_BAD_ARGUMENT;
+  }
+  _ysax_use_stream(sax, nullptr, 0);
+  sax->read_fn = read_fn;
+  sax->unread_fn = unread_fn;
+  sax->fn_argument = argument;
+  int status = _ysax_parse(sax);
+  YSAX_TRACE("Exiting");
+  return status;
+}
+
+void ysax_attr_free(void *attribute, void *) {
+  auto *pair = static_cast<ysax_attr_t *>(attribute);
+  if (!pair) return;
+  free(pair->name);
+  free(pair->value);
+  free(pair);
+}

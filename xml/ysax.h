@@ -1,0 +1,79 @@
+// Event parser for the XML dialect of deck descriptions: start tags with
+// attributes, end tags, character data, comments, processing instructions and
+// CDATA sections each reach one event function. It is forgiving rather than
+// validating: no DOCTYPE, no entity decoding, no namespaces, no check that end
+// tags match start tags. Bytes are characters; no encoding is interpreted.
+#pragma once
+
+#include <cstdio>
+
+#include "yvect.h"
+
+// One attribute delivered with a start tag; both strings are separately
+// allocated plain strings released with free().
+typedef struct ysax_attr_s {
+  char *name;
+  char *value;
+} ysax_attr_t;
+
+typedef struct ysax_s ysax_t;
+
+// Event functions. Every string passed is a new plain string whose ownership
+// passes to the function, which frees or keeps it; the open-tag function also
+// owns the attribute vector and every ysax_attr_t in it (ysax_attr_free
+// releases one); the vector is null when the tag has no attributes.
+typedef void (*ysax_open_tag_hdlr_t)(ysax_t *sax, char *name, yvect_t attributes);
+typedef void (*ysax_close_tag_hdlr_t)(ysax_t *sax, char *name);
+typedef void (*ysax_inside_hdlr_t)(ysax_t *sax, char *text);
+typedef void (*ysax_comment_hdlr_t)(ysax_t *sax, char *text);
+typedef void (*ysax_process_instr_hdlr_t)(ysax_t *sax, char *target, char *data);
+typedef void (*ysax_cdata_hdlr_t)(ysax_t *sax, char *text);
+
+// Caller-supplied source: `read` returns the next byte (0 to 255) or a
+// negative value at the end of the input; `unread` takes one byte back.
+typedef int (*ysax_read_fn_t)(void *argument);
+typedef void (*ysax_unread_fn_t)(int character, void *argument);
+
+struct ysax_s {
+  FILE *stream;            // input stream when reading a file or stream
+  int owns_stream;         // 1 when the parser opened the stream and closes it
+  const char *mem_cursor;  // next character when reading a text in memory
+  ysax_read_fn_t read_fn;
+  ysax_unread_fn_t unread_fn;
+  void *fn_argument;  // passed to read_fn and unread_fn
+  void *user_data;    // the object given to ysax_new
+  ysax_open_tag_hdlr_t open_tag_hdlr;
+  ysax_inside_hdlr_t inside_hdlr;
+  ysax_close_tag_hdlr_t close_tag_hdlr;
+  ysax_comment_hdlr_t comment_hdlr;
+  ysax_process_instr_hdlr_t process_instr_hdlr;
+  ysax_cdata_hdlr_t cdata_hdlr;
+  int status;  // 1 while parsing goes well, else the code that ended it
+  int line;    // line of the last character read
+};
+
+// Parse results.
+enum {
+  YSAX_OK = 1,
+  YSAX_BAD_ARGUMENT = 0,
+  YSAX_NO_MEMORY = -12,
+  YSAX_SYNTAX_ERROR = -125,
+};
+
+ysax_t *ysax_new(void *user_data);
+void ysax_del(ysax_t *sax);
+
+void ysax_set_tag_hdlrs(ysax_t *sax, ysax_open_tag_hdlr_t open_fn, ysax_close_tag_hdlr_t close_fn);
+void ysax_set_inside_hdlr(ysax_t *sax, ysax_inside_hdlr_t fn);
+void ysax_set_comment_hdlr(ysax_t *sax, ysax_comment_hdlr_t fn);
+void ysax_set_process_instr_hdlr(ysax_t *sax, ysax_process_instr_hdlr_t fn);
+void ysax_set_cdata_hdlr(ysax_t *sax, ysax_cdata_hdlr_t fn);
+
+// Each returns the final status (YSAX_OK on success).
+int ysax_read_file(ysax_t *sax, const char *path);
+int ysax_read_stream(ysax_t *sax, FILE *stream);
+int ysax_read_memory(ysax_t *sax, const char *text);
+int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument);
+
+// Releases one ysax_attr_t; shaped for yvect_free.
+void ysax_attr_free(void *attribute, void *user);
