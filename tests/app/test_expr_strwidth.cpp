@@ -1,0 +1,148 @@
+// Text widths and the font lookup, through a PDF document that exists: the
+// fourteen standard fonts load on first use, declared fonts come first.
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "attribute.h"
+#include "font_lookup.h"
+#include "pdflib.h"
+#include "test_expr_support.h"
+
+namespace {
+
+class StrwidthTest : public ExprTest {
+ protected:
+  void SetUp() override {
+    ExprTest::SetUp();
+    char pattern[] = "/tmp/tq_strwidth_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    pdf_ = PDF_new();
+    ASSERT_NE(pdf_, nullptr);
+    std::string file = dir_ + "/widths.pdf";
+    ASSERT_EQ(PDF_begin_document(pdf_, file.c_str(), 0, ""), 1);
+    PDF_begin_page_ext(pdf_, 595, 842, "");
+    main_->pdf = pdf_;
+    main_->fonts = yvect_new();
+    messages().clear();
+  }
+
+  void TearDown() override {
+    PDF_end_page_ext(pdf_, "");
+    PDF_end_document(pdf_, "");
+    PDF_delete(pdf_);
+    main_->pdf = nullptr;
+    for (uint32_t i = 0; i < yvect_count(main_->fonts); i++)
+      tq_free_font(static_cast<tq_font *>(main_->fonts[i]));
+    yvect_free(&main_->fonts, nullptr, nullptr);
+    unlink((dir_ + "/widths.pdf").c_str());
+    rmdir(dir_.c_str());
+    ExprTest::TearDown();
+  }
+
+  // Declares a font under `id` with the given handle, as the document does
+  // for the fonts of the deck description.
+  void declare_font(const char *id, int handle) {
+    auto *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
+    font->id = strdup(id);
+    font->handle = handle;
+    ASSERT_EQ(yvect_append(&main_->fonts, font), 1);
+  }
+
+  PDF *pdf_ = nullptr;
+  std::string dir_;
+};
+
+TEST_F(StrwidthTest, WidthsFromTheStandardFontMetrics) {
+  // Helvetica: a and b 556, c 500 thousandths of the size; Courier: 600 each.
+  const struct {
+    const char *text, *expected;
+  } cases[] = {
+      {"strwidth(\"Helvetica\", 10pt, \"abc\")", "measure 16.12 pt"},
+      {"strwidth(\"Helvetica\", 1cm, \"abc\")", "measure 45.6916 pt"},
+      {"strwidth(\"Courier\", 10pt, \"abc\")", "measure 18 pt"},
+      {"strwidth(\"Courier\", 10pt, \"\")", "measure 0 pt"},
+      {"strwidth(\"Helvetica\", 10pt, \"ab\") + 1mm", "measure 13.9545 pt"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(eval(c.text), c.expected) << c.text;
+  EXPECT_EQ(logged(), "");
+}
+
+TEST_F(StrwidthTest, StandardFontIsLoadedOnce) {
+  int first = tq_get_font(main_, "Helvetica");
+  EXPECT_GE(first, 0);
+  EXPECT_EQ(tq_get_font(main_, "Helvetica"), first);
+  EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"a\")"), "measure 5.56 pt");
+  ASSERT_EQ(yvect_count(main_->fonts), 1u);
+  auto *record = static_cast<tq_font *>(main_->fonts[0]);
+  EXPECT_STREQ(record->id, "Helvetica");
+  EXPECT_EQ(record->handle, first);
+  EXPECT_EQ(record->metrics, nullptr);
+  EXPECT_EQ(record->outline, nullptr);
+  EXPECT_NE(tq_get_font(main_, "Times-Roman"), first);
+  EXPECT_EQ(yvect_count(main_->fonts), 2u);
+}
+
+TEST_F(StrwidthTest, DeclaredFontComesBeforeTheStandardOne) {
+  int courier = tq_get_font(main_, "Courier");
+  declare_font("Helvetica", courier);
+  EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"abc\")"), "measure 18 pt");
+  EXPECT_EQ(yvect_count(main_->fonts), 2u);
+}
+
+TEST_F(StrwidthTest, DefaultFontWhenNoNameIsGiven) {
+  EXPECT_EQ(tq_get_font(main_, nullptr), -1);
+  EXPECT_EQ(logged(), "card [WARN] tq_get_font: No font name.");
+  main_->default_font = strdup("Times-Bold");
+  int handle = tq_get_font(main_, nullptr);
+  EXPECT_GE(handle, 0);
+  EXPECT_EQ(tq_get_font(main_, "Times-Bold"), handle);
+  EXPECT_EQ(yvect_count(main_->fonts), 1u);
+  free(main_->default_font);
+  main_->default_font = nullptr;
+}
+
+TEST_F(StrwidthTest, Refusals) {
+  const struct {
+    const char *text, *warnings;
+  } cases[] = {
+      {"strwidth(\"helvetica\", 10pt, \"a\")",
+       "card [WARN] tq_get_font: Unable to find the font 'helvetica'. | "
+       "expr [WARN] tq_expr_f_strwidth: Unknown font 'helvetica'."},
+      {"strwidth(1, 10pt, \"a\")", "expr [WARN] tq_expr_f_strwidth: Invalid parameter."},
+      {"strwidth(\"Courier\", 10, \"a\")", "expr [WARN] tq_expr_f_strwidth: Invalid parameter."},
+      {"strwidth(\"Courier\", 10pt, 1)", "expr [WARN] tq_expr_f_strwidth: Invalid parameter."},
+      {"strwidth(\"Courier\", 10pt)",
+       "expr [WARN] tq_expr_get_func: Wrong arguments count to function 'strwidth'."},
+  };
+  for (const auto &c : cases) {
+    messages().clear();
+    EXPECT_EQ(eval(c.text), "failed") << c.text;
+    EXPECT_EQ(logged(), c.warnings) << c.text;
+  }
+  EXPECT_EQ(yvect_count(main_->fonts), 0u);
+}
+
+TEST_F(StrwidthTest, NoDocumentNoWidth) {
+  main_->pdf = nullptr;
+  EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"a\")"), "failed");
+  EXPECT_EQ(logged(), "expr [WARN] tq_expr_f_strwidth: Unknown font 'Helvetica'.");
+  EXPECT_EQ(yvect_count(main_->fonts), 0u);
+  main_->pdf = pdf_;
+}
+
+TEST_F(StrwidthTest, KitErrorLeavesNothingBehind) {
+  // A bad handle makes the kit throw through the evaluation; the values read
+  // so far are released and the default unit is restored on the way out.
+  declare_font("Broken", 9999);
+  main_->default_unit = TQ_INCH;
+  tq_expr_value value = {};
+  EXPECT_THROW(tq_eval_attribute(main_, "\"w\" + string(strwidth(\"Broken\", 10pt, \"abc\")) + \"x\"", &value,
+                                 TQ_MILLIMETER),
+               pdf_error);
+  EXPECT_EQ(main_->default_unit, TQ_INCH);
+}
+
+}  // namespace
