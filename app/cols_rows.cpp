@@ -1,0 +1,74 @@
+#include "cols_rows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "conf_log.h"
+
+#define YLOG_MODULE_NAME "conf"
+
+namespace {
+
+// Cards per row or per column are capped so that columns times rows, the
+// cards of one page, always fits an int32.
+constexpr double kMaxCount = 46340;
+
+// The largest count n, not above usable / card, for which n cards and the
+// n - 1 gaps between them fit in `usable`. The closed form keeps the search
+// short on absurd sizes; the loop then corrects rounding.
+int32_t fitting_count(double usable, double card, double space) {
+  if (card == 0) return 0;
+  double count = std::trunc(usable / card);
+  if (card + space > 0) count = std::min(count, std::floor((usable + space) / (card + space)) + 1);
+  if (!(count > 0)) return 0;
+  int32_t n = static_cast<int32_t>(std::min(count, kMaxCount));
+  while (n > 0 && card * n + space * (n - 1) > usable) --n;
+  return n;
+}
+
+void count_cols_rows(const tq_main *main, tq_deck *deck) {
+  tq_unit unit = main->default_unit;
+  double width =
+      tq_measure_convert(deck->paper_width, unit) - 2 * tq_measure_convert(deck->margin_width, unit);
+  double height =
+      tq_measure_convert(deck->paper_height, unit) - 2 * tq_measure_convert(deck->margin_height, unit);
+  deck->columns = fitting_count(width, tq_measure_convert(deck->card_width, unit),
+                                tq_measure_convert(deck->space_width, unit));
+  deck->rows = fitting_count(height, tq_measure_convert(deck->card_height, unit),
+                             tq_measure_convert(deck->space_height, unit));
+}
+
+// True when the deck can be printed; otherwise says why.
+bool is_usable(const tq_deck *deck) {
+  if (yvect_count(deck->cards) == 0) {
+    YLOG_AS("tq_compute_cols_rows", WARN, "No card in deck [line %d]. Deck skipped.", deck->line);
+    return false;
+  }
+  if (deck->columns <= 0 || deck->rows <= 0) {
+    YLOG_AS("tq_compute_cols_rows", WARN, "Cards bigger than paper size [line %d]. Deck skipped.",
+            deck->line);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int tq_compute_cols_rows(tq_main *main) {
+  uint32_t i = 0;
+  while (i < yvect_count(main->decks)) {
+    tq_deck *deck = static_cast<tq_deck *>(main->decks[i]);
+    count_cols_rows(main, deck);
+    if (is_usable(deck)) {
+      ++i;
+      continue;
+    }
+    yvect_remove_at(main->decks, i);
+    tq_free_deck(deck);
+  }
+  if (yvect_count(main->decks) == 0) {
+    YLOG(ERR, "No usable deck. Abort.");
+    return -2;
+  }
+  return 1;
+}

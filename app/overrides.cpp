@@ -1,0 +1,56 @@
+#include "overrides.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "main"
+
+namespace {
+
+void override_deck(tq_deck *deck, const tq_overrides *overrides) {
+  if (overrides->has_width) deck->paper_width = overrides->width;
+  if (overrides->has_height) deck->paper_height = overrides->height;
+  if (overrides->has_landscape) std::swap(deck->paper_width, deck->paper_height);
+  if (overrides->has_margin_width) deck->margin_width = overrides->margin_width;
+  if (overrides->has_margin_height) deck->margin_height = overrides->margin_height;
+}
+
+// Replaces `*field` by a copy of `text`; false when the copy cannot be made.
+bool replace_text(char **field, const char *text) {
+  char *copy = strdup(text);
+  if (!copy) {
+    YLOG(ERR, "Memory error");
+    return false;
+  }
+  free(*field);
+  *field = copy;
+  return true;
+}
+
+// A master password alone, or a user password without a master one, would
+// not encrypt anything: such a text is dropped.
+bool override_passwords(tq_main *main, const tq_overrides *overrides) {
+  bool ok = true;
+  if (overrides->master_password && (overrides->user_password || main->user_password))
+    ok = replace_text(&main->master_password, overrides->master_password);
+  if (overrides->user_password && main->master_password)
+    ok = replace_text(&main->user_password, overrides->user_password) && ok;
+  return ok;
+}
+
+}  // namespace
+
+int tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
+  if (overrides->has_back_side) main->back_side = overrides->back_side;
+  for (uint32_t i = 0; i < yvect_count(main->decks); ++i)
+    override_deck(static_cast<tq_deck *>(main->decks[i]), overrides);
+  if (overrides->has_compatibility) main->compatibility = overrides->compatibility;
+  if (overrides->has_back_reverse) main->back_reverse = overrides->back_reverse;
+  bool ok = override_passwords(main, overrides);
+  if (overrides->author) ok = replace_text(&main->author, overrides->author) && ok;
+  if (overrides->title) ok = replace_text(&main->title, overrides->title) && ok;
+  return ok ? 1 : -12;
+}

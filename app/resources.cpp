@@ -1,0 +1,192 @@
+#include "resources.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "conf_log.h"
+#include "reader.h"
+#include "ymalloc.h"
+
+#define YLOG_MODULE_NAME "conf"
+
+namespace {
+
+bool is_path_separator(char c) {
+  return c == ';' || c == ',';
+}
+
+// Appends every directory of `text` to the model's `list`. Runs of
+// separators, and separators at either end, give no empty directory; nothing
+// is trimmed. Messages name `operation`.
+void split_paths(tq_main *main, yvect_t tq_main::*list, const char *text, const char *operation) {
+  if (!main) {
+    YLOG_AS(operation, WARN, "No main structure.");
+    return;
+  }
+  if (!text) return;
+  const char *cursor = text;
+  while (*cursor) {
+    while (is_path_separator(*cursor)) ++cursor;
+    size_t length = 0;
+    while (cursor[length] && !is_path_separator(cursor[length])) ++length;
+    if (length == 0) break;
+    char *dir = strndup(cursor, length);
+    if (!dir || yvect_append(&(main->*list), dir) != 1) {
+      YLOG_AS(operation, WARN, "Memory error");
+      free(dir);
+      return;
+    }
+    cursor += length;
+  }
+}
+
+// Replaces `*name` by its joined path inside `dir` when that path exists.
+// Returns true when the joined path exists; `*name` is then owned anew.
+bool found_in_dir(const char *dir, char **name) {
+  char *joined = tq_join_path(dir, *name);
+  if (!joined || !tq_file_exists(joined)) {
+    free(joined);
+    return false;
+  }
+  free(*name);
+  *name = joined;
+  return true;
+}
+
+// Looks for both font files in the same directory of `font_paths`, and
+// rewrites both names when it finds them.
+bool locate_font_files(const tq_main *main, tq_font *font) {
+  if (tq_file_exists(font->outline) && tq_file_exists(font->metrics)) return true;
+  for (uint32_t i = 0; i < yvect_count(main->font_paths); ++i) {
+    const char *dir = static_cast<const char *>(main->font_paths[i]);
+    char *outline = tq_join_path(dir, font->outline);
+    char *metrics = tq_join_path(dir, font->metrics);
+    bool both = outline && metrics && tq_file_exists(outline) && tq_file_exists(metrics);
+    if (both) {
+      free(font->outline);
+      free(font->metrics);
+      font->outline = outline;
+      font->metrics = metrics;
+      return true;
+    }
+    free(outline);
+    free(metrics);
+  }
+  return false;
+}
+
+bool locate_image_file(const tq_main *main, tq_image *image) {
+  if (tq_file_exists(image->file)) return true;
+  for (uint32_t i = 0; i < yvect_count(main->image_paths); ++i)
+    if (found_in_dir(static_cast<const char *>(main->image_paths[i]), &image->file)) return true;
+  return false;
+}
+
+// Appends `record` to `*list`; on failure the record is released with `release`.
+template <typename T>
+void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *operation) {
+  if (yvect_append(list, record) != 1) {
+    YLOG_AS(operation, ERR, "Memory error");
+    release(record);
+  }
+}
+
+}  // namespace
+
+bool tq_file_exists(const char *path) {
+  struct stat status;
+  return path && stat(path, &status) == 0;
+}
+
+char *tq_join_path(const char *dir, const char *file) {
+  size_t size = strlen(dir) + strlen(file) + 2;
+  char *joined = static_cast<char *>(malloc(size));
+  if (joined) snprintf(joined, size, "%s%c%s", dir, '/', file);
+  return joined;
+}
+
+void add_font_paths(tq_main *main, const char *text) {
+  split_paths(main, &tq_main::font_paths, text, __func__);
+}
+
+void add_img_paths(tq_main *main, const char *text) {
+  split_paths(main, &tq_main::image_paths, text, __func__);
+}
+
+void add_inc_paths(tq_main *main, const char *text) {
+  split_paths(main, &tq_main::include_paths, text, __func__);
+}
+
+void import_font(tq_main *main, ydom_node_t *element) {
+  tq_font *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
+  if (!font) return;
+  font->id = ydom_node_get_attribute(element, "id");
+  font->outline = ydom_node_get_attribute(element, "outline");
+  font->metrics = ydom_node_get_attribute(element, "metrics");
+  font->handle = -1;
+  if (!font->id || !font->outline || !font->metrics) {
+    YLOG(WARN, "Empty font declaration [line %d].", element->line);
+    tq_free_font(font);
+    return;
+  }
+  if (!locate_font_files(main, font)) {
+    YLOG(WARN, "Unable to find files '%s' and '%s' in font paths.", font->outline, font->metrics);
+    tq_free_font(font);
+    return;
+  }
+  append_or_free(&main->fonts, font, tq_free_font, __func__);
+}
+
+void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
+  tq_image *image = static_cast<tq_image *>(malloc0(sizeof(tq_image)));
+  if (!image) return;
+  image->id = ydom_node_get_attribute(element, "id");
+  image->file = ydom_node_get_attribute(element, "file");
+  image->handle = -1;
+  image->mask_handle = -1;
+  if (!image->id || !image->file) {
+    if (is_mask)
+      YLOG(WARN, "Empty image mask declaration [line %d].", element->line);
+    else
+      YLOG(WARN, "Empty image declaration [line %d].", element->line);
+    tq_free_image(image);
+    return;
+  }
+  if (!is_mask) {
+    image->mask = ydom_node_get_attribute(element, "mask");
+    image->mask_id = ydom_node_get_attribute(element, "mask-id");
+    char *width = ydom_node_get_attribute(element, "width");
+    char *height = ydom_node_get_attribute(element, "height");
+    image->width = tq_measure_parse(width, main->default_unit);
+    image->height = tq_measure_parse(height, main->default_unit);
+    free(width);
+    free(height);
+  }
+  if (!locate_image_file(main, image)) {
+    YLOG(WARN, "Unable to find file '%s' in image paths.", image->file);
+    tq_free_image(image);
+    return;
+  }
+  append_or_free(is_mask ? &main->masks : &main->images, image, tq_free_image, __func__);
+}
+
+void include_file(tq_main *main, const char *file, int line) {
+  char *path = strdup(file);
+  if (!path) {
+    YLOG(ERR, "Memory error");
+    return;
+  }
+  bool found = tq_file_exists(path);
+  for (uint32_t i = 0; !found && i < yvect_count(main->include_paths); ++i)
+    found = found_in_dir(static_cast<const char *>(main->include_paths[i]), &path);
+  if (!found)
+    YLOG(WARN, "Unable to find file '%s' in include paths.", file);
+  else if (tq_conf_is_being_read(path))
+    YLOG(WARN, "File '%s' includes itself; include skipped [line %d].", path, line);
+  else
+    tq_read_conf(main, path, 0);
+  free(path);
+}

@@ -1,0 +1,152 @@
+// Font, image and mask declarations, the search-directory lists and the
+// release of resource records.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "conf_test_support.h"
+#include "resources.h"
+
+namespace {
+
+std::vector<std::string> strings_of(yvect_t list) {
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < yvect_count(list); ++i) texts.push_back(at<char>(list, i));
+  return texts;
+}
+
+const tq_font *font_named(const tq_main *model, const char *id) {
+  for (uint32_t i = 0; i < yvect_count(model->fonts); ++i)
+    if (strcmp(at<tq_font>(model->fonts, i)->id, id) == 0) return at<tq_font>(model->fonts, i);
+  return nullptr;
+}
+
+const tq_image *image_named(yvect_t list, const char *id) {
+  for (uint32_t i = 0; i < yvect_count(list); ++i)
+    if (strcmp(at<tq_image>(list, i)->id, id) == 0) return at<tq_image>(list, i);
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ConfTest, FontsAreFoundAsWrittenOrBothInOneLaterDirectory) {
+  tq_main *model = read("fonts.xml");
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(yvect_count(model->fonts), 3u);
+
+  const tq_font *here = font_named(model, "here");
+  ASSERT_NE(here, nullptr);
+  EXPECT_STREQ(here->outline, "res/fonts/one.pfb");
+  EXPECT_STREQ(here->metrics, "res/fonts/one.afm");
+  EXPECT_EQ(here->handle, -1);
+
+  const tq_font *found = font_named(model, "found");
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->outline, "res/fonts/one.pfb");
+  EXPECT_STREQ(found->metrics, "res/fonts/one.afm");
+
+  const tq_font *searched = font_named(model, "searched");
+  ASSERT_NE(searched, nullptr);
+  EXPECT_STREQ(searched->outline, "res/more_fonts/two.pfb");
+  EXPECT_STREQ(searched->metrics, "res/more_fonts/two.afm");
+
+  EXPECT_EQ(font_named(model, "late"), nullptr);   // its directory is declared after it
+  EXPECT_EQ(font_named(model, "split"), nullptr);  // files in two directories
+  EXPECT_EQ(logged("WARN", "Unable to find files 'two.pfb' and 'two.afm' in font paths."), 1);
+  EXPECT_EQ(logged("WARN", "Unable to find files 'one.pfb' and 'three.afm' in font paths."), 1);
+  EXPECT_EQ(logged("WARN", "Empty font declaration [line 9]."), 1);
+  EXPECT_EQ(logged("WARN", "Path without 'dir' argument [line 10]."), 1);
+}
+
+TEST_F(ConfTest, ImagesAndMasksAreFoundAndSortedByKind) {
+  tq_main *model = read("images.xml");
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(yvect_count(model->images), 3u);
+  ASSERT_EQ(yvect_count(model->masks), 2u);
+
+  const tq_image *here = image_named(model->images, "here");
+  ASSERT_NE(here, nullptr);
+  EXPECT_STREQ(here->file, "res/img/a.png");
+  EXPECT_EQ(here->width.unit, TQ_CENTIMETER);
+  EXPECT_DOUBLE_EQ(here->width.value, 2);
+  EXPECT_EQ(here->height.unit, TQ_MILLIMETER);
+  EXPECT_DOUBLE_EQ(here->height.value, 30);
+  EXPECT_STREQ(here->mask, "m.png");
+  EXPECT_STREQ(here->mask_id, "shape");
+  EXPECT_EQ(here->handle, -1);
+  EXPECT_EQ(here->mask_handle, -1);
+
+  const tq_image *searched = image_named(model->images, "searched");
+  ASSERT_NE(searched, nullptr);
+  EXPECT_STREQ(searched->file, "res/img_dir/b.png");
+  EXPECT_EQ(searched->width.unit, TQ_POINT);
+  EXPECT_DOUBLE_EQ(searched->width.value, 0);
+  EXPECT_DOUBLE_EQ(searched->height.value, 0);
+  EXPECT_EQ(searched->mask, nullptr);
+
+  // Found as written although res/img_dir/res/img/a.png exists too.
+  EXPECT_STREQ(image_named(model->images, "as-written")->file, "res/img/a.png");
+
+  const tq_image *mask_here = image_named(model->masks, "mask-here");
+  ASSERT_NE(mask_here, nullptr);
+  EXPECT_STREQ(mask_here->file, "res/img/a.png");
+  EXPECT_DOUBLE_EQ(mask_here->width.value, 0);  // masks have no size
+  const tq_image *mask_searched = image_named(model->masks, "mask-searched");
+  ASSERT_NE(mask_searched, nullptr);
+  EXPECT_STREQ(mask_searched->file, "res/img_dir/b.png");
+
+  EXPECT_EQ(image_named(model->images, "missing"), nullptr);
+  EXPECT_EQ(logged("WARN", "Unable to find file 'nowhere.png' in image paths."), 1);
+  EXPECT_EQ(logged("WARN", "Empty image declaration [line 11]."), 1);
+  EXPECT_EQ(logged("WARN", "Empty image mask declaration [line 12]."), 1);
+}
+
+struct split_case {
+  const char *text;
+  std::vector<std::string> dirs;
+};
+
+class PathSplitting : public ConfTest, public testing::WithParamInterface<split_case> {};
+
+TEST_P(PathSplitting, AddsEachNonEmptyDirectoryInOrder) {
+  tq_main model = {};
+  model.font_paths = yvect_new();
+  model.image_paths = yvect_new();
+  model.include_paths = yvect_new();
+  add_font_paths(&model, GetParam().text);
+  add_img_paths(&model, GetParam().text);
+  add_inc_paths(&model, GetParam().text);
+  EXPECT_EQ(strings_of(model.font_paths), GetParam().dirs);
+  EXPECT_EQ(strings_of(model.image_paths), GetParam().dirs);
+  EXPECT_EQ(strings_of(model.include_paths), GetParam().dirs);
+  for (yvect_t *list : {&model.font_paths, &model.image_paths, &model.include_paths})
+    yvect_free(
+        list, [](void *text, void *) { free(text); }, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conf, PathSplitting,
+                         testing::Values(split_case{"fonts;;extra,more;", {"fonts", "extra", "more"}},
+                                         split_case{",;a b ;/c/", {"a b ", "/c/"}},
+                                         split_case{"single", {"single"}}, split_case{";,;", {}},
+                                         split_case{"", {}}, split_case{nullptr, {}}));
+
+TEST_F(ConfTest, PathOperationsWithoutModelAddNothing) {
+  add_font_paths(nullptr, "a");
+  add_img_paths(nullptr, "a");
+  add_inc_paths(nullptr, "a");
+  EXPECT_EQ(logged("WARN", "No main structure."), 3);
+}
+
+TEST_F(ConfTest, JoinedPathUsesTheSlash) {
+  char *joined = tq_join_path("res/fonts", "one.afm");
+  EXPECT_STREQ(joined, "res/fonts/one.afm");
+  free(joined);
+}
+
+TEST_F(ConfTest, ReleasingNullRecordsDoesNothing) {
+  tq_free_deck(nullptr);
+  tq_free_font(nullptr);
+  tq_free_image(nullptr);
+  tq_free_main(nullptr);
+  EXPECT_TRUE(captured().empty());
+}
