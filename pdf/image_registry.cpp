@@ -1,0 +1,210 @@
+// Decoding images into XObjects, once per distinct content.
+#include "image_registry.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "document.h"
+#include "image_decode.h"
+#include "kit_error.h"
+#include "option_list.h"
+
+namespace {
+
+// Largest image file read; larger ones are refused before decoding.
+constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
+
+bool read_file(const std::string &path, std::string &bytes, std::string &error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "Cannot open image file '" + path + "'.";
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::size_t>(size) > kMaxFileSize) {
+    error = "Image file '" + path + "' cannot be read.";
+    return false;
+  }
+  in.seekg(0);
+  bytes.resize(static_cast<std::size_t>(size));
+  if (!in.read(bytes.data(), size)) {
+    error = "Image file '" + path + "' cannot be read.";
+    return false;
+  }
+  return true;
+}
+
+// Two independent 64-bit hashes of the content: a collision of both is out
+// of reach, so equal digests mean equal files.
+std::string content_digest(const std::string &bytes) {
+  std::uint64_t fnv = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) fnv = (fnv ^ c) * 0x100000001b3ull;
+  std::size_t standard = std::hash<std::string>{}(bytes);
+  char text[64];
+  std::snprintf(text, sizeof text, "%zu:%016llx:%016zx", bytes.size(), static_cast<unsigned long long>(fnv),
+                standard);
+  return text;
+}
+
+struct load_request {
+  bool as_mask = false;
+  int mask_object = -1;  // object of the mask named by "masked N"
+};
+
+load_request read_options(const pdf_document &doc, const char *optlist) {
+  pdf_option_list options = pdf_parse_options(optlist, {"masked"}, {"mask"});
+  load_request request;
+  if (const std::string *mask = pdf_find_option(options, "mask")) request.as_mask = pdf_option_bool(*mask, "mask");
+  if (const std::string *masked = pdf_find_option(options, "masked")) {
+    double number = pdf_option_number(*masked, "masked");
+    if (number != std::floor(number) || number < -1 || number > INT_MAX)
+      pdf_fail(PDF_ERR_HANDLE, "Image handle %s is not valid.", masked->c_str());
+    int handle = static_cast<int>(number);
+    if (!pdf_image_at(doc, handle).is_mask) pdf_fail(PDF_ERR_HANDLE, "Image %d is not a mask.", handle);
+    request.mask_object = doc.images.handles[handle];
+  }
+  return request;
+}
+
+QPDFObjectHandle color_space(const pdf_image_data &image) {
+  switch (image.color_space) {
+    case pdf_color_space::gray:
+      return QPDFObjectHandle::newName("/DeviceGray");
+    case pdf_color_space::rgb:
+      return QPDFObjectHandle::newName("/DeviceRGB");
+    case pdf_color_space::cmyk:
+      return QPDFObjectHandle::newName("/DeviceCMYK");
+    case pdf_color_space::indexed:
+      break;
+  }
+  QPDFObjectHandle indexed = QPDFObjectHandle::newArray();
+  indexed.appendItem(QPDFObjectHandle::newName("/Indexed"));
+  indexed.appendItem(QPDFObjectHandle::newName("/DeviceRGB"));
+  indexed.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(image.palette.size() / 3) - 1));
+  indexed.appendItem(QPDFObjectHandle::newString(image.palette));
+  return indexed;
+}
+
+QPDFObjectHandle integer_array(std::initializer_list<int> values) {
+  QPDFObjectHandle array = QPDFObjectHandle::newArray();
+  for (int value : values) array.appendItem(QPDFObjectHandle::newInteger(value));
+  return array;
+}
+
+QPDFObjectHandle image_stream(pdf_document &doc, const pdf_image_data &image, const std::string &samples,
+                              int bits) {
+  QPDFObjectHandle stream;
+  if (image.dct) {
+    stream = QPDFObjectHandle::newStream(&doc.qpdf);
+    stream.replaceStreamData(samples, QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+  } else {
+    stream = pdf_new_flate_stream(doc, samples);
+  }
+  QPDFObjectHandle dict = stream.getDict();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
+  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
+  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bits));
+  return stream;
+}
+
+QPDFObjectHandle soft_mask_stream(pdf_document &doc, const pdf_image_data &image) {
+  pdf_image_data gray = image;
+  gray.dct = false;
+  QPDFObjectHandle stream = image_stream(doc, gray, image.alpha, 8);
+  stream.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+  return stream;
+}
+
+// The XObject of a decoded image, with its own transparency (alpha channel
+// or colour key) unless an explicit mask replaces it.
+QPDFObjectHandle image_xobject(pdf_document &doc, const pdf_image_data &image, const pdf_image_object *mask) {
+  QPDFObjectHandle stream = image_stream(doc, image, image.data, image.bits_per_component);
+  QPDFObjectHandle dict = stream.getDict();
+  if (image.stencil) {
+    // The decoder's 1 bits are the places to show; a stencil paints its 0s.
+    dict.replaceKey("/ImageMask", QPDFObjectHandle::newBool(true));
+    dict.replaceKey("/Decode", integer_array({1, 0}));
+    return stream;
+  }
+  dict.replaceKey("/ColorSpace", color_space(image));
+  if (image.adobe_inverted) dict.replaceKey("/Decode", integer_array({1, 0, 1, 0, 1, 0, 1, 0}));
+  if (mask != nullptr) {
+    dict.replaceKey(mask->stencil ? "/Mask" : "/SMask", mask->xobject);
+  } else if (!image.alpha.empty()) {
+    dict.replaceKey("/SMask", soft_mask_stream(doc, image));
+  } else if (!image.color_key.empty()) {
+    QPDFObjectHandle key = QPDFObjectHandle::newArray();
+    for (int value : image.color_key) key.appendItem(QPDFObjectHandle::newInteger(value));
+    dict.replaceKey("/Mask", key);
+  }
+  return stream;
+}
+
+bool decode(const std::string &type, const std::string &bytes, bool as_mask, pdf_image_data &image,
+            std::string &error) {
+  if (as_mask) {
+    if (!pdf_iequals(type, "png")) {
+      error = "Masks must be PNG images.";
+      return false;
+    }
+    return pdf_decode_mask_bytes(bytes, image, error);
+  }
+  return pdf_decode_image_bytes(type, bytes, image, error);
+}
+
+int new_handle(pdf_image_registry &registry, int object) {
+  registry.handles.push_back(object);
+  return static_cast<int>(registry.handles.size()) - 1;
+}
+
+}  // namespace
+
+int pdf_image_load(pdf_document &doc, const std::string &type, const std::string &path, const char *optlist,
+                   std::string &error) {
+  load_request request = read_options(doc, optlist);
+  std::string bytes;
+  if (!read_file(path, bytes, error)) return -1;
+  std::string key = type + '\n' + (request.as_mask ? "mask" : "image") + '\n' +
+                    std::to_string(request.mask_object) + '\n' + content_digest(bytes);
+  pdf_image_registry &registry = doc.images;
+  if (auto found = registry.by_content.find(key); found != registry.by_content.end())
+    return new_handle(registry, found->second);
+
+  pdf_image_data image;
+  if (!decode(type, bytes, request.as_mask, image, error)) {
+    error = "Image '" + path + "': " + error;
+    return -1;
+  }
+  bytes.clear();
+  const pdf_image_object *mask = request.mask_object >= 0 ? &registry.objects[request.mask_object] : nullptr;
+  pdf_image_object object;
+  object.xobject = image_xobject(doc, image, mask);
+  object.width = image.width;
+  object.height = image.height;
+  object.is_mask = request.as_mask;
+  object.stencil = image.stencil;
+  object.resource_name = "I" + std::to_string(registry.objects.size());
+  pdf_add_resource(doc, "/XObject", object.resource_name, object.xobject);
+  int index = static_cast<int>(registry.objects.size());
+  registry.objects.push_back(std::move(object));
+  registry.by_content.emplace(std::move(key), index);
+  return new_handle(registry, index);
+}
+
+const pdf_image_object &pdf_image_at(const pdf_document &doc, int handle) {
+  const pdf_image_registry &registry = doc.images;
+  if (handle < 0 || handle >= static_cast<int>(registry.handles.size()) || registry.handles[handle] < 0)
+    pdf_fail(PDF_ERR_HANDLE, "Image handle %d is not valid.", handle);
+  return registry.objects[registry.handles[handle]];
+}
+
+void pdf_image_close(pdf_document &doc, int handle) {
+  pdf_image_at(doc, handle);
+  doc.images.handles[handle] = -1;
+}
