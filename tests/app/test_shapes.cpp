@@ -1,0 +1,151 @@
+// The pieces of card drawing that need no PDF: turning an anchor, finding a
+// declared image, and the evaluation of drawing attributes by kind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "conf.h"
+#include "drawing.h"
+#include "image.h"
+#include "shapes.h"
+#include "ydom.h"
+#include "ylog.h"
+#include "ymalloc.h"
+
+namespace {
+
+struct rotation_case {
+  tq_measure x, y;
+  double angle;
+  double expected_x, expected_y;  // points
+};
+
+const rotation_case kRotations[] = {
+    {{TQ_POINT, 10}, {TQ_POINT, 20}, 0, 10, 20},
+    {{TQ_POINT, 10}, {TQ_POINT, 20}, 90, 20, -10},
+    {{TQ_POINT, 10}, {TQ_POINT, 20}, 180, -10, -20},
+    {{TQ_POINT, 10}, {TQ_POINT, 20}, -90, -20, 10},
+    {{TQ_INCH, 1}, {TQ_POINT, 0}, 90, 0, -72},
+    {{TQ_POINT, 1}, {TQ_POINT, 0}, 45, std::sqrt(0.5), -std::sqrt(0.5)},
+};
+
+TEST(RotatePoint, MapsTheAnchorIntoTheTurnedSystemInPoints) {
+  for (const rotation_case &c : kRotations) {
+    SCOPED_TRACE(c.angle);
+    tq_measure x = c.x, y = c.y;
+    EXPECT_EQ(tq_rotate_point(&x, &y, c.angle), 1);
+    EXPECT_EQ(x.unit, TQ_POINT);
+    EXPECT_EQ(y.unit, TQ_POINT);
+    EXPECT_NEAR(x.value, c.expected_x, 1e-9);
+    EXPECT_NEAR(y.value, c.expected_y, 1e-9);
+  }
+}
+
+// A model with an expression context and a few declared images and masks.
+class DrawingModel : public testing::Test {
+ protected:
+  void SetUp() override {
+    main_ = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
+    ASSERT_NE(main_, nullptr);
+    main_->default_unit = TQ_MILLIMETER;
+    ASSERT_EQ(tq_expr_init(main_), 1);
+    main_->images = yvect_new();
+    main_->masks = yvect_new();
+    ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
+    ylog_set_callback([](const char *) {});
+    doc_ = ydom_new();
+    ASSERT_EQ(ydom_read_memory(doc_, "<e/>"), 1);
+    element_ = doc_->root->first_child;
+  }
+
+  void TearDown() override {
+    ydom_del(doc_);
+    tq_free_main(main_);
+    ylog_reset(YLOG_WARN);
+  }
+
+  tq_image *add_image(yvect_t *list, const char *id) {
+    tq_image *image = static_cast<tq_image *>(malloc0(sizeof(tq_image)));
+    image->id = strdup(id);
+    EXPECT_EQ(yvect_append(list, image), 1);
+    return image;
+  }
+
+  tq_drawing drawing(const char *name, const char *value) {
+    ydom_node_set_attribute(element_, name, value);
+    return {main_, element_, "test"};
+  }
+
+  tq_main *main_ = nullptr;
+  ydom_t *doc_ = nullptr;
+  ydom_node_t *element_ = nullptr;
+};
+
+TEST_F(DrawingModel, FindImageTakesTheFirstExactIdAmongImagesOnly) {
+  add_image(&main_->masks, "mask");
+  tq_image *first = add_image(&main_->images, "card");
+  add_image(&main_->images, "card");
+  add_image(&main_->images, "Back");
+  EXPECT_EQ(tq_find_image(main_, "card"), first);
+  EXPECT_EQ(tq_find_image(main_, "Card"), nullptr);
+  EXPECT_EQ(tq_find_image(main_, "back"), nullptr);
+  EXPECT_EQ(tq_find_image(main_, "mask"), nullptr);
+  EXPECT_EQ(tq_find_image(main_, nullptr), nullptr);
+  EXPECT_EQ(tq_find_image(main_, ""), nullptr);
+}
+
+struct length_case {
+  const char *text;
+  bool accepted;
+  double points;
+};
+
+const length_case kLengths[] = {
+    {"10pt", true, 10},
+    {"1in", true, 72},
+    {"0.3528", true, 1},
+    {"", true, 0},
+    {"2*3", false, 0},
+    {"#ff0000", false, 0},
+    {"1e999", false, 0},
+    {"10000000000000pt", false, 0},
+    {"-999999999999pt", true, -999999999999},
+};
+
+TEST_F(DrawingModel, LengthsMustBeUsableMeasures) {
+  for (const length_case &c : kLengths) {
+    SCOPED_TRACE(c.text);
+    double points = -1;
+    EXPECT_EQ(tq_eval_length(drawing("x", c.text), "x", &points), c.accepted);
+    if (c.accepted) {
+      EXPECT_NEAR(points, c.points, 1e-6);
+    }
+  }
+  double points;
+  EXPECT_FALSE(tq_eval_length(drawing("x", "1"), "absent", &points));
+}
+
+TEST_F(DrawingModel, NumbersMustBeUsableScalars) {
+  double number = 0;
+  EXPECT_TRUE(tq_eval_number(drawing("n", "2.5"), "n", &number));
+  EXPECT_EQ(number, 2.5);
+  EXPECT_TRUE(tq_eval_number(drawing("n", "2*3"), "n", &number));
+  EXPECT_EQ(number, 6);
+  EXPECT_FALSE(tq_eval_number(drawing("n", "90mm"), "n", &number));
+  EXPECT_FALSE(tq_eval_number(drawing("n", "nothing_known"), "n", &number));
+  EXPECT_FALSE(tq_eval_number(drawing("n", std::string(400, '9').c_str()), "n", &number));
+}
+
+TEST_F(DrawingModel, ColoursMustBeColours) {
+  tq_expr_color color = {};
+  EXPECT_TRUE(tq_eval_color(drawing("c", "#ff8000"), "c", &color));
+  EXPECT_NEAR(color.red, 1, 1e-9);
+  EXPECT_NEAR(color.green, 128 / 255.0, 1e-3);
+  EXPECT_NEAR(color.blue, 0, 1e-9);
+  EXPECT_FALSE(tq_eval_color(drawing("c", "10mm"), "c", &color));
+}
+
+}  // namespace
