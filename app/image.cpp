@@ -121,6 +121,13 @@ int tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   if (!tq_eval_geometry(drawing, {"x", "y"}, p)) return 0;
   if (!box_size(drawing, "width", image->width, &width)) return 0;
   if (!box_size(drawing, "height", image->height, &height)) return 0;
+  // An image that failed to load was reported by its loader; placing it
+  // would be an error of the PDF layer that ends the whole document.
+  if (image->handle < 0) {
+    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, drawing.drawer, "Image not loaded, not placed [line %d].",
+               drawing.line());
+    return 0;
+  }
   place_image(drawing, *image, tq_measure_convert(x, TQ_POINT) + p[0], tq_measure_convert(y, TQ_POINT) + p[1],
               width, height);
   return 1;

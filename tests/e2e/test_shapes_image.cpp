@@ -93,6 +93,19 @@ TEST_F(ShapesImage, FileIsLoadedEvenWhenTheElementIsRejected) {
   EXPECT_NE(run.log.find("Empty image declaration [line 8]."), std::string::npos) << run.log;
 }
 
+// One image that cannot be read costs only its own placement, never the
+// document: the cards around it are still written.
+TEST_F(ShapesImage, AnImageThatFailedToLoadIsSkippedAndTheDocumentKept) {
+  std::string missing = dir_ + "/missing.png";
+  run_result run = run_card("<image file=\"" + missing + "\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>" +
+                            R"(<image id="wide" x="0" y="0"/>)", declared());
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("[WARN] tq_put_image: Image not loaded, not placed [line 8]."), std::string::npos)
+      << run.log;
+  std::string content = card_content(run);
+  EXPECT_NE(content.find("q\n40 0 0 20 0 0 cm\n/I"), std::string::npos) << content;
+}
+
 TEST_F(ShapesImage, BadRotationPlacesTheImageUnturned) {
   run_result run = run_card(R"(<image id="wide" x="10" y="10" rotation="5mm"/>)", declared());
   EXPECT_NE(run.log.find("Expression error ('rotation' parameter) [line 8]."), std::string::npos) << run.log;

@@ -1,0 +1,155 @@
+// The card walk. Templates may name further templates; the walk keeps its
+// own stack of nodes being walked instead of recursing, so that a long chain
+// of templates cannot exhaust the call stack, and it refuses to enter a
+// template that is already on that stack, so that a cycle ends.
+#include "card.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "owned_text.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "card"
+
+namespace {
+
+bool is_separator(char c) {
+  return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Reads the next item of a template list at *cursor into `item`; false at the
+// end of the list.
+bool next_template_item(const char **cursor, std::string *item) {
+  const char *p = *cursor;
+  while (*p && is_separator(*p)) ++p;
+  const char *start = p;
+  while (*p && !is_separator(*p)) ++p;
+  *cursor = p;
+  if (p == start) return false;
+  item->assign(start, p);
+  return true;
+}
+
+// The next template from index *from on whose id equals `id`, or null; *from
+// is left just past the one returned.
+ydom_node_t *next_template_with_id(tq_main *main, const std::string &id, uint32_t *from) {
+  uint32_t count = yvect_count(main->templates);
+  while (*from < count) {
+    ydom_node_t *candidate = static_cast<ydom_node_t *>(main->templates[(*from)++]);
+    tq_owned_text candidate_id(ydom_node_get_attribute(candidate, "id"));
+    if (candidate_id && id == candidate_id.get()) return candidate;
+  }
+  return nullptr;
+}
+
+// Hands every element child of `holder`, in document order, to its drawer.
+void draw_elements(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
+                   ydom_node_t *holder, tq_measure x, tq_measure y) {
+  for (ydom_node_t *child = holder->first_child; child; child = child->next) {
+    if (child->type != YDOM_ELEMENT) continue;
+    tq_drawer_fn draw = tq_find_drawer(table, child->name);
+    if (draw) draw(main, deck, card, child, x, y);
+  }
+}
+
+// One node being walked on the front side: its template list, read item by
+// item, and the search for the templates matching the current item.
+struct walk_frame {
+  ydom_node_t *node;
+  tq_owned_text list;
+  const char *cursor;
+  std::string item;
+  bool searching;  // the templates matching `item` are being gone through
+  bool matched;
+  uint32_t next_template;
+};
+
+class front_walk {
+ public:
+  front_walk(const tq_drawer_table *table, tq_main *main, tq_deck *deck, tq_measure x, tq_measure y)
+      : table_(table), main_(main), deck_(deck), x_(x), y_(y) {}
+
+  void run(ydom_node_t *card) {
+    enter(card);
+    while (!stack_.empty()) step();
+  }
+
+ private:
+  void enter(ydom_node_t *node) {
+    walk_frame frame{
+        node, tq_owned_text(ydom_node_get_attribute(node, "template")), nullptr, {}, false, false, 0};
+    frame.cursor = frame.list ? frame.list.get() : "";
+    stack_.push_back(std::move(frame));
+    active_.insert(node);
+  }
+
+  void step() {
+    walk_frame &top = stack_.back();
+    if (top.searching) {
+      continue_search(top);
+    } else if (next_template_item(&top.cursor, &top.item)) {
+      top.searching = true;
+      top.matched = false;
+      top.next_template = 0;
+    } else {
+      // Templates done: the node's own elements go on top of them.
+      ydom_node_t *node = top.node;
+      active_.erase(node);
+      stack_.pop_back();
+      draw_elements(table_, main_, deck_, node, node, x_, y_);
+    }
+  }
+
+  void continue_search(walk_frame &top) {
+    ydom_node_t *found = next_template_with_id(main_, top.item, &top.next_template);
+    if (!found) {
+      top.searching = false;
+      if (!top.matched) YLOG(WARN, "No template '%s' found [line %d].", top.item.c_str(), top.node->line);
+      return;
+    }
+    top.matched = true;
+    if (active_.count(found)) {
+      YLOG(WARN, "Template '%s' names itself [line %d].", top.item.c_str(), top.node->line);
+      return;
+    }
+    enter(found);  // may move `top`: not used afterwards
+  }
+
+  const tq_drawer_table *table_;
+  tq_main *main_;
+  tq_deck *deck_;
+  tq_measure x_, y_;
+  std::vector<walk_frame> stack_;
+  std::unordered_set<ydom_node_t *> active_;
+};
+
+}  // namespace
+
+int tq_walk_card(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x,
+                 tq_measure y) {
+  if (!main || !card) return 1;
+  front_walk(table, main, deck, x, y).run(card);
+  return 1;
+}
+
+int tq_walk_card_back(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
+                      tq_measure x, tq_measure y) {
+  if (!main || !card) return 1;
+  tq_owned_text back(ydom_node_get_attribute(card, "back"));
+  if (!back) return 1;
+  std::string id = back.get();
+  uint32_t next = 0;
+  while (ydom_node_t *found = next_template_with_id(main, id, &next))
+    draw_elements(table, main, deck, card, found, x, y);
+  return 1;
+}
+
+int tq_process_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x, tq_measure y) {
+  return tq_walk_card(tq_default_drawers(), main, deck, card, x, y);
+}
+
+int tq_process_card_back(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x, tq_measure y) {
+  return tq_walk_card_back(tq_default_drawers(), main, deck, card, x, y);
+}

@@ -1,0 +1,126 @@
+// The pure parts of imposition and document set-up: band colour, the inner
+// marks' colour rule, mark positions, card places and the document options.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "document.h"
+#include "imposition.h"
+#include "ymalloc.h"
+
+namespace {
+
+double mm(double millimetres) {
+  return millimetres / 0.3528;
+}
+
+// a4, 15 mm margins, 63 x 88 mm cards, gaps of `space` mm.
+tq_sheet a4_sheet(double space) {
+  return tq_sheet{mm(210), mm(297), mm(15), mm(15), mm(63), mm(88), mm(space), mm(space)};
+}
+
+void expect_mm(const std::vector<double> &points, const std::vector<double> &millimetres) {
+  ASSERT_EQ(points.size(), millimetres.size());
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i], mm(millimetres[i]), 1e-9) << i;
+}
+
+}  // namespace
+
+TEST(BandColour, OnlyAHashAndSixHexDigitsAreAColour) {
+  struct {
+    const char *text;
+    bool valid;
+    double red, green, blue;
+  } cases[] = {
+      {"#000000", true, 0, 0, 0},  {"#ffFFff", true, 1, 1, 1},  {"#336699", true, 0.2, 0.4, 0.6},
+      {"336699", false, 0, 0, 0},  {"#33669", false, 0, 0, 0},  {"#3366990", false, 0, 0, 0},
+      {"#33669g", false, 0, 0, 0}, {"# 36699", false, 0, 0, 0}, {"", false, 0, 0, 0},
+      {"#0x3366", false, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    tq_rgb colour = {-1, -1, -1};
+    ASSERT_EQ(tq_parse_band_color(c.text, &colour), c.valid) << c.text;
+    if (!c.valid) continue;
+    EXPECT_NEAR(colour.red, c.red, 1e-9) << c.text;
+    EXPECT_NEAR(colour.green, c.green, 1e-9) << c.text;
+    EXPECT_NEAR(colour.blue, c.blue, 1e-9) << c.text;
+  }
+  EXPECT_FALSE(tq_parse_band_color(nullptr, nullptr));
+}
+
+TEST(BandColour, InnerMarksTurnBlackFromLuminanceOneTenth) {
+  struct {
+    const char *text;
+    bool black;
+  } cases[] = {{"#000000", false}, {"#191919", false}, {"#1a1a1a", true},  {"#303030", true},
+               {"#ff0000", true},  {"#0000ff", true},  {"#00003a", false}, {"#ffffff", true}};
+  for (const auto &c : cases) {
+    tq_rgb colour;
+    ASSERT_TRUE(tq_parse_band_color(c.text, &colour));
+    EXPECT_EQ(tq_inner_marks_are_black(tq_luminance(colour)), c.black) << c.text;
+  }
+  EXPECT_NEAR(tq_luminance(tq_rgb{1, 0, 0}), 0.299, 1e-12);
+  EXPECT_NEAR(tq_luminance(tq_rgb{0, 1, 0}), 0.587, 1e-12);
+  EXPECT_NEAR(tq_luminance(tq_rgb{0, 0, 1}), 0.114, 1e-12);
+}
+
+TEST(CutMarkPositions, SharedEdgesWithoutGapsOwnEdgesWithGaps) {
+  expect_mm(tq_column_mark_positions(a4_sheet(0), 2, false), {15, 78, 141});
+  expect_mm(tq_row_mark_positions(a4_sheet(0), 3), {15, 103, 191, 279});
+  expect_mm(tq_column_mark_positions(a4_sheet(5), 2, false), {15, 78, 83, 146});
+  expect_mm(tq_row_mark_positions(a4_sheet(5), 2), {15, 103, 108, 196});
+}
+
+TEST(CutMarkPositions, BackPagesMirrorTheColumns) {
+  expect_mm(tq_column_mark_positions(a4_sheet(0), 2, true), {195, 132, 69});
+  expect_mm(tq_column_mark_positions(a4_sheet(5), 2, true), {195, 132, 127, 64});
+}
+
+TEST(CardPlace, FrontFillsRowsFromTheTopLeftBackMirrorsColumns) {
+  struct {
+    int index;
+    bool back;
+    double x_mm, y_mm;
+  } cases[] = {
+      {0, false, 15, 191}, {1, false, 78, 191}, {2, false, 15, 103}, {5, false, 78, 15},
+      {0, true, 132, 191}, {1, true, 69, 191},  {5, true, 69, 15},
+  };
+  for (const auto &c : cases) {
+    tq_point place = tq_card_place(a4_sheet(0), 2, 3, c.index, c.back);
+    EXPECT_NEAR(place.x, mm(c.x_mm), 1e-9) << c.index << (c.back ? " back" : " front");
+    EXPECT_NEAR(place.y, mm(c.y_mm), 1e-9) << c.index << (c.back ? " back" : " front");
+  }
+  // With gaps, the second column and the upper row move by one gap.
+  tq_point place = tq_card_place(a4_sheet(5), 2, 2, 1, false);
+  EXPECT_NEAR(place.x, mm(83), 1e-9);
+  EXPECT_NEAR(place.y, mm(108), 1e-9);
+}
+
+TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
+  tq_main *model = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
+  ASSERT_NE(model, nullptr);
+  struct {
+    int32_t compatibility;
+    char *master;
+    char *user;
+    const char *expected;
+  } cases[] = {
+      {TQ_PDF_13, nullptr, nullptr, "compatibility 1.3"},
+      {TQ_PDF_14, nullptr, nullptr, "compatibility 1.4"},
+      {TQ_PDF_15, const_cast<char *>("m"), nullptr, "compatibility 1.5"},
+      {TQ_PDF_15, nullptr, const_cast<char *>("u"), "compatibility 1.5"},
+      {TQ_PDF_15, const_cast<char *>("m"), const_cast<char *>("u"),
+       "compatibility 1.5 masterpassword {m} userpassword {u}"},
+      // A blank or brace in a password cannot end its value or add an option.
+      {TQ_PDF_14, const_cast<char *>("a} userpassword {x"), const_cast<char *>("b\\"),
+       "compatibility 1.4 masterpassword {a\\} userpassword \\{x} userpassword {b\\\\}"},
+  };
+  for (const auto &c : cases) {
+    model->compatibility = c.compatibility;
+    model->master_password = c.master;
+    model->user_password = c.user;
+    EXPECT_EQ(tq_document_options(model), c.expected);
+  }
+  free(model);
+}
