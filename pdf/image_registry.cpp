@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "document.h"
+#include "pdf_document.h"
 #include "image_decode.h"
 #include "kit_error.h"
 #include "option_list.h"
@@ -58,7 +58,8 @@ struct load_request {
 load_request read_options(const pdf_document &doc, const char *optlist) {
   pdf_option_list options = pdf_parse_options(optlist, {"masked"}, {"mask"});
   load_request request;
-  if (const std::string *mask = pdf_find_option(options, "mask")) request.as_mask = pdf_option_bool(*mask, "mask");
+  if (const std::string *mask = pdf_find_option(options, "mask"))
+    request.as_mask = pdf_option_bool(*mask, "mask");
   if (const std::string *masked = pdf_find_option(options, "masked")) {
     double number = pdf_option_number(*masked, "masked");
     if (number != std::floor(number) || number < -1 || number > INT_MAX)

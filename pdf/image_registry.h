@@ -3,9 +3,8 @@
 // image object.
 #pragma once
 
-#include <qpdf/QPDFObjectHandle.hh>
-
 #include <map>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,8 @@ struct pdf_image_registry {
 // image becomes a mask for others) or "masked N" (N: the handle of an open
 // mask). Returns the handle, or -1 with `error` set when the file cannot be
 // read or decoded. Bad options or a bad mask handle are kit errors.
-int pdf_image_load(pdf_document &doc, const std::string &type, const std::string &path,
-                   const char *optlist, std::string &error);
+int pdf_image_load(pdf_document &doc, const std::string &type, const std::string &path, const char *optlist,
+                   std::string &error);
 
 // The image of an open handle; any other handle is a kit error.
 const pdf_image_object &pdf_image_at(const pdf_document &doc, int handle);

@@ -2,6 +2,7 @@
 // bytes.
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -95,6 +96,10 @@ std::string pdf_encoding_differences(pdf_encoding target, pdf_encoding base) {
 std::string pdf_encode_text(std::string_view text, pdf_encoding encoding) {
   const pdf_encoding_entry *table = table_of(encoding);
   if (!table) return std::string(text);
+  // Every encoding used here maps ASCII to itself, and most card text is ASCII.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
   const auto chars = decode_utf8(text);
   if (!chars) return std::string(text);
   std::string out;

@@ -1,0 +1,94 @@
+// Text operations: font selection, measuring, boxed text and single lines.
+#include <cmath>
+#include <cstring>
+
+#include "kit_error.h"
+#include "option_list.h"
+#include "pdflib.h"
+#include "text_draw.h"
+#include "text_layout.h"
+
+namespace {
+
+const pdf_loaded_font &current_font(const pdf_document &doc, const pdf_text_state &text) {
+  if (text.font < 0) pdf_fail(PDF_ERR_SCOPE, "No font set: call PDF_setfont first.");
+  return pdf_font_at(doc, text.font);
+}
+
+void require_finite(std::initializer_list<double> values) {
+  for (double value : values)
+    if (!std::isfinite(value)) pdf_fail(PDF_ERR_PARAMETER, "A position or size is not a finite number.");
+}
+
+pdf_box_align box_align(const char *hmode) {
+  pdf_box_align align;
+  if (!pdf_parse_box_align(hmode ? hmode : "", align))
+    pdf_fail(PDF_ERR_PARAMETER, "Unknown alignment '%s'.", hmode ? hmode : "");
+  return align;
+}
+
+bool is_blind(const char *feature) {
+  if (feature == nullptr || *feature == '\0') return false;
+  if (pdf_iequals(feature, "blind")) return true;
+  pdf_fail(PDF_ERR_PARAMETER, "Unknown feature '%s'.", feature);
+}
+
+}  // namespace
+
+void PDF_setfont(PDF *p, int font, double fontsize) {
+  pdf_run_api(p, "PDF_setfont", [&] {
+    pdf_document &doc = pdf_require_document(p);
+    pdf_font_at(doc, font);
+    require_finite({fontsize});
+    p->text.font = font;
+    p->text.size = fontsize;
+  });
+}
+
+double PDF_stringwidth(PDF *p, const char *text, int font, double fontsize) {
+  return pdf_run_api(p, "PDF_stringwidth", [&] {
+    pdf_document &doc = pdf_require_document(p);
+    require_finite({fontsize});
+    pdf_text_state state = p->text;
+    state.font = font;
+    state.size = fontsize;
+    const pdf_loaded_font &loaded = pdf_font_at(doc, font);
+    return pdf_current_text_width(doc, state, pdf_encode_text(text ? text : "", loaded.metrics.encoding));
+  });
+}
+
+int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double width, double height,
+                   const char *hmode, const char *feature) {
+  return pdf_run_api(p, "PDF_show_boxed", [&] {
+    bool blind = is_blind(feature);
+    pdf_document &doc = blind ? pdf_require_document(p) : pdf_require_page_no_path(p);
+    require_finite({left, bottom, width, height});
+    pdf_box_align align = box_align(hmode);
+    const pdf_loaded_font &font = current_font(doc, p->text);
+    std::string encoded = pdf_encode_text(text ? text : "", font.metrics.encoding);
+    const pdf_text_state &state = p->text;
+    double leading = state.leading < 0 ? state.size : state.leading;
+    auto width_of = [&](std::string_view run) { return pdf_current_text_width(doc, state, run); };
+    pdf_box_layout layout = pdf_layout_box(encoded, width, height, state.size, leading, align, width_of);
+    if (!blind) {
+      for (const pdf_layout_line &line : layout.lines)
+        pdf_draw_text_line(doc, state, std::string_view(encoded).substr(line.begin, line.length),
+                           left + line.x, bottom + line.baseline, line.word_spacing);
+    }
+    return layout.leftover;
+  });
+}
+
+void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, const char *optlist) {
+  pdf_run_api(p, "PDF_fit_textline", [&] {
+    pdf_document &doc = pdf_require_page_no_path(p);
+    require_finite({x, y});
+    pdf_parse_options(optlist, {});
+    if (len < 0) pdf_fail(PDF_ERR_PARAMETER, "Negative string length %d.", len);
+    const pdf_loaded_font &font = current_font(doc, p->text);
+    std::string_view given = text == nullptr ? ""
+                             : len > 0       ? std::string_view(text, len)
+                                             : std::string_view(text);
+    pdf_draw_text_line(doc, p->text, pdf_encode_text(given, font.metrics.encoding), x, y, 0);
+  });
+}

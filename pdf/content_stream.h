@@ -1,0 +1,28 @@
+// Writer of one page's content stream: operands then operator, one operation
+// per line, numbers through pdf_append_number.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class pdf_content_stream {
+ public:
+  // "x1 x2 ... op"
+  void op(std::initializer_list<double> operands, std::string_view op);
+  void op(std::string_view op);
+  // "/Name size Tf", "/Name gs", "/Name Do": a resource name operand.
+  void name_op(std::string_view name, std::string_view op);
+  void font_op(std::string_view name, double size);
+  // "(bytes) Tj" with the string escaped for a PDF literal.
+  void show_text(std::string_view bytes);
+  // "[d1 d2] 0 d"; an empty pattern writes a solid line.
+  void dash(double on, double off);
+
+  const std::string &data() const { return data_; }
+  void clear() { data_.clear(); }
+
+ private:
+  void operands(std::initializer_list<double> values);
+  std::string data_;
+};

@@ -1,0 +1,128 @@
+// Document skeleton, information dictionary and the QPDF writer settings.
+#include "document_writer.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <qpdf/QPDFWriter.hh>
+
+#include "kit_error.h"
+#include "option_list.h"
+
+namespace {
+
+bool is_valid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = text[i];
+    int extra = c < 0x80                  ? 0
+                : (c >= 0xc2 && c < 0xe0) ? 1
+                : (c >= 0xe0 && c < 0xf0) ? 2
+                : (c >= 0xf0 && c < 0xf5) ? 3
+                                          : -1;
+    if (extra < 0 || i + extra >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Information texts arrive as UTF-8 or, from old decks, as Latin-1 bytes.
+QPDFObjectHandle text_string(const std::string &text) {
+  if (is_valid_utf8(text)) return QPDFObjectHandle::newUnicodeString(text);
+  std::string utf8;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xc0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  return QPDFObjectHandle::newUnicodeString(utf8);
+}
+
+// SOURCE_DATE_EPOCH, when set to a number, fixes the date for reproducible
+// output; otherwise the current time is used.
+std::string creation_date() {
+  std::time_t now = std::time(nullptr);
+  if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char *end = nullptr;
+    long long seconds = std::strtoll(epoch, &end, 10);
+    if (end != epoch && *end == '\0' && seconds >= 0) now = static_cast<std::time_t>(seconds);
+  }
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &utc);
+  return text;
+}
+
+void write_info(pdf_document &doc) {
+  QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+  info.replaceKey("/Producer", QPDFObjectHandle::newString("Tavro-Quenel PDF layer"));
+  info.replaceKey("/CreationDate", QPDFObjectHandle::newString(creation_date()));
+  for (const auto &[key, value] : doc.info) info.replaceKey("/" + key, text_string(value));
+  doc.qpdf.getTrailer().replaceKey("/Info", doc.qpdf.makeIndirectObject(info));
+}
+
+void set_encryption(QPDFWriter &writer, const pdf_document &doc) {
+  const char *user = doc.user_password.c_str();
+  const char *owner = doc.master_password.c_str();
+  if (doc.compatibility == "1.3") {
+    writer.setR2EncryptionParametersInsecure(user, owner, true, true, true, true);
+  } else {
+    writer.setR3EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, qpdf_r3p_full);
+  }
+}
+
+void configure(QPDFWriter &writer, const pdf_document &doc) {
+  // Our streams are compressed already: copy them, never re-filter.
+  writer.setCompressStreams(false);
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setMinimumPDFVersion(doc.compatibility);
+  writer.setObjectStreamMode(doc.compatibility == "1.5" ? qpdf_o_generate : qpdf_o_disable);
+  if (doc.master_password.empty() && doc.user_password.empty())
+    writer.setDeterministicID(true);
+  else
+    set_encryption(writer, doc);
+}
+
+}  // namespace
+
+std::unique_ptr<pdf_document> pdf_document_create(const char *optlist) {
+  pdf_option_list options = pdf_parse_options(optlist, {"compatibility", "masterpassword", "userpassword"});
+  auto doc = std::make_unique<pdf_document>();
+  if (const std::string *level = pdf_find_option(options, "compatibility")) {
+    if (*level != "1.3" && *level != "1.4" && *level != "1.5")
+      pdf_fail(PDF_ERR_OPTION, "Compatibility '%s' is not 1.3, 1.4 or 1.5.", level->c_str());
+    doc->compatibility = *level;
+  }
+  if (const std::string *master = pdf_find_option(options, "masterpassword")) doc->master_password = *master;
+  if (const std::string *user = pdf_find_option(options, "userpassword")) doc->user_password = *user;
+  doc->qpdf.setSuppressWarnings(true);
+  doc->qpdf.emptyPDF();
+  doc->pages = doc->qpdf.getRoot().getKey("/Pages");
+  doc->resources = doc->qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  return doc;
+}
+
+void pdf_document_add_page(pdf_document &doc, QPDFObjectHandle page) {
+  page.replaceKey("/Parent", doc.pages);
+  QPDFObjectHandle kids = doc.pages.getKey("/Kids");
+  kids.appendItem(doc.qpdf.makeIndirectObject(page));
+  doc.pages.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
+}
+
+void pdf_document_write(pdf_document &doc) {
+  if (doc.pages.getKey("/Kids").getArrayNItems() == 0) pdf_fail(PDF_ERR_SCOPE, "The document has no pages.");
+  write_info(doc);
+  try {
+    QPDFWriter writer(doc.qpdf, doc.output.temp_path.c_str(), doc.output.file, false);
+    configure(writer, doc);
+    writer.write();
+  } catch (const std::exception &error) {
+    pdf_atomic_discard(doc.output);
+    pdf_fail(PDF_ERR_IO, "Cannot write '%s': %s", doc.output.target.c_str(), error.what());
+  }
+  if (!pdf_atomic_commit(doc.output)) pdf_fail(PDF_ERR_IO, "Cannot write '%s'.", doc.output.target.c_str());
+}

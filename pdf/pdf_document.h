@@ -1,0 +1,103 @@
+// The state behind a PDF handle: the QPDF document being built, the open
+// page with its content stream, the text state, the loaded fonts, images
+// and graphics states, and the last error.
+#pragma once
+
+#include <memory>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "atomic_output.h"
+#include "content_stream.h"
+#include "font_registry.h"
+#include "gstate_registry.h"
+#include "image_registry.h"
+#include "pdflib.h"
+
+enum class pdf_scope { object, document, page };
+
+// Text settings: set by PDF_setfont and PDF_set_value/_parameter, saved and
+// restored with the graphics state.
+struct pdf_text_state {
+  int font = -1;
+  double size = 0;
+  double charspacing = 0;
+  double wordspacing = 0;
+  double horizscaling = 100;  // percent
+  double leading = -1;        // negative: not set, the font size is used
+  bool underline = false;
+  bool overline = false;
+  bool strikeout = false;
+};
+
+struct pdf_page_state {
+  double width = 0;
+  double height = 0;
+  QPDFObjectHandle dictionary;  // the page, its boxes already set
+  pdf_content_stream content;
+  bool path_open = false;             // a path is being built and not yet painted
+  std::vector<pdf_text_state> saved;  // one entry per open PDF_save
+};
+
+// Clears the page state for the next page; the content buffer keeps its
+// capacity, so pages after the first write without growing it.
+inline void pdf_page_reset(pdf_page_state &page) {
+  page.width = page.height = 0;
+  page.dictionary = QPDFObjectHandle();
+  page.content.clear();
+  page.path_open = false;
+  page.saved.clear();
+}
+
+// One document, from PDF_begin_document to PDF_end_document.
+struct pdf_document {
+  QPDF qpdf;
+  pdf_atomic_output output;
+  std::string compatibility = "1.4";
+  std::string master_password;
+  std::string user_password;
+  std::vector<std::pair<std::string, std::string>> info;
+  QPDFObjectHandle pages;      // the page tree root
+  QPDFObjectHandle resources;  // shared by every page: /Font, /XObject, /ExtGState
+  pdf_page_state page;
+  pdf_font_registry fonts;
+  pdf_image_registry images;
+  pdf_gstate_registry gstates;
+};
+
+// Where declared font files are looked for (PDF_set_parameter keys SearchPath,
+// FontAFM, FontOutline); kept by the handle across documents.
+struct pdf_font_files {
+  std::vector<std::string> search_paths;
+  std::vector<std::pair<std::string, std::string>> afm;      // font name, file
+  std::vector<std::pair<std::string, std::string>> outline;  // font name, file
+};
+
+struct PDF_s {
+  pdf_scope scope = pdf_scope::object;
+  std::unique_ptr<pdf_document> doc;
+  pdf_text_state text;
+  pdf_font_files font_files;
+  struct {
+    int errnum = 0;
+    std::string apiname;
+    std::string message;
+  } last_error;
+};
+
+// Scope checks: a kit error when the handle is not in the needed scope.
+pdf_document &pdf_require_document(PDF *p);  // document or page scope
+pdf_document &pdf_require_page(PDF *p);
+// Page scope with no path under construction (state changes, text, images).
+pdf_document &pdf_require_page_no_path(PDF *p);
+
+// Adds `value` under `name` in the shared resources' `category` dictionary
+// (/Font, /XObject, /ExtGState).
+void pdf_add_resource(pdf_document &doc, const char *category, const std::string &name,
+                      QPDFObjectHandle value);
+
+// A stream object holding `data` already compressed with Flate.
+QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data);

@@ -1,0 +1,113 @@
+// The PDF output layer's public operations. They follow the PDFlib 6 calling
+// conventions on an opaque PDF handle: lengths in points, angles in degrees,
+// origin at the page's lower-left corner, option lists as "key value" pairs.
+//
+// A kit error (a handle of -1, an unknown font handle, drawing outside a page,
+// a malformed option list, a bad graphics-state value, ...) throws pdf_error;
+// PDF_get_errnum / PDF_get_apiname / PDF_get_errmsg return the last one.
+// Loads that cannot find or decode their file return -1 instead of throwing.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
+
+typedef struct PDF_s PDF;
+
+// The one exception type of the layer.
+struct pdf_error : std::exception {
+  int errnum = 0;
+  std::string apiname;
+  std::string message;
+
+  pdf_error(int num, std::string api, std::string msg)
+      : errnum(num), apiname(std::move(api)), message(std::move(msg)) {}
+  const char *what() const noexcept override { return message.c_str(); }
+};
+
+// Error numbers carried by pdf_error.
+enum pdf_errnum : int {
+  PDF_ERR_NONE = 0,
+  PDF_ERR_MEMORY = 1000,     // allocation failed
+  PDF_ERR_IO = 1010,         // output could not be written
+  PDF_ERR_SCOPE = 2000,      // operation not allowed in the current state (e.g. outside a page)
+  PDF_ERR_HANDLE = 2010,     // bad font, image or graphics-state handle
+  PDF_ERR_OPTION = 2100,     // malformed option list or bad option value
+  PDF_ERR_PARAMETER = 2110,  // unknown parameter/value key or bad argument
+};
+
+// Puts outside text into an option list as one braced value: "{...}" with
+// "{", "}" and "\" escaped, so the text can never add or change an option.
+std::string pdf_quote_option(const std::string &text);
+
+// Documents.
+PDF *PDF_new(void);
+void PDF_delete(PDF *p);
+// Options: "compatibility 1.3|1.4|1.5", "masterpassword {..}", "userpassword {..}".
+// Returns -1 when the output file cannot be created, 1 otherwise.
+int PDF_begin_document(PDF *p, const char *filename, int len, const char *optlist);
+void PDF_end_document(PDF *p, const char *optlist);
+void PDF_set_info(PDF *p, const char *key, const char *value);
+// Keys: SearchPath, FontAFM ("name=file"), FontOutline ("name=file"),
+// underline, overline, strikeout ("true"/"false").
+void PDF_set_parameter(PDF *p, const char *key, const char *value);
+// Keys: charspacing, wordspacing, horizscaling (percent), leading.
+void PDF_set_value(PDF *p, const char *key, double value);
+
+// Fonts: returns a font handle or -1.
+int PDF_load_font(PDF *p, const char *fontname, int len, const char *encoding, const char *optlist);
+
+// Images: type "jpeg", "gif" or "png"; options "", "mask", "masked N".
+// Returns an image handle or -1.
+int PDF_load_image(PDF *p, const char *imagetype, const char *filename, int len, const char *optlist);
+void PDF_close_image(PDF *p, int image);
+
+// Pages. Options: artbox, bleedbox, cropbox, trimbox, each "{x1 y1 x2 y2}".
+void PDF_begin_page_ext(PDF *p, double width, double height, const char *optlist);
+void PDF_end_page_ext(PDF *p, const char *optlist);
+
+// Graphics state.
+void PDF_save(PDF *p);
+void PDF_restore(PDF *p);
+void PDF_translate(PDF *p, double tx, double ty);
+void PDF_rotate(PDF *p, double phi);
+// fstype "fill", "stroke" or "fillstroke"; colorspace "rgb" or "gray".
+void PDF_setcolor(PDF *p, const char *fstype, const char *colorspace, double c1, double c2, double c3,
+                  double c4);
+void PDF_setlinewidth(PDF *p, double width);
+void PDF_setdash(PDF *p, double b, double w);
+// Options: "opacityfill N", "opacitystroke N" (0..1), "blendmode Name".
+int PDF_create_gstate(PDF *p, const char *optlist);
+void PDF_set_gstate(PDF *p, int gstate);
+
+// Paths.
+void PDF_moveto(PDF *p, double x, double y);
+void PDF_lineto(PDF *p, double x, double y);
+void PDF_curveto(PDF *p, double x1, double y1, double x2, double y2, double x3, double y3);
+// Counter-clockwise from alpha to beta, joined to the current point by a line.
+void PDF_arc(PDF *p, double x, double y, double r, double alpha, double beta);
+void PDF_circle(PDF *p, double x, double y, double r);
+void PDF_rect(PDF *p, double x, double y, double width, double height);
+void PDF_closepath(PDF *p);
+void PDF_stroke(PDF *p);
+void PDF_fill(PDF *p);
+void PDF_fill_stroke(PDF *p);
+
+// Text.
+void PDF_setfont(PDF *p, int font, double fontsize);
+double PDF_stringwidth(PDF *p, const char *text, int font, double fontsize);
+// Lays text out in the box whose lower-left corner is (left, bottom).
+// hmode: "left", "right", "center", "justify", "fulljustify"; feature "" or
+// "blind" (measure only). Returns the number of characters that did not fit.
+int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double width, double height,
+                   const char *hmode, const char *feature);
+// len 0 means a NUL-terminated text. With an empty option list the text's
+// baseline starts at (x, y).
+void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, const char *optlist);
+// Options: "boxsize {w h} position 0 fitmethod meet|entire".
+void PDF_fit_image(PDF *p, int image, double x, double y, const char *optlist);
+
+// The last error.
+int PDF_get_errnum(PDF *p);
+const char *PDF_get_apiname(PDF *p);
+const char *PDF_get_errmsg(PDF *p);

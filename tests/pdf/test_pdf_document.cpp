@@ -1,0 +1,186 @@
+// Whole documents written through the PDF_* operations and checked with qpdf
+// and pdfinfo: structure, version, page boxes, information, encryption,
+// reproducible bytes and safe output.
+#include <gtest/gtest.h>
+
+#include "pdf_tool_support.h"
+
+using namespace pdf_test;
+
+namespace {
+
+// Writes a small document of `pages` pages with one filled square each.
+void write_document(const std::string &path, const std::string &options, int pages = 1) {
+  handle p;
+  begin(p, path, options);
+  PDF_set_info(p, "Creator", "Brunhaven Tavro-Quenel (test)");
+  PDF_set_info(p, "Title", "Cartes à jouer");
+  for (int i = 0; i < pages; ++i) {
+    PDF_begin_page_ext(p, 300, 400,
+                       "artbox {10 20 290 380} bleedbox {0 0 300 400} cropbox {5 5 295 395} "
+                       "trimbox {1.5 2.25 298.5 397.75}");
+    PDF_setcolor(p, "fill", "rgb", 0.2, 0.4, 0.6, 0);
+    PDF_rect(p, 50, 50, 100, 100);
+    PDF_fill(p);
+    PDF_end_page_ext(p, "");
+  }
+  PDF_end_document(p, "");
+}
+
+bool has_line(const std::string &output, const std::string &line) {
+  return contains(squeeze(output), line);
+}
+
+class PdfDocumentFile : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+  temp_dir dir;
+};
+
+}  // namespace
+
+TEST_F(PdfDocumentFile, VersionPagesAndBoxesAsAsked) {
+  for (std::string version : {"1.3", "1.4", "1.5"}) {
+    SCOPED_TRACE(version);
+    std::string path = dir.file("boxes-" + version + ".pdf");
+    write_document(path, "compatibility " + version, 2);
+    tool_result check = run("qpdf --check " + quote(path));
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(has_line(check.output, "No syntax or stream encoding errors")) << check.output;
+    EXPECT_EQ(read_file(path).substr(0, 8), "%PDF-" + version);
+    tool_result info = run("pdfinfo -box " + quote(path));
+    EXPECT_TRUE(has_line(info.output, "PDF version: " + version)) << info.output;
+    EXPECT_TRUE(has_line(info.output, "Pages: 2")) << info.output;
+    EXPECT_TRUE(has_line(info.output, "MediaBox: 0.00 0.00 300.00 400.00")) << info.output;
+    EXPECT_TRUE(has_line(info.output, "CropBox: 5.00 5.00 295.00 395.00")) << info.output;
+    EXPECT_TRUE(has_line(info.output, "BleedBox: 0.00 0.00 300.00 400.00")) << info.output;
+    EXPECT_TRUE(has_line(info.output, "TrimBox: 1.50 2.25 298.50 397.75")) << info.output;
+    EXPECT_TRUE(has_line(info.output, "ArtBox: 10.00 20.00 290.00 380.00")) << info.output;
+  }
+}
+
+TEST_F(PdfDocumentFile, ObjectStreamsOnlyFor15) {
+  for (auto [version, packed] : {std::pair{"1.4", false}, std::pair{"1.5", true}}) {
+    std::string path = dir.file(std::string("objstm-") + version + ".pdf");
+    write_document(path, std::string("compatibility ") + version, 3);
+    tool_result xref = run("qpdf --show-xref " + quote(path));
+    EXPECT_EQ(has_line(xref.output, ": compressed; stream ="), packed) << version << "\n" << xref.output;
+  }
+}
+
+TEST_F(PdfDocumentFile, InformationEntriesIncludingCustomKeys) {
+  std::string path = dir.file("info.pdf");
+  {
+    handle p;
+    begin(p, path);
+    const std::pair<const char *, const char *> entries[] = {{"Creator", "Brunhaven Tavro-Quenel (x)"},
+                                                             {"Author", "Zoé"},
+                                                             {"Title", "Deck € one"},
+                                                             {"Subject", "Cards"},
+                                                             {"Keywords", "a b"},
+                                                             {"Copyright", "(c) me"},
+                                                             {"Version", "1.2"},
+                                                             {"Language", "fr"},
+                                                             {"Note", "\xc9t\xe9 latin-1"}};
+    for (auto [key, value] : entries) PDF_set_info(p, key, value);
+    PDF_begin_page_ext(p, 100, 100, "");
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+  }
+  tool_result info = run("pdfinfo -custom " + quote(path));
+  for (std::string line : {"Creator: Brunhaven Tavro-Quenel (x)", "Author: Zoé", "Title: Deck € one",
+                           "Subject: Cards", "Keywords: a b", "Copyright: (c) me", "Version: 1.2",
+                           "Language: fr", "Note: Été latin-1", "CreationDate: Tue Nov 14 22:13:20 2023"})
+    EXPECT_TRUE(has_line(info.output, line)) << line << "\n" << info.output;
+}
+
+TEST_F(PdfDocumentFile, SameInputGivesSameBytes) {
+  write_document(dir.file("a.pdf"), "compatibility 1.4", 2);
+  write_document(dir.file("b.pdf"), "compatibility 1.4", 2);
+  std::string a = read_file(dir.file("a.pdf"));
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, read_file(dir.file("b.pdf")));
+}
+
+struct encryption_case {
+  const char *version;
+  const char *expected_r;
+  const char *expected_bits;
+};
+
+TEST_F(PdfDocumentFile, PasswordsEncryptByVersion) {
+  const encryption_case cases[] = {{"1.3", "2", "40"}, {"1.4", "3", "128"}, {"1.5", "3", "128"}};
+  for (const encryption_case &c : cases) {
+    SCOPED_TRACE(c.version);
+    std::string path = dir.file(std::string("enc-") + c.version + ".pdf");
+    std::string user = "us er{}";  // blanks and braces stay inside the password
+    std::string master = "m\\a}ster";
+    write_document(path, std::string("compatibility ") + c.version + " masterpassword " +
+                             pdf_quote_option(master) + " userpassword " + pdf_quote_option(user));
+    tool_result shown = run("qpdf --show-encryption --password=" + quote(master) + " " + quote(path));
+    EXPECT_TRUE(has_line(shown.output, "User password = " + user)) << shown.output;
+    EXPECT_NE(run("pdfinfo " + quote(path)).status, 0) << "opened without the user password";
+    tool_result as_user = run("pdfinfo -upw " + quote(user) + " " + quote(path));
+    EXPECT_EQ(as_user.status, 0) << as_user.output;
+    EXPECT_TRUE(has_line(as_user.output, "Encrypted: yes")) << as_user.output;
+    EXPECT_TRUE(has_line(shown.output, std::string("R = ") + c.expected_r)) << shown.output;
+    tool_result json = run("qpdf --json --json-key=encrypt --password=" + quote(master) + " " + quote(path));
+    EXPECT_TRUE(has_line(json.output, std::string("\"bits\": ") + c.expected_bits + ",")) << json.output;
+    EXPECT_EQ(run("pdfinfo -opw " + quote(master) + " " + quote(path)).status, 0);
+    EXPECT_EQ(run("qpdf --check --password=" + quote(master) + " " + quote(path)).status, 0);
+  }
+}
+
+TEST_F(PdfDocumentFile, FailedDocumentLeavesNoFileAndKeepsTheOldOne) {
+  std::string path = dir.file("kept.pdf");
+  { std::ofstream(path) << "older file"; }
+  {
+    handle p;
+    begin(p, path);
+    PDF_begin_page_ext(p, 100, 100, "");
+    EXPECT_THROW(PDF_setfont(p, 7, 10), pdf_error);
+  }  // deleted without PDF_end_document
+  EXPECT_EQ(read_file(path), "older file");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"kept.pdf"});
+
+  std::string fresh = dir.file("fresh.pdf");
+  {
+    handle p;
+    begin(p, fresh);
+    EXPECT_THROW(PDF_end_document(p, ""), pdf_error);  // a document without pages is refused
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"kept.pdf"});
+}
+
+TEST_F(PdfDocumentFile, UnwritableTargetIsAKitErrorAtTheEnd) {
+  std::string target = dir.file("a-directory");
+  std::filesystem::create_directory(target);
+  handle p;
+  begin(p, target);
+  PDF_begin_page_ext(p, 100, 100, "");
+  PDF_end_page_ext(p, "");
+  EXPECT_THROW(PDF_end_document(p, ""), pdf_error);
+  EXPECT_EQ(PDF_get_errnum(p), PDF_ERR_IO);
+  EXPECT_STREQ(PDF_get_apiname(p), "PDF_end_document");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"a-directory"});  // no temporary file left
+  EXPECT_TRUE(std::filesystem::is_empty(target));
+}
+
+TEST_F(PdfDocumentFile, CompletedDocumentReplacesTheOldOne) {
+  std::string path = dir.file("replaced.pdf");
+  { std::ofstream(path) << "older file"; }
+  write_document(path, "");
+  EXPECT_EQ(read_file(path).substr(0, 5), "%PDF-");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"replaced.pdf"});
+}
+
+TEST(PdfDocument, UncreatableFileGivesMinusOne) {
+  temp_dir dir;
+  handle p;
+  EXPECT_EQ(PDF_begin_document(p, dir.file("missing/x.pdf").c_str(), 0, ""), -1);
+  EXPECT_EQ(std::string(PDF_get_apiname(p)), "PDF_begin_document");
+  EXPECT_NE(std::string(PDF_get_errmsg(p)).find("missing/x.pdf"), std::string::npos);
+  // The handle stays usable for another document.
+  begin(p, dir.file("ok.pdf"));
+}

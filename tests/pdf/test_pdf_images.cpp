@@ -1,0 +1,195 @@
+// Images: loading, masks, one copy per content, placement; checked with
+// pdfimages -list and qpdf.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include "pdf_tool_support.h"
+
+using namespace pdf_test;
+
+namespace {
+
+const std::string kImages = TQ_FIXTURES "/images/";
+
+// A small RGB JPEG written with libjpeg, so the test has a real DCT file.
+void write_jpeg(const std::string &path, int width, int height) {
+  std::FILE *file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(width * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width * 3; ++x) row[x] = static_cast<unsigned char>((x * 7 + y * 13) & 0xff);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+}
+
+// One row of `pdfimages -list`.
+struct listed_image {
+  std::string type, color, enc;
+  int width, height, object;
+  int x_ppi, y_ppi;
+};
+
+std::vector<listed_image> list_images(const std::string &pdf) {
+  std::istringstream lines(run("pdfimages -list " + quote(pdf)).output);
+  std::vector<listed_image> images;
+  std::string line;
+  std::getline(lines, line);  // header
+  std::getline(lines, line);  // rule
+  while (std::getline(lines, line)) {
+    std::istringstream row(line);
+    std::string page, num, comp, bpc, interp, generation;
+    listed_image image;
+    row >> page >> num >> image.type >> image.width >> image.height >> image.color >> comp >> bpc >>
+        image.enc >> interp >> image.object >> generation >> image.x_ppi >> image.y_ppi;
+    if (row) images.push_back(image);
+  }
+  return images;
+}
+
+}  // namespace
+
+TEST(PdfImages, FormatsMasksAndTransparency) {
+  temp_dir dir;
+  std::string jpeg = dir.file("photo.jpg");
+  write_jpeg(jpeg, 16, 8);
+  std::string path = dir.file("images.pdf");
+  {
+    handle p;
+    begin(p, path);
+    int stencil = PDF_load_image(p, "png", (kImages + "mask1.png").c_str(), 0, "mask");
+    int soft = PDF_load_image(p, "png", (kImages + "gray8.png").c_str(), 0, "mask");
+    ASSERT_GE(stencil, 0) << PDF_get_errmsg(p);
+    ASSERT_GE(soft, 0) << PDF_get_errmsg(p);
+    int handles[] = {
+        PDF_load_image(p, "png", (kImages + "rgba8.png").c_str(), 0, ""),
+        PDF_load_image(p, "gif", (kImages + "transparent.gif").c_str(), 0, ""),
+        PDF_load_image(p, "jpeg", jpeg.c_str(), 0, ""),
+        PDF_load_image(p, "png", (kImages + "rgb8.png").c_str(), 0,
+                       ("masked " + std::to_string(stencil)).c_str()),
+        PDF_load_image(p, "png", (kImages + "palette4.png").c_str(), 0,
+                       ("masked " + std::to_string(soft)).c_str()),
+    };
+    PDF_begin_page_ext(p, 500, 100, "");
+    double x = 0;
+    for (int image : handles) {
+      ASSERT_GE(image, 0) << PDF_get_errmsg(p);
+      PDF_fit_image(p, image, x, 0, "boxsize {50 50} position 0 fitmethod meet");
+      x += 60;
+    }
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+  }
+  tool_result check = run("qpdf --check " + quote(path));
+  EXPECT_EQ(check.status, 0) << check.output;
+  std::vector<listed_image> images = list_images(path);
+  std::vector<std::string> kinds;
+  for (const listed_image &image : images) kinds.push_back(image.type + " " + image.color + " " + image.enc);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"image rgb image", "smask gray image", "image index image",
+                                             "image rgb jpeg", "image rgb image", "mask - image",
+                                             "image index image", "smask gray image"}))
+      << run("pdfimages -list " + quote(path)).output;
+}
+
+TEST(PdfImages, SameFileTwiceIsEmbeddedOnce) {
+  temp_dir dir;
+  std::string path = dir.file("once.pdf");
+  {
+    handle p;
+    begin(p, path);
+    int first = PDF_load_image(p, "png", (kImages + "rgb8.png").c_str(), 0, "");
+    int second = PDF_load_image(p, "png", (kImages + "rgb8.png").c_str(), 0, "");
+    int other = PDF_load_image(p, "png", (kImages + "gray8.png").c_str(), 0, "");
+    EXPECT_NE(first, second);
+    PDF_begin_page_ext(p, 100, 100, "");
+    PDF_fit_image(p, first, 0, 0, "");
+    PDF_fit_image(p, second, 50, 0, "");
+    PDF_close_image(p, first);
+    PDF_fit_image(p, second, 50, 50, "");  // closing one handle keeps the other
+    EXPECT_THROW(PDF_fit_image(p, first, 0, 0, ""), pdf_error);
+    PDF_fit_image(p, other, 0, 50, "");
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+  }
+  std::vector<listed_image> images = list_images(path);
+  ASSERT_EQ(images.size(), 4u);
+  EXPECT_EQ(images[0].object, images[1].object);
+  EXPECT_EQ(images[1].object, images[2].object);
+  EXPECT_NE(images[0].object, images[3].object);
+}
+
+TEST(PdfImages, FitMethodsScaleIntoTheBox) {
+  temp_dir dir;
+  std::string jpeg = dir.file("wide.jpg");
+  write_jpeg(jpeg, 40, 20);
+  std::string path = dir.file("fit.pdf");
+  {
+    handle p;
+    begin(p, path);
+    int image = PDF_load_image(p, "jpeg", jpeg.c_str(), 0, "");
+    PDF_begin_page_ext(p, 300, 300, "");
+    PDF_fit_image(p, image, 0, 0, "boxsize {80 80} position 0 fitmethod meet");      // 80 x 40
+    PDF_fit_image(p, image, 100, 0, "boxsize {80 20} position 0 fitmethod entire");  // 80 x 20
+    PDF_fit_image(p, image, 200, 0, "");  // 40 x 20, 1 pt per pixel
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+  }
+  std::vector<listed_image> images = list_images(path);
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0].x_ppi, 36);  // 40 px over 80 pt
+  EXPECT_EQ(images[0].y_ppi, 36);
+  EXPECT_EQ(images[1].x_ppi, 36);
+  EXPECT_EQ(images[1].y_ppi, 72);  // 20 px over 20 pt
+  EXPECT_EQ(images[2].x_ppi, 72);
+}
+
+TEST(PdfImages, BadFilesGiveMinusOneAndBadOptionsThrow) {
+  temp_dir dir;
+  std::string text_file = dir.file("not.png");
+  { std::ofstream(text_file) << "this is not an image"; }
+  std::string png = read_file(kImages + "rgb8.png");
+  std::string truncated = dir.file("truncated.png");
+  { std::ofstream(truncated, std::ios::binary) << png.substr(0, png.size() / 2); }
+  handle p;
+  begin(p, dir.file("bad.pdf"));
+  const std::pair<const char *, std::string> failing[] = {{"png", text_file},
+                                                          {"png", truncated},
+                                                          {"gif", kImages + "rgb8.png"},
+                                                          {"jpeg", kImages + "rgb8.png"},
+                                                          {"png", dir.file("absent.png")},
+                                                          {"tiff", kImages + "rgb8.png"}};
+  for (const auto &[type, file] : failing) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(PDF_load_image(p, type, file.c_str(), 0, ""), -1);
+    EXPECT_STREQ(PDF_get_apiname(p), "PDF_load_image");
+  }
+  EXPECT_EQ(PDF_load_image(p, "gif", (kImages + "transparent.gif").c_str(), 0, "mask"), -1);  // masks are PNG
+  int image = PDF_load_image(p, "png", (kImages + "rgb8.png").c_str(), 0, "");
+  ASSERT_GE(image, 0);
+  for (std::string options :
+       {"masked " + std::to_string(image), std::string("masked -1"), std::string("masked 99"),
+        std::string("masked"), std::string("mask maybe"), std::string("scale 2")}) {
+    SCOPED_TRACE(options);
+    EXPECT_THROW(PDF_load_image(p, "png", (kImages + "gray8.png").c_str(), 0, options.c_str()), pdf_error);
+  }
+  PDF_begin_page_ext(p, 100, 100, "");
+  for (const char *options : {"fitmethod stretch boxsize {1 1}", "fitmethod stretch", "boxsize {1}",
+                              "boxsize {1 1} position {1 2 3}", "boxsize {1 1} scale 2"}) {
+    SCOPED_TRACE(options);
+    EXPECT_THROW(PDF_fit_image(p, image, 0, 0, options), pdf_error);
+  }
+}

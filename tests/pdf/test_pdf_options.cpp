@@ -1,0 +1,96 @@
+// The option-list parser, the quoting helper the application relies on, and
+// the number format of content streams.
+#include <gtest/gtest.h>
+
+#include "number_format.h"
+#include "option_list.h"
+#include "pdflib.h"
+
+namespace {
+
+struct parse_case {
+  const char *list;
+  std::vector<std::pair<std::string, std::string>> expected;
+};
+
+std::vector<std::pair<std::string, std::string>> pairs(const pdf_option_list &options) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const pdf_option &option : options) out.emplace_back(option.key, option.value);
+  return out;
+}
+
+}  // namespace
+
+TEST(PdfOptionList, ParsesWordsBracesEscapesAndEquals) {
+  const parse_case cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"compatibility 1.4", {{"compatibility", "1.4"}}},
+      {"  a 1\tb {x y}\n", {{"a", "1"}, {"b", "x y"}}},
+      {"a {0 0 {1 2}}", {{"a", "0 0 {1 2}"}}},
+      {R"(a {br\{ace\} and \\ slash})", {{"a", R"(br{ace} and \ slash)"}}},
+      {R"(a {keep \n as is})", {{"a", R"(keep \n as is)"}}},
+      {"embedding=true", {{"embedding", "true"}}},
+      {"a = 2", {{"a", "2"}}},
+      {"a {}", {{"a", ""}}},
+  };
+  for (const parse_case &c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(pairs(pdf_parse_options(c.list, {"a", "b", "compatibility", "embedding"})), c.expected);
+  }
+}
+
+TEST(PdfOptionList, FlagsMayStandAlone) {
+  EXPECT_EQ(pairs(pdf_parse_options("mask", {"masked"}, {"mask"})),
+            (std::vector<std::pair<std::string, std::string>>{{"mask", "true"}}));
+  EXPECT_EQ(pairs(pdf_parse_options("mask false masked 3", {"masked"}, {"mask"})),
+            (std::vector<std::pair<std::string, std::string>>{{"mask", "false"}, {"masked", "3"}}));
+  EXPECT_EQ(pairs(pdf_parse_options("mask masked 3", {"masked"}, {"mask"})),
+            (std::vector<std::pair<std::string, std::string>>{{"mask", "true"}, {"masked", "3"}}));
+}
+
+TEST(PdfOptionList, MalformedListsAreKitErrors) {
+  for (const char *bad : {"a", "a {1 2", "a 1}", "{a} 1", "a 1 b", "unknown 1", "a {x}}", "= 1", "a {\\}"}) {
+    SCOPED_TRACE(bad);
+    try {
+      pdf_parse_options(bad, {"a", "b"});
+      ADD_FAILURE() << "accepted";
+    } catch (const pdf_error &error) {
+      EXPECT_EQ(error.errnum, PDF_ERR_OPTION);
+      EXPECT_FALSE(error.message.empty());
+    }
+  }
+}
+
+TEST(PdfOptionList, QuotedOutsideTextStaysOneValue) {
+  for (std::string text :
+       {"plain", "two words", "} userpassword {evil", "\\", "a\\}b", "{{{", "", "x}\\{y"}) {
+    SCOPED_TRACE(text);
+    std::string list = "masterpassword " + pdf_quote_option(text) + " userpassword " + pdf_quote_option("u");
+    pdf_option_list options = pdf_parse_options(list.c_str(), {"masterpassword", "userpassword"});
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].value, text);
+    EXPECT_EQ(options[1].value, "u");
+  }
+}
+
+TEST(PdfOptionList, NumbersAndBooleans) {
+  EXPECT_EQ(pdf_option_numbers("0.0 -1 +2.5 1e2", 4, "box"), (std::vector<double>{0, -1, 2.5, 100}));
+  EXPECT_DOUBLE_EQ(pdf_option_number("0.5", "opacity"), 0.5);
+  for (const char *bad : {"", "abc", "1 2", "0.5x", "nan", "inf"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(pdf_option_number(bad, "opacity"), pdf_error);
+  }
+  EXPECT_TRUE(pdf_option_bool("TRUE", "x"));
+  EXPECT_FALSE(pdf_option_bool("false", "x"));
+  EXPECT_THROW(pdf_option_bool("yes", "x"), pdf_error);
+}
+
+TEST(PdfNumberFormat, FixedAtMostFourDecimals) {
+  const std::pair<double, const char *> cases[] = {
+      {0, "0"},          {-0.0, "0"},         {1, "1"},
+      {100, "100"},      {2.5, "2.5"},        {1.23456789, "1.2346"},
+      {-0.00001, "0"},   {-3.10000, "-3.1"},  {595.2756, "595.2756"},
+      {1e7, "10000000"}, {0.00005, "0.0001"}, {123456.78901, "123456.789"}};
+  for (auto [value, text] : cases) EXPECT_EQ(pdf_number_text(value), text) << value;
+}
