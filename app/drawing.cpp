@@ -17,7 +17,7 @@
 
 // Messages are reported under the name of the drawer being run.
 #define YLOG_FOR(drawing, level, ...) \
-  ylog_write(YLOG_##level, YLOG_MODULE_NAME, __LINE__, (drawing).drawer, __VA_ARGS__)
+  ylog_write(YLOG_##level, (drawing).module, __LINE__, (drawing).drawer, __VA_ARGS__)
 
 namespace {
 
@@ -157,7 +157,7 @@ void tq_log_expression_error(const tq_drawing &drawing, const char *name) {
 }
 
 void tq_log_empty_declaration(const tq_drawing &drawing, unsigned level, const char *kind) {
-  ylog_write(level, YLOG_MODULE_NAME, __LINE__, drawing.drawer, "Empty %s declaration [line %d].", kind,
+  ylog_write(level, drawing.module, __LINE__, drawing.drawer, "Empty %s declaration [line %d].", kind,
              drawing.line());
 }
 
@@ -214,12 +214,16 @@ tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double an
   return frame;
 }
 
+void tq_apply_transparency(const tq_drawing &drawing) {
+  apply_gstate(drawing, "opacity", {"opacityfill", "opacitystroke"});
+  apply_gstate(drawing, "blendmode", {"blendmode"});
+}
+
 void tq_draw_shape(const tq_drawing &drawing, double anchor_x, double anchor_y,
                    std::initializer_list<tq_style> styles, tq_paint_rule paint,
                    const tq_path_builder &build_path) {
   PDF_save(pdf_of(drawing));
-  apply_gstate(drawing, "opacity", {"opacityfill", "opacitystroke"});
-  apply_gstate(drawing, "blendmode", {"blendmode"});
+  tq_apply_transparency(drawing);
   tq_frame frame = {0, 0};
   for (tq_style style : styles) apply_style(drawing, style, anchor_x, anchor_y, &frame);
   build_path(pdf_of(drawing), frame);

@@ -9,11 +9,12 @@
 #include "conf.h"
 
 // The element a drawer is working on, with what its messages need: the
-// drawer's function name and the element's line.
+// drawer's function name, its module and the element's line.
 struct tq_drawing {
   tq_main *main;
   const ydom_node_t *element;
   const char *drawer;
+  const char *module = "card";  // the module named in the element's messages
   int line() const { return element->line; }
 };
 
@@ -72,6 +73,10 @@ struct tq_frame {
 };
 
 using tq_path_builder = std::function<void(PDF *pdf, const tq_frame &frame)>;
+
+// Creates and applies the element's `opacity` then `blendmode` graphics
+// states, each its own state.
+void tq_apply_transparency(const tq_drawing &drawing);
 
 // The drawing sequence shared by all shapes, once the geometry has been
 // evaluated: PDF_save; opacity then blend mode, each its own graphics state;

@@ -249,11 +249,8 @@ TEST(DocumentInfo, DefaultTitleNamesTheProgramAndItsHomePage) {
   std::string pdf = dir.file("out.pdf");
   ASSERT_EQ(probe::run_deck("a4_seven.xml", pdf).status, 0);
   std::string info = probe::run("pdfinfo " + probe::shell_quote(pdf)).output;
-  // The web address is a build setting; both entries must carry the same one.
   std::string creator = probe::field(info, "Creator");
-  const std::string prefix = "Brunhaven Tavro-Quenel (";
-  ASSERT_EQ(creator.rfind(prefix + "http", 0), 0u) << info;
-  ASSERT_EQ(creator.back(), ')') << info;
+  EXPECT_EQ(creator, "Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")") << info;
   EXPECT_EQ(probe::field(info, "Title"), "Cards generated using " + creator);
   EXPECT_EQ(probe::field(info, "Subject"), "");
   EXPECT_EQ(probe::field(info, "Author"), "");

@@ -1,0 +1,39 @@
+// Kit settings around written text: decoration flags, character spacing and
+// horizontal scaling.
+#include "text_state.h"
+
+#include <strings.h>
+
+#include <string>
+
+#include "owned_text.h"
+#include "pdflib.h"
+
+namespace {
+
+bool attribute_flag(const ydom_node_t *element, const char *name) {
+  tq_owned_text text(ydom_node_get_attribute(element, name));
+  return tq_flag_is_set(text.get());
+}
+
+}  // namespace
+
+bool tq_flag_is_set(const char *text) {
+  return text && (strcasecmp(text, "yes") == 0 || strcasecmp(text, "true") == 0);
+}
+
+tq_text_decorations tq_read_decorations(const ydom_node_t *element) {
+  return {attribute_flag(element, "underline"), attribute_flag(element, "overline"),
+          attribute_flag(element, "strikeout")};
+}
+
+void tq_switch_decorations(PDF *pdf, const tq_text_decorations &decorations, const char *value) {
+  if (decorations.underline) PDF_set_parameter(pdf, "underline", value);
+  if (decorations.overline) PDF_set_parameter(pdf, "overline", value);
+  if (decorations.strikeout) PDF_set_parameter(pdf, "strikeout", value);
+}
+
+void tq_reset_text_spacing(PDF *pdf) {
+  PDF_set_value(pdf, "charspacing", 0);
+  PDF_set_value(pdf, "horizscaling", 100);
+}
