@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
+
+#include "file_read.h"
 
 namespace {
 
@@ -217,14 +217,9 @@ bool pdf_parse_afm(std::string_view text, pdf_font_metrics &out, std::string &er
 }
 
 bool pdf_load_afm(const std::string &path, pdf_font_metrics &out, std::string &error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (!pdf_parse_afm(content.str(), out, error)) {
+  std::string content;
+  if (!pdf_read_file(path, content, error)) return false;
+  if (!pdf_parse_afm(content, out, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -7,25 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include "file_read.h"
 #include "image_formats.h"
 
 namespace {
-
-bool read_whole_file(const std::string &path, std::string &bytes, std::string &error) {
-  std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) {
-    error = "cannot open '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, count);
-  if (std::ferror(file.get())) {
-    error = "cannot read '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
 
 std::string lower_case(std::string text) {
   for (char &c : text)
@@ -86,7 +71,7 @@ bool pdf_decode_image(const std::string &type, const std::string &path, pdf_imag
                       std::string &error) {
   return decode_into(out, error, [&](pdf_image_data &image) {
     std::string bytes;
-    return read_whole_file(path, bytes, error) && decode_by_type(type, bytes, image, error);
+    return pdf_read_file(path, bytes, error) && decode_by_type(type, bytes, image, error);
   });
 }
 
@@ -98,6 +83,6 @@ bool pdf_decode_mask_bytes(const std::string &bytes, pdf_image_data &out, std::s
 bool pdf_decode_mask(const std::string &path, pdf_image_data &out, std::string &error) {
   return decode_into(out, error, [&](pdf_image_data &image) {
     std::string bytes;
-    return read_whole_file(path, bytes, error) && pdf_decode_png(bytes, true, image, error);
+    return pdf_read_file(path, bytes, error) && pdf_decode_png(bytes, true, image, error);
   });
 }

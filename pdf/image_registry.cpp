@@ -4,39 +4,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 
-#include "pdf_document.h"
+#include "file_read.h"
 #include "image_decode.h"
 #include "kit_error.h"
 #include "option_list.h"
+#include "pdf_document.h"
 
 namespace {
-
-// Largest image file read; larger ones are refused before decoding.
-constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
-
-bool read_file(const std::string &path, std::string &bytes, std::string &error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "Cannot open image file '" + path + "'.";
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::size_t>(size) > kMaxFileSize) {
-    error = "Image file '" + path + "' cannot be read.";
-    return false;
-  }
-  in.seekg(0);
-  bytes.resize(static_cast<std::size_t>(size));
-  if (!in.read(bytes.data(), size)) {
-    error = "Image file '" + path + "' cannot be read.";
-    return false;
-  }
-  return true;
-}
 
 // Two independent 64-bit hashes of the content: a collision of both is out
 // of reach, so equal digests mean equal files.
@@ -170,7 +146,7 @@ int pdf_image_load(pdf_document &doc, const std::string &type, const std::string
                    std::string &error) {
   load_request request = read_options(doc, optlist);
   std::string bytes;
-  if (!read_file(path, bytes, error)) return -1;
+  if (!pdf_read_file(path, bytes, error)) return -1;
   std::string key = type + '\n' + (request.as_mask ? "mask" : "image") + '\n' +
                     std::to_string(request.mask_object) + '\n' + content_digest(bytes);
   pdf_image_registry &registry = doc.images;

@@ -6,8 +6,7 @@
 // headers are removed and the hexadecimal form of PFA files is decoded.
 #include "type1.h"
 
-#include <fstream>
-#include <sstream>
+#include "file_read.h"
 
 namespace {
 
@@ -172,14 +171,9 @@ bool pdf_split_type1(std::string_view file, pdf_type1_font &out, std::string &er
 }
 
 bool pdf_load_type1(const std::string &path, pdf_type1_font &out, std::string &error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (!pdf_split_type1(content.str(), out, error)) {
+  std::string content;
+  if (!pdf_read_file(path, content, error)) return false;
+  if (!pdf_split_type1(content, out, error)) {
     error = path + ": " + error;
     return false;
   }
