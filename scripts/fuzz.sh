@@ -1,23 +1,146 @@
 #!/usr/bin/env bash
-# Builds a libFuzzer target with clang and runs it for a while.
-# Usage: scripts/fuzz.sh TARGET SECONDS   (TARGET: xml)
-# Not part of CI. Findings (crash-*, leak-*, timeout-*) land in build-fuzz/.
+# Builds the libFuzzer targets of tests/fuzz/ with clang and runs each one for
+# a while, one after the other.
+#
+# Usage: scripts/fuzz.sh SECONDS [TARGET...]
+#   TARGET: xml image afm type1 eval_attribute deck (default: all of them)
+#   scripts/fuzz.sh TARGET SECONDS is accepted too.
+#
+# Not part of CI. Everything lands in build-fuzz/: objects, one program per
+# target (fuzz-TARGET), its corpus (corpus-TARGET, seeded from the fixtures
+# and the examples) and findings (crash-*, leak-*, timeout-*, oom-* in
+# build-fuzz/findings-TARGET/). A summary line per target ends the run, and
+# the status is 1 when any target found something.
 set -euo pipefail
-target=${1:?usage: scripts/fuzz.sh TARGET SECONDS}
-seconds=${2:?usage: scripts/fuzz.sh TARGET SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
+all_targets=(xml image afm type1 eval_attribute deck)
+
+if [[ $# -ge 2 && ! $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then set -- "$2" "$1"; fi
+seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
+shift
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=("${all_targets[@]}")
+
+command -v clang++ >/dev/null || { echo "clang++ is needed: sudo apt-get install clang" >&2; exit 2; }
 out="$root/build-fuzz"
-mkdir -p "$out/corpus-$target"
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$root/foundation" -I"$root/xml")
-case "$target" in
-  xml)
-    sources=("$root/tests/fuzz/fuzz_xml.cpp" "$root"/xml/*.cpp "$root"/foundation/*.cpp)
-    seeds=("$root"/tests/fixtures/xml/*.xml) ;;
-  *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
-esac
-clang++ "${flags[@]}" "${sources[@]}" -o "$out/fuzz-$target"
-cp -n "${seeds[@]}" "$out/corpus-$target/" 2>/dev/null || true
-cd "$out"
-ASAN_OPTIONS=detect_leaks=1 "./fuzz-$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 "corpus-$target"
+mkdir -p "$out/obj"
+includes=(-I"$root/foundation" -I"$root/xml" -I"$root/pdf" -I"$root/app")
+common=(-std=c++20 -O1 -g -fno-sanitize-recover=undefined -DPOINTERHOLDER_TRANSITION=4
+        -DTQ_HOME_PAGE='"https://github.com/brunhaven/tavro-quenel"' "${includes[@]}")
+
+# Objects of one layer, compiled once with coverage and sanitizers (two at a
+# time) and kept until their source changes. Prints the object paths.
+layer_objects() {
+  local layer=$1 src obj list=() stale=()
+  mkdir -p "$out/obj/$layer"
+  for src in "$root/$layer"/*.cpp; do
+    [[ $layer == app && $(basename "$src") == main.cpp ]] && continue
+    obj="$out/obj/$layer/$(basename "${src%.cpp}").o"
+    list+=("$obj")
+    if [[ ! -f $obj || $src -nt $obj || -n $(find "$root/$layer" -name '*.h' -newer "$obj" -print -quit) ]]; then
+      stale+=("$src" "$obj")
+    fi
+  done
+  local i
+  for ((i = 0; i < ${#stale[@]}; i += 2)); do
+    # clang 14 cannot read QPDF's headers with libstdc++ 12 in C++20 mode;
+    # a file that fails is compiled again as C++17, which is all it needs.
+    { clang++ "${common[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "${stale[i]}" -o "${stale[i + 1]}" \
+        2>/dev/null ||
+        clang++ "${common[@]}" -std=c++17 -fsanitize=fuzzer-no-link,address,undefined -c "${stale[i]}" \
+          -o "${stale[i + 1]}"; } >&2 &
+    if (( (i / 2) % 2 == 1 )); then wait; fi
+  done
+  wait
+  printf '%s\n' "${list[@]}"
+}
+
+# Sources, libraries and seeds of each target.
+build_target() {
+  local target=$1 objects=() libs=()
+  case "$target" in
+    xml) mapfile -t objects < <(layer_objects foundation; layer_objects xml) ;;
+    image) mapfile -t objects < <(layer_objects foundation; layer_objects pdf); libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg) ;;
+    afm | type1) mapfile -t objects < <(layer_objects foundation; layer_objects pdf); libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg) ;;
+    eval_attribute | deck)
+      mapfile -t objects < <(layer_objects foundation; layer_objects xml; layer_objects pdf; layer_objects app)
+      libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg) ;;
+    *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
+  esac
+  clang++ "${common[@]}" -fsanitize=fuzzer,address,undefined -DTQ_FUZZ_ROOT="\"$root\"" \
+    "$root/tests/fuzz/fuzz_$target.cpp" "${objects[@]}" "${libs[@]}" -o "$out/fuzz-$target"
+}
+
+seed_corpus() {
+  local target=$1 dir="$out/corpus-$1" f
+  mkdir -p "$dir"
+  case "$target" in
+    xml) cp -n "$root"/tests/fixtures/xml/*.xml "$dir/" 2>/dev/null || true ;;
+    image)  # the first byte picks the decoder: 0 PNG, 1 PNG mask, 2 GIF, 3 JPEG
+      for f in "$root"/tests/fixtures/images/*.png "$root"/tests/fixtures/shapes/*.png "$root"/examples/images/*.png; do
+        { printf '\0'; cat "$f"; } >"$dir/png_$(basename "$f")"
+        { printf '\1'; cat "$f"; } >"$dir/mask_$(basename "$f")"
+      done
+      for f in "$root"/tests/fixtures/images/*.gif "$root"/examples/images/*.gif; do
+        { printf '\2'; cat "$f"; } >"$dir/gif_$(basename "$f")"
+      done
+      for f in "$root"/examples/images/*.jpg; do { printf '\3'; cat "$f"; } >"$dir/jpg_$(basename "$f")"; done ;;
+    afm)
+      cp -n "$root"/tests/fixtures/fonts/*.afm "$dir/" 2>/dev/null || true
+      for f in "$root"/examples/fonts/*.afm; do head -c 6000 "$f" >"$dir/head_$(basename "$f")"; done ;;
+    type1)  # a small font of the raw binary form: cleartext, eexec part, zeros
+      { printf '%%!PS-AdobeFont-1.0: Seed 001\n/FontName /Seed def\ncurrentfile eexec\n'
+        head -c 300 /dev/urandom; printf '\n'
+        for _ in $(seq 8); do printf '0000000000000000000000000000000000000000000000000000000000000000\n'; done
+        printf 'cleartomark\n'; } >"$dir/raw.t1"
+      head -c 4000 "$root"/examples/fonts/*.t1 >"$dir/head.t1" ;;
+    eval_attribute)
+      local n=0 line
+      while IFS= read -r line; do printf '%s' "$line" >"$dir/seed$((n++))"; done <<'SEEDS'
+2 + 3 * 4
+$CARD_INDEX * 2mm + width($CARD) / 3
+"Total: " + 3
+var("LABEL" + 3)
+landscape($A4)
+#ff8000 - $BLACK * 0.5
+10x-5mm + 1cm
+sin(30) + asin(0.5) % 7
+string(1in) + string($RED)
+element("63x88mm")
+color("#102030") + color(0.25)
+strlen("abc") / 0
+( 1 + 2 ) * 3, 4) 5
+SEEDS
+      ;;
+    deck)
+      cp -n "$root"/examples/*.xml "$dir/" 2>/dev/null || true
+      for f in "$root"/tests/fixtures/document/*.xml "$root"/tests/fixtures/text/*.xml; do
+        cp -n "$f" "$dir/fixture_$(basename "$f")"
+      done ;;
+  esac
+}
+
+status=0
+summary=()
+for target in "${targets[@]}"; do
+  echo "== building fuzz_$target" >&2
+  build_target "$target"
+  seed_corpus "$target"
+  findings="$out/findings-$target"
+  mkdir -p "$findings"
+  max_len=65536
+  [[ $target == deck ]] && max_len=32768
+  echo "== running fuzz_$target for ${seconds}s" >&2
+  set +e
+  (cd "$findings" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$out/fuzz-$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    -max_len=$max_len -print_final_stats=1 "$out/corpus-$target") >"$out/log-$target.txt" 2>&1
+  rc=$?
+  set -e
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/log-$target.txt" | grep -o '[0-9]*$' || echo '?')
+  found=$(find "$findings" -maxdepth 1 -type f | wc -l)
+  summary+=("$(printf '%-16s exit %-3s executions %-10s findings %s' "$target" "$rc" "$execs" "$found")")
+  [[ $rc -eq 0 && $found -eq 0 ]] || status=1
+done
+printf '%s\n' "${summary[@]}"
+exit $status

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Renders the first page of every example deck to a PNG under docs/ (the
+# pictures of the README), with pdftoppm.
+#
+# Usage: scripts/render_docs.sh [--references]
+#   --references  also rewrites the low-resolution grey references that
+#                 tests/e2e/test_examples.cpp compares against
+#                 (tests/fixtures/examples/*.png); do this only after a
+#                 deliberate change of an example, and look at the result.
+# The program is taken from $TQ_BINARY, or built in build/ as scripts/run.sh does.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+TQ_ROOT=$root
+if [[ -z ${TQ_BINARY:-} ]]; then
+  . "$root/scripts/setup.sh"
+  tq_install_packages
+  tq_build "$root/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
+  TQ_BINARY=$root/build/tavroquenel
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$root"  # the examples name their fonts and images relative to the root
+mkdir -p docs tests/fixtures/examples
+for deck in examples/*.xml; do
+  name=$(basename "$deck" .xml)
+  "$TQ_BINARY" -i "$deck" -o "$work/$name.pdf"
+  pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$work/$name.pdf" "docs/$name"
+  echo "docs/$name.png"
+  if [[ ${1:-} == --references ]]; then
+    pdftoppm -gray -aa no -aaVector no -r 20 -f 1 -l 1 -singlefile "$work/$name.pdf" "$work/$name"
+    # pdftoppm writes grey PNGs as RGB; store one grey channel.
+    python3 - "$work/$name.pgm" "tests/fixtures/examples/$name.png" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+header = data.split(b"\n", 3)  # P5, "width height", maximum, pixels (pdftoppm's layout)
+width, height = map(int, header[1].split())
+pixels = header[3]
+rows = b"".join(b"\0" + pixels[y * width:(y + 1) * width] for y in range(height))
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+with open(sys.argv[2], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+PY
+    echo "tests/fixtures/examples/$name.png"
+  fi
+done
