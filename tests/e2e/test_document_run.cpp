@@ -25,12 +25,6 @@ std::string write_band_deck(const probe::temp_dir &dir, const std::string &ditch
   return path;
 }
 
-probe::command_result run_file(const std::string &deck, const std::string &output,
-                               const std::string &options) {
-  return probe::run(std::string(TQ_BINARY) + " -i " + probe::shell_quote(deck) + " -o " +
-                    probe::shell_quote(output) + " " + options);
-}
-
 void expect_positions(std::vector<double> found, std::vector<double> expected, const std::string &what) {
   std::sort(found.begin(), found.end());
   std::sort(expected.begin(), expected.end());
@@ -190,7 +184,7 @@ TEST_P(Band, FillsTheCardAreaAndKeepsInnerMarksVisible) {
   const band_case &c = GetParam();
   probe::temp_dir dir;
   std::string pdf = dir.file("out.pdf");
-  ASSERT_EQ(run_file(write_band_deck(dir, c.ditch), pdf, c.options).status, 0);
+  ASSERT_EQ(probe::run_deck_file(write_band_deck(dir, c.ditch), pdf, c.options).status, 0);
   probe::raster page = probe::render(pdf, c.page, 72, false, dir.file(""));
   ASSERT_GT(page.height, 800);
   EXPECT_EQ(page.at(page.width / 2, page.height / 2), c.band_grey);
@@ -221,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, Band,
 TEST(BandRun, HasTheColourOfTheDitch) {
   probe::temp_dir dir;
   std::string pdf = dir.file("out.pdf");
-  ASSERT_EQ(run_file(write_band_deck(dir, "odd=\"#336699\""), pdf, "").status, 0);
+  ASSERT_EQ(probe::run_deck_file(write_band_deck(dir, "odd=\"#336699\""), pdf, "").status, 0);
   probe::raster page = probe::render(pdf, 1, 20, true, dir.file(""));
   ASSERT_EQ(page.channels, 3);
   int x = page.width / 2, y = page.height / 2;
@@ -235,7 +229,8 @@ TEST(BandRun, HasTheColourOfTheDitch) {
 TEST(BandRun, MalformedColourGivesNoBandAndOneWarning) {
   probe::temp_dir dir;
   std::string pdf = dir.file("out.pdf");
-  probe::command_result result = run_file(write_band_deck(dir, "odd=\"#30x030\""), pdf, "-b height");
+  probe::command_result result =
+      probe::run_deck_file(write_band_deck(dir, "odd=\"#30x030\""), pdf, "-b height");
   ASSERT_EQ(result.status, 0) << result.output;
   probe::raster page = probe::render(pdf, 1, 72, false, dir.file(""));
   EXPECT_EQ(page.at(page.width / 2, page.height / 2), 255);

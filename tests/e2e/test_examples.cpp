@@ -128,37 +128,6 @@ std::string root_command(const std::string &command) {
   return "cd " + probe::shell_quote(TQ_SOURCE_DIR) + " && " + command;
 }
 
-struct word_box {
-  std::string text;
-  double x_min, y_min, x_max, y_max;  // points from the top left
-};
-
-// The number after `key="` in `text` from `from`, or -1.
-double attribute(const std::string &text, size_t from, const std::string &key) {
-  size_t at = text.find(key + "=\"", from);
-  return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size() + 2);
-}
-
-// Words of every page, from pdftotext -bbox (one <word ...>text</word> per
-// line, pages opened by <page ...>).
-std::vector<std::vector<word_box>> words_by_page(const std::string &pdf) {
-  std::string html = probe::run("pdftotext -bbox " + probe::shell_quote(pdf) + " -").output;
-  std::vector<std::vector<word_box>> pages;
-  std::istringstream lines(html);
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t page = line.find("<page "), word = line.find("<word ");
-    if (page != std::string::npos) pages.emplace_back();
-    if (word == std::string::npos || pages.empty()) continue;
-    size_t open = line.find('>', word), close = line.find("</word>", word);
-    if (open == std::string::npos || close == std::string::npos) continue;
-    pages.back().push_back({line.substr(open + 1, close - open - 1), attribute(line, word, "xMin"),
-                            attribute(line, word, "yMin"), attribute(line, word, "xMax"),
-                            attribute(line, word, "yMax")});
-  }
-  return pages;
-}
-
 class ExampleDeck : public ::testing::TestWithParam<example> {
  protected:
   void SetUp() override {
@@ -206,13 +175,13 @@ TEST_P(ExampleDeck, RendersCleanlyWithItsPagesAndPaper) {
 TEST_P(ExampleDeck, KeyWordsStandOnTheirCards) {
   const example &e = GetParam();
   ASSERT_EQ(run_.status, 0) << run_.output;
-  auto pages = words_by_page(pdf_);
-  ASSERT_EQ(static_cast<int>(pages.size()), e.pages);
+  ASSERT_EQ(probe::page_count(pdf_), e.pages);
+  std::vector<probe::word_box> words = probe::words_of(pdf_);
   for (const key_word &k : e.words) {
     card_place card = place_of(e, k.place);
     bool found = false;
-    for (const word_box &w : pages[k.page - 1]) {
-      if (w.text != k.word) continue;
+    for (const probe::word_box &w : words) {
+      if (w.page != k.page || w.text != k.word) continue;
       double cx = (w.x_min + w.x_max) / 2, cy = (w.y_min + w.y_max) / 2;
       if (cx > mm(card.left) && cx < mm(card.left + card.width) && cy > mm(card.top) &&
           cy < mm(card.top + card.height))

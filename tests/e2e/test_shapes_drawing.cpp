@@ -290,21 +290,21 @@ TEST_F(ShapesDrawing, RenderedShapesLieWhereTheyAreDeclared) {
       R"(<box x="100" y="100" width="50" height="20" fill-color="#ff0000" rotation="90"/>)"
       R"(<polygon x="150" y="10" fill-color="#ff0000" rotation="90"><line x="190" y="10"/><line x="190" y="20"/></polygon>)"
       R"(<line x1="10" y1="150" x2="60" y2="150" color="#0000ff" width="4"/>)");
-  rendering page(run.pdf);
+  probe::raster page = rendering(run.pdf);
   ASSERT_TRUE(page.ok());
-  EXPECT_TRUE(near(page.at(50, 50), kBlue)) << page.at(50, 50);
-  EXPECT_TRUE(near(page.at(50, 57), kBlue)) << page.at(50, 57);
-  EXPECT_TRUE(near(page.at(50, 62), kWhite)) << page.at(50, 62);
-  EXPECT_TRUE(near(page.at(58, 58), kWhite)) << page.at(58, 58);
+  EXPECT_TRUE(near(page.at_point(50, 50), probe::kBlue)) << page.at_point(50, 50);
+  EXPECT_TRUE(near(page.at_point(50, 57), probe::kBlue)) << page.at_point(50, 57);
+  EXPECT_TRUE(near(page.at_point(50, 62), probe::kWhite)) << page.at_point(50, 62);
+  EXPECT_TRUE(near(page.at_point(58, 58), probe::kWhite)) << page.at_point(58, 58);
   // Turned counter-clockwise about its lower-left corner: x 80..100, y 100..150.
-  EXPECT_TRUE(near(page.at(90, 140), kRed)) << page.at(90, 140);
-  EXPECT_TRUE(near(page.at(120, 110), kWhite)) << page.at(120, 110);
+  EXPECT_TRUE(near(page.at_point(90, 140), probe::kRed)) << page.at_point(90, 140);
+  EXPECT_TRUE(near(page.at_point(120, 110), probe::kWhite)) << page.at_point(120, 110);
   // The triangle (150,10) (190,10) (190,20) turned about (150,10): it now
   // points up, with its corners at (150,10) (150,50) (140,50).
-  EXPECT_TRUE(near(page.at(147, 45), kRed)) << page.at(147, 45);
-  EXPECT_TRUE(near(page.at(170, 12), kWhite)) << page.at(170, 12);
-  EXPECT_TRUE(near(page.at(30, 150), kBlue)) << page.at(30, 150);
-  EXPECT_TRUE(near(page.at(30, 155), kWhite)) << page.at(30, 155);
+  EXPECT_TRUE(near(page.at_point(147, 45), probe::kRed)) << page.at_point(147, 45);
+  EXPECT_TRUE(near(page.at_point(170, 12), probe::kWhite)) << page.at_point(170, 12);
+  EXPECT_TRUE(near(page.at_point(30, 150), probe::kBlue)) << page.at_point(30, 150);
+  EXPECT_TRUE(near(page.at_point(30, 155), probe::kWhite)) << page.at_point(30, 155);
 }
 
 TEST_F(ShapesDrawing, OpacityAndBlendModeMixColours) {
@@ -312,21 +312,21 @@ TEST_F(ShapesDrawing, OpacityAndBlendModeMixColours) {
       run_card(R"(<box x="0" y="0" width="50" height="50" fill-color="#ff0000" opacity="0.3"/>)"
                R"(<box x="100" y="0" width="50" height="50" fill-color="#ffff00"/>)"
                R"(<box x="100" y="0" width="50" height="50" fill-color="#00ffff" blendmode="Multiply"/>)");
-  rendering page(run.pdf);
+  probe::raster page = rendering(run.pdf);
   ASSERT_TRUE(page.ok());
   // 30 % red over white.
-  EXPECT_TRUE(near(page.at(25, 25), {255, 178, 178}, 4)) << page.at(25, 25);
+  EXPECT_TRUE(near(page.at_point(25, 25), {255, 178, 178}, 4)) << page.at_point(25, 25);
   // Yellow times cyan is green.
-  EXPECT_TRUE(near(page.at(125, 25), {0, 255, 0})) << page.at(125, 25);
+  EXPECT_TRUE(near(page.at_point(125, 25), {0, 255, 0})) << page.at_point(125, 25);
 }
 
 TEST_F(ShapesDrawing, StylesDoNotLeakToTheNextElement) {
   run_result run =
       run_card(R"(<box x="0" y="0" width="50" height="50" fill-color="#0000ff" opacity="0.3" rotation="45"/>)"
                R"(<box x="100" y="100" width="50" height="50" fill-color="#ff0000" line-color="#zz"/>)");
-  rendering page(run.pdf);
+  probe::raster page = rendering(run.pdf);
   ASSERT_TRUE(page.ok());
-  EXPECT_TRUE(near(page.at(125, 125), kRed)) << page.at(125, 125);
+  EXPECT_TRUE(near(page.at_point(125, 125), probe::kRed)) << page.at_point(125, 125);
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ using ShapesImage = ShapesRun;
 // alpha.png is 2 by 2, its left column opaque red, its right one transparent;
 // half_mask.png is 4 by 2 grey, opaque on its left half only.
 std::string declared() {
-  return "<images><image id=\"wide\" file=\"" + fixture("wide.png") +
-         "\" width=\"40\" height=\"20\"/><image id=\"square\" file=\"" + fixture("alpha.png") +
-         "\" width=\"30\" height=\"30\"/><mask id=\"half\" file=\"" + fixture("half_mask.png") +
+  return "<images><image id=\"wide\" file=\"" + probe::fixture("shapes/wide.png") +
+         "\" width=\"40\" height=\"20\"/><image id=\"square\" file=\"" + probe::fixture("shapes/alpha.png") +
+         "\" width=\"30\" height=\"30\"/><mask id=\"half\" file=\"" + probe::fixture("shapes/half_mask.png") +
          "\"/></images>";
 }
 
 std::string with_file(const std::string &name, const std::string &attributes) {
-  return "<image file=\"" + fixture(name) + "\" " + attributes + "/>";
+  return "<image file=\"" + probe::fixture("shapes/" + name) + "\" " + attributes + "/>";
 }
 
 struct placement_case {
@@ -86,7 +86,7 @@ TEST_F(ShapesImage, RejectedImagesAreReportedAndPlaceNothing) {
 }
 
 TEST_F(ShapesImage, FileIsLoadedEvenWhenTheElementIsRejected) {
-  std::string missing = dir_ + "/missing.png";
+  std::string missing = dir_.file("missing.png");
   run_result run = run_card("<image file=\"" + missing + "\" width=\"10\" height=\"10\" y=\"0\"/>");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.log.find("Unable to open image '" + missing + "'"), std::string::npos) << run.log;
@@ -96,9 +96,10 @@ TEST_F(ShapesImage, FileIsLoadedEvenWhenTheElementIsRejected) {
 // One image that cannot be read costs only its own placement, never the
 // document: the cards around it are still written.
 TEST_F(ShapesImage, AnImageThatFailedToLoadIsSkippedAndTheDocumentKept) {
-  std::string missing = dir_ + "/missing.png";
+  std::string missing = dir_.file("missing.png");
   run_result run = run_card("<image file=\"" + missing + "\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>" +
-                            R"(<image id="wide" x="0" y="0"/>)", declared());
+                                R"(<image id="wide" x="0" y="0"/>)",
+                            declared());
   EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_NE(run.log.find("[WARN] tq_put_image: Image not loaded, not placed [line 8]."), std::string::npos)
       << run.log;
@@ -117,29 +118,29 @@ TEST_F(ShapesImage, BadRotationPlacesTheImageUnturned) {
 TEST_F(ShapesImage, MasksAndAlphaHideTheirPart) {
   run_result run =
       run_card(with_file("wide.png", "x=\"0\" y=\"0\" width=\"100\" height=\"50\" mask=\"" +
-                                         fixture("half_mask.png") + "\"") +
+                                         probe::fixture("shapes/half_mask.png") + "\"") +
                    with_file("wide.png", R"(x="0" y="100" width="100" height="50" mask-id="half")") +
                    with_file("alpha.png", R"(x="100" y="0" width="100" height="100")") +
                    with_file("wide.png", R"(x="100" y="150" width="100" height="50")"),
                declared());
   EXPECT_EQ(run.status, 0) << run.log;
-  rendering page(run.pdf);
+  probe::raster page = rendering(run.pdf);
   ASSERT_TRUE(page.ok());
   const struct {
     int x, y;
-    rgb expected;
+    probe::rgb expected;
   } samples[] = {
-      {25, 25, kRed},   {75, 25, kWhite},   // mask by file
-      {25, 125, kRed},  {75, 125, kWhite},  // mask by id
-      {125, 50, kRed},  {175, 50, kWhite},  // alpha channel
-      {125, 175, kRed}, {175, 175, kBlue},  // no mask: both halves
+      {25, 25, probe::kRed},   {75, 25, probe::kWhite},   // mask by file
+      {25, 125, probe::kRed},  {75, 125, probe::kWhite},  // mask by id
+      {125, 50, probe::kRed},  {175, 50, probe::kWhite},  // alpha channel
+      {125, 175, probe::kRed}, {175, 175, probe::kBlue},  // no mask: both halves
   };
-  for (const auto &s : samples) EXPECT_TRUE(near(page.at(s.x, s.y), s.expected)) << s.x << "," << s.y;
+  for (const auto &s : samples) EXPECT_TRUE(near(page.at_point(s.x, s.y), s.expected)) << s.x << "," << s.y;
 }
 
 // Object numbers of the images of the document, one per placement.
 std::vector<std::string> image_objects(const std::string &pdf) {
-  std::istringstream list(command_output("pdfimages -list '" + pdf + "'"));
+  std::istringstream list(probe::run("pdfimages -list " + probe::shell_quote(pdf) + " 2>/dev/null").output);
   std::vector<std::string> objects;
   std::string line;
   while (std::getline(list, line)) {

@@ -5,39 +5,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "pdf_probe.h"
+
 namespace shapes_test {
-
-inline std::string fixture(const std::string &name) {
-  return std::string(TQ_FIXTURES) + "/shapes/" + name;
-}
-
-inline std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs a shell command; its standard output, or empty when it fails.
-inline std::string command_output(const std::string &command) {
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
 
 // The first element of a card is on this line of the deck file.
 constexpr int kFirstElementLine = 8;
@@ -65,25 +40,17 @@ struct run_result {
 
 class ShapesRun : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tq_shapes_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
 
   run_result run_cards(const std::vector<std::string> &cards, const std::string &resources = "") {
     std::string name = "deck" + std::to_string(++runs_);
-    std::string deck = dir_ + "/" + name + ".xml";
+    std::string deck = dir_.file(name + ".xml");
     std::ofstream(deck) << deck_text(cards, resources);
     run_result result;
-    result.pdf = dir_ + "/" + name + ".pdf";
-    std::string log = dir_ + "/" + name + ".log";
-    std::string command =
-        std::string(TQ_BINARY) + " -i '" + deck + "' -o '" + result.pdf + "' 2>'" + log + "' >/dev/null";
-    int status = std::system(command.c_str());
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.log = read_file(log);
+    result.pdf = dir_.file(name + ".pdf");
+    probe::command_result run = probe::run(probe::program_command(deck, result.pdf) + " >/dev/null");
+    result.status = run.status;
+    result.log = run.output;
     return result;
   }
 
@@ -93,7 +60,9 @@ class ShapesRun : public testing::Test {
 
   // The uncompressed content stream of page 1, as qpdf writes it.
   static std::string page_content(const std::string &pdf) {
-    std::string qdf = command_output("qpdf --qdf --object-streams=disable '" + pdf + "' -");
+    std::string qdf =
+        probe::run("qpdf --qdf --object-streams=disable " + probe::shell_quote(pdf) + " - 2>/dev/null")
+            .output;
     size_t page = qdf.find("%% Contents for page 1");
     size_t start = qdf.find("stream\n", page);
     size_t end = qdf.find("endstream", start);
@@ -120,57 +89,15 @@ class ShapesRun : public testing::Test {
     return page_content(run.pdf) == empty_page_;
   }
 
-  std::string dir_;
+  probe::temp_dir dir_;
   std::string empty_page_;
   int runs_ = 0;
 };
 
-struct rgb {
-  int r, g, b;
-};
-
-// Page 1 rendered at 72 dpi, one pixel per point.
-class rendering {
- public:
-  explicit rendering(const std::string &pdf) {
-    std::string prefix = pdf + ".render";
-    std::string command = "pdftoppm -r 72 -singlefile '" + pdf + "' '" + prefix + "'";
-    if (std::system(command.c_str()) != 0) return;
-    std::string ppm = read_file(prefix + ".ppm");
-    std::istringstream header(ppm);
-    std::string magic;
-    int max_value = 0;
-    header >> magic >> width_ >> height_ >> max_value;
-    if (magic != "P6" || max_value != 255) return;
-    size_t offset = static_cast<size_t>(header.tellg()) + 1;
-    pixels_ = ppm.substr(offset);
-  }
-
-  bool ok() const { return pixels_.size() == static_cast<size_t>(width_) * height_ * 3 && width_ > 0; }
-
-  // The pixel holding the point (x, y) of the page, y upward.
-  rgb at(int x, int y) const {
-    size_t index = (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 3;
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(pixels_[index + i]); };
-    return {byte(0), byte(1), byte(2)};
-  }
-
- private:
-  int width_ = 0, height_ = 0;
-  std::string pixels_;
-};
-
-inline bool near(rgb actual, rgb expected, int tolerance = 3) {
-  return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-         std::abs(actual.b - expected.b) <= tolerance;
+// Page 1 of a run rendered at 72 dpi, one pixel per point: read it with
+// at_point.
+inline probe::raster rendering(const std::string &pdf) {
+  return probe::render_page(pdf, pdf + ".render");
 }
-
-inline std::ostream &operator<<(std::ostream &out, rgb c) {
-  return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-constexpr rgb kWhite = {255, 255, 255};
-constexpr rgb kRed = {255, 0, 0};
-constexpr rgb kBlue = {0, 0, 255};
 
 }  // namespace shapes_test

@@ -139,12 +139,12 @@ TEST_F(TextArea, BadDeclarationsAreReported) {
 }
 
 int dark_pixels_under(const std::string &pdf, int left, int right, int baseline) {
-  rendering page(pdf);
+  probe::raster page = rendering(pdf);
   if (!page.ok()) return -1;
   int dark = 0;
   for (int x = left; x < right; ++x)
     for (int y = baseline - 3; y < baseline; ++y)
-      if (page.at(x, y).r < 128) ++dark;
+      if (page.at_point(x, y).r < 128) ++dark;
   return dark;
 }
 
@@ -170,11 +170,11 @@ TEST_F(TextArea, BorderKeepsTheWordsInsideAndColorsTheBlock) {
   ASSERT_EQ(words.size(), 1u);
   EXPECT_NEAR(words[0].left, 25, 0.3);
   EXPECT_NEAR(words[0].baseline(), 120 - 5 - 10, 0.3);
-  rendering page(run.pdf);
+  probe::raster page = rendering(run.pdf);
   ASSERT_TRUE(page.ok());
-  EXPECT_TRUE(near(page.at(22, 22), shapes_test::kRed)) << page.at(22, 22);
+  EXPECT_TRUE(near(page.at_point(22, 22), probe::kRed)) << page.at_point(22, 22);
   // The stem of the first I (0.94 to 1.88 points in at 10 points).
-  EXPECT_TRUE(near(page.at(26, 107), shapes_test::kBlue, 60)) << page.at(26, 107);
+  EXPECT_TRUE(near(page.at_point(26, 107), probe::kBlue, 60)) << page.at_point(26, 107);
 }
 
 }  // namespace

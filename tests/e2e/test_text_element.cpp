@@ -75,10 +75,9 @@ TEST_F(TextElement, SizeIsInPointsAndLeadingFollowsSpace) {
 }
 
 TEST_F(TextElement, BareSizeIsInPointsWhateverTheDefaultUnit) {
-  std::string deck = std::string(TQ_FIXTURES) + "/text/size_in_mm_deck.xml";
-  std::string pdf = dir_ + "/mm.pdf";
-  ASSERT_EQ(std::system((std::string(TQ_BINARY) + " -i '" + deck + "' -o '" + pdf + "' 2>/dev/null").c_str()),
-            0);
+  std::string deck = probe::fixture("text/size_in_mm_deck.xml");
+  std::string pdf = dir_.file("mm.pdf");
+  ASSERT_EQ(probe::run(probe::program_command(deck, pdf) + " 2>/dev/null").status, 0);
   std::vector<word> words = words_of(pdf);
   EXPECT_NEAR(find_word(words, "twelve").size(), 12, 0.1);
   EXPECT_NEAR(find_word(words, "four").size(), 4 / 0.3528, 0.1);
@@ -123,11 +122,11 @@ TEST_F(TextElement, BorderShrinksTheLayoutBoxButNotTheDrawnBox) {
   word w = find_word(words_of(run.pdf), "word");
   EXPECT_NEAR(w.left, 30, 0.3);
   EXPECT_NEAR(w.baseline(), 120 - 10 - 10, 0.3);
-  rendering page(run.pdf);
+  probe::raster page = rendering(run.pdf);
   ASSERT_TRUE(page.ok());
-  EXPECT_TRUE(near(page.at(22, 22), shapes_test::kRed)) << page.at(22, 22);
-  EXPECT_TRUE(near(page.at(177, 117), shapes_test::kRed)) << page.at(177, 117);
-  EXPECT_TRUE(near(page.at(18, 18), shapes_test::kWhite)) << page.at(18, 18);
+  EXPECT_TRUE(near(page.at_point(22, 22), probe::kRed)) << page.at_point(22, 22);
+  EXPECT_TRUE(near(page.at_point(177, 117), probe::kRed)) << page.at_point(177, 117);
+  EXPECT_TRUE(near(page.at_point(18, 18), probe::kWhite)) << page.at_point(18, 18);
 }
 
 struct align_case {
@@ -147,12 +146,12 @@ TEST_F(TextElement, AlignmentIsHandedToTheLayout) {
 
 // Dark pixels on the row just under the baseline of a word at (20, 100).
 int dark_pixels_under_word(const std::string &pdf, int baseline) {
-  rendering page(pdf);
+  probe::raster page = rendering(pdf);
   if (!page.ok()) return -1;
   int dark = 0;
   for (int x = 21; x < 70; ++x)
     for (int y = baseline - 3; y < baseline; ++y)
-      if (page.at(x, y).r < 128) ++dark;
+      if (page.at_point(x, y).r < 128) ++dark;
   return dark;
 }
 
@@ -172,10 +171,10 @@ TEST_F(TextElement, UnderlineIsSetForTheTextAndClearedAfter) {
 TEST_F(TextElement, ColorFillsTheLetters) {
   run_result run =
       run_text(R"(<text x="20" y="20" width="160" height="100" size="60" color="#0000ff">I</text>)");
-  rendering page(run.pdf);
+  probe::raster page = rendering(run.pdf);
   ASSERT_TRUE(page.ok());
   // The stem of a 60-point I, from 20 + 5.6 to 20 + 11.2, baseline at 120 - 60.
-  EXPECT_TRUE(near(page.at(28, 80), shapes_test::kBlue)) << page.at(28, 80);
+  EXPECT_TRUE(near(page.at_point(28, 80), probe::kBlue)) << page.at_point(28, 80);
 }
 
 struct failure_case {

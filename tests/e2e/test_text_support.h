@@ -4,15 +4,12 @@
 // word of that box has.
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "test_shapes_support.h"
 
 namespace text_test {
-
-using shapes_test::command_output;
 
 // Helvetica's ascender and descender, in thousandths of the size, as
 // pdftotext uses them for a word's box.
@@ -29,18 +26,9 @@ struct word {
 
 // The words of page `page` in reading order.
 inline std::vector<word> words_of(const std::string &pdf, int page = 1) {
-  std::string xml = command_output("pdftotext -bbox -f " + std::to_string(page) + " -l " +
-                                   std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
   std::vector<word> words;
-  // Each word reads <word xMin="." yMin="." xMax="." yMax=".">text</word>.
-  for (size_t at = xml.find("<word "); at != std::string::npos; at = xml.find("<word ", at + 1)) {
-    double box[4];
-    const char *keys[4] = {"xMin=\"", "yMin=\"", "xMax=\"", "yMax=\""};
-    for (int i = 0; i < 4; ++i) box[i] = std::stod(xml.substr(xml.find(keys[i], at) + 6));
-    size_t start = xml.find('>', at) + 1;
-    std::string text = xml.substr(start, xml.find("</word>", start) - start);
-    words.push_back({text, box[0], box[2], kPageHeight - box[3], kPageHeight - box[1]});
-  }
+  for (const probe::word_box &box : probe::words_of(pdf, page))
+    words.push_back({box.text, box.x_min, box.x_max, kPageHeight - box.y_max, kPageHeight - box.y_min});
   return words;
 }
 

@@ -1,10 +1,8 @@
 // AFM reading: a real URW file, and files that are damaged or not AFM.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "afm.h"
+#include "pdf_probe.h"
 
 namespace {
 
@@ -69,13 +67,6 @@ TEST(Afm, MinimalFileGetsFallbacks) {
   EXPECT_EQ(m.flags, PDF_FONT_NONSYMBOLIC | PDF_FONT_FIXED_PITCH | PDF_FONT_ITALIC);
 }
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct bad_afm_case {
   const char *what;
   std::string text;
@@ -83,13 +74,13 @@ struct bad_afm_case {
 };
 
 TEST(Afm, DamagedFilesAreRefused) {
-  const std::string gothic = read_file(urw_dir + "URWGothic-Book.afm");
+  const std::string gothic = probe::read_file(urw_dir + "URWGothic-Book.afm");
   ASSERT_FALSE(gothic.empty());
   const bad_afm_case cases[] = {
       {"empty", "", "no StartFontMetrics"},
       {"binary", std::string("\x80\x01\0\0garbage", 11), "no StartFontMetrics"},
-      {"truncated", read_file(TQ_FIXTURES "/fonts/truncated.afm"), "no EndCharMetrics"},
-      {"garbage", read_file(TQ_FIXTURES "/fonts/garbage.afm"), "FontBBox"},
+      {"truncated", probe::read_file(TQ_FIXTURES "/fonts/truncated.afm"), "no EndCharMetrics"},
+      {"garbage", probe::read_file(TQ_FIXTURES "/fonts/garbage.afm"), "FontBBox"},
       {"no name", "StartFontMetrics 2\nFontBBox 0 0 1 1\nEndFontMetrics\n", "FontName"},
       {"no glyphs", "StartFontMetrics 2\nFontName X\nFontBBox 0 0 1 1\nEndFontMetrics\n",
        "no character metrics"},

@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "image_decode.h"
+#include "pdf_probe.h"
 
 // clang-format off
 #include <jpeglib.h>
@@ -22,10 +21,7 @@ namespace {
 const std::string images_dir = std::string(TQ_FIXTURES) + "/images/";
 
 std::string read_fixture(const std::string &name) {
-  std::ifstream file(images_dir + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+  return probe::read_file(images_dir + name);
 }
 
 std::string bytes_of(std::initializer_list<int> values) {

@@ -6,6 +6,7 @@
 #include "pdf_tool_support.h"
 
 using namespace pdf_test;
+using namespace probe;
 
 namespace {
 
@@ -45,11 +46,11 @@ TEST_F(PdfDocumentFile, VersionPagesAndBoxesAsAsked) {
     SCOPED_TRACE(version);
     std::string path = dir.file("boxes-" + version + ".pdf");
     write_document(path, "compatibility " + version, 2);
-    tool_result check = run("qpdf --check " + quote(path));
+    command_result check = run("qpdf --check " + shell_quote(path));
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_TRUE(has_line(check.output, "No syntax or stream encoding errors")) << check.output;
     EXPECT_EQ(read_file(path).substr(0, 8), "%PDF-" + version);
-    tool_result info = run("pdfinfo -box " + quote(path));
+    command_result info = run("pdfinfo -box " + shell_quote(path));
     EXPECT_TRUE(has_line(info.output, "PDF version: " + version)) << info.output;
     EXPECT_TRUE(has_line(info.output, "Pages: 2")) << info.output;
     EXPECT_TRUE(has_line(info.output, "MediaBox: 0.00 0.00 300.00 400.00")) << info.output;
@@ -64,7 +65,7 @@ TEST_F(PdfDocumentFile, ObjectStreamsOnlyFor15) {
   for (auto [version, packed] : {std::pair{"1.4", false}, std::pair{"1.5", true}}) {
     std::string path = dir.file(std::string("objstm-") + version + ".pdf");
     write_document(path, std::string("compatibility ") + version, 3);
-    tool_result xref = run("qpdf --show-xref " + quote(path));
+    command_result xref = run("qpdf --show-xref " + shell_quote(path));
     EXPECT_EQ(has_line(xref.output, ": compressed; stream ="), packed) << version << "\n" << xref.output;
   }
 }
@@ -88,7 +89,7 @@ TEST_F(PdfDocumentFile, InformationEntriesIncludingCustomKeys) {
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  tool_result info = run("pdfinfo -custom " + quote(path));
+  command_result info = run("pdfinfo -custom " + shell_quote(path));
   for (std::string line : {"Creator: Brunhaven Tavro-Quenel (x)", "Author: Zoé", "Title: Deck € one",
                            "Subject: Cards", "Keywords: a b", "Copyright: (c) me", "Version: 1.2",
                            "Language: fr", "Note: Été latin-1", "CreationDate: Tue Nov 14 22:13:20 2023"})
@@ -118,17 +119,19 @@ TEST_F(PdfDocumentFile, PasswordsEncryptByVersion) {
     std::string master = "m\\a}ster";
     write_document(path, std::string("compatibility ") + c.version + " masterpassword " +
                              pdf_quote_option(master) + " userpassword " + pdf_quote_option(user));
-    tool_result shown = run("qpdf --show-encryption --password=" + quote(master) + " " + quote(path));
+    command_result shown =
+        run("qpdf --show-encryption --password=" + shell_quote(master) + " " + shell_quote(path));
     EXPECT_TRUE(has_line(shown.output, "User password = " + user)) << shown.output;
-    EXPECT_NE(run("pdfinfo " + quote(path)).status, 0) << "opened without the user password";
-    tool_result as_user = run("pdfinfo -upw " + quote(user) + " " + quote(path));
+    EXPECT_NE(run("pdfinfo " + shell_quote(path)).status, 0) << "opened without the user password";
+    command_result as_user = run("pdfinfo -upw " + shell_quote(user) + " " + shell_quote(path));
     EXPECT_EQ(as_user.status, 0) << as_user.output;
     EXPECT_TRUE(has_line(as_user.output, "Encrypted: yes")) << as_user.output;
     EXPECT_TRUE(has_line(shown.output, std::string("R = ") + c.expected_r)) << shown.output;
-    tool_result json = run("qpdf --json --json-key=encrypt --password=" + quote(master) + " " + quote(path));
+    command_result json =
+        run("qpdf --json --json-key=encrypt --password=" + shell_quote(master) + " " + shell_quote(path));
     EXPECT_TRUE(has_line(json.output, std::string("\"bits\": ") + c.expected_bits + ",")) << json.output;
-    EXPECT_EQ(run("pdfinfo -opw " + quote(master) + " " + quote(path)).status, 0);
-    EXPECT_EQ(run("qpdf --check --password=" + quote(master) + " " + quote(path)).status, 0);
+    EXPECT_EQ(run("pdfinfo -opw " + shell_quote(master) + " " + shell_quote(path)).status, 0);
+    EXPECT_EQ(run("qpdf --check --password=" + shell_quote(master) + " " + shell_quote(path)).status, 0);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "pdf_tool_support.h"
 
 using namespace pdf_test;
+using namespace probe;
 
 namespace {
 

@@ -5,13 +5,14 @@
 #include "pdf_tool_support.h"
 
 using namespace pdf_test;
+using namespace probe;
 
 namespace {
 
 // The file rewritten by qpdf with uncompressed streams, as text.
 std::string uncompressed(const temp_dir &dir, const std::string &pdf) {
   std::string qdf = dir.file("qdf.pdf");
-  run("qpdf --qdf --object-streams=disable " + quote(pdf) + " " + quote(qdf));
+  run("qpdf --qdf --object-streams=disable " + shell_quote(pdf) + " " + shell_quote(qdf));
   return read_file(qdf);
 }
 
@@ -51,11 +52,11 @@ TEST(PdfGraphics, HalfOpacityBlendsTheFillColour) {
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  rendered_page page(path, dir.file("opacity"));
+  raster page = render_page(path, dir.file("opacity"));
   ASSERT_TRUE(page.ok());
-  expect_color(page.at(25, 50), {128, 0, 127}, 2);
-  expect_color(page.at(75, 75), {0, 0, 255});
-  expect_color(page.at(75, 25), {0, 255, 0});
+  expect_color(page.at_point(25, 50), {128, 0, 127}, 2);
+  expect_color(page.at_point(75, 75), {0, 0, 255});
+  expect_color(page.at_point(75, 25), {0, 255, 0});
 }
 
 TEST(PdfGraphics, ArcsTurnCounterClockwiseAndJoinTheCurrentPoint) {
@@ -83,16 +84,16 @@ TEST(PdfGraphics, ArcsTurnCounterClockwiseAndJoinTheCurrentPoint) {
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  EXPECT_EQ(run("qpdf --check " + quote(path)).status, 0);
-  rendered_page page(path, dir.file("arcs"));
+  EXPECT_EQ(run("qpdf --check " + shell_quote(path)).status, 0);
+  raster page = render_page(path, dir.file("arcs"));
   ASSERT_TRUE(page.ok());
-  expect_color(page.at(70, 30), {0, 0, 0});        // inside the lower-right quarter
-  expect_color(page.at(30, 70), {255, 255, 255});  // the upper-left stays empty
-  expect_color(page.at(30, 30), {255, 255, 255});
-  expect_color(page.at(86, 46), {0, 0, 0});        // near the 0-degree end
-  expect_color(page.at(145, 50), {0, 0, 0});       // inside the rounded box
-  expect_color(page.at(101, 1), {255, 255, 255});  // cut corner
-  expect_color(page.at(145, 1), {0, 0, 0});        // full bottom side
+  expect_color(page.at_point(70, 30), {0, 0, 0});        // inside the lower-right quarter
+  expect_color(page.at_point(30, 70), {255, 255, 255});  // the upper-left stays empty
+  expect_color(page.at_point(30, 30), {255, 255, 255});
+  expect_color(page.at_point(86, 46), {0, 0, 0});        // near the 0-degree end
+  expect_color(page.at_point(145, 50), {0, 0, 0});       // inside the rounded box
+  expect_color(page.at_point(101, 1), {255, 255, 255});  // cut corner
+  expect_color(page.at_point(145, 1), {0, 0, 0});        // full bottom side
 }
 
 TEST(PdfGraphics, IdenticalGraphicsStatesAreWrittenOnce) {
@@ -158,7 +159,7 @@ TEST(PdfGraphics, UnbalancedSaveAndOpenPathAreClosedAtPageEnd) {
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  tool_result check = run("qpdf --check " + quote(path));
+  command_result check = run("qpdf --check " + shell_quote(path));
   EXPECT_EQ(check.status, 0) << check.output;
   std::string text = uncompressed(dir, path);
   EXPECT_TRUE(contains(text, "10 10 l\nn\nQ\nQ\n")) << text;

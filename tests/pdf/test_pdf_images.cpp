@@ -6,6 +6,7 @@
 #include "pdf_tool_support.h"
 
 using namespace pdf_test;
+using namespace probe;
 
 namespace {
 
@@ -45,7 +46,7 @@ struct listed_image {
 };
 
 std::vector<listed_image> list_images(const std::string &pdf) {
-  std::istringstream lines(run("pdfimages -list " + quote(pdf)).output);
+  std::istringstream lines(run("pdfimages -list " + shell_quote(pdf)).output);
   std::vector<listed_image> images;
   std::string line;
   std::getline(lines, line);  // header
@@ -94,7 +95,7 @@ TEST(PdfImages, FormatsMasksAndTransparency) {
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  tool_result check = run("qpdf --check " + quote(path));
+  command_result check = run("qpdf --check " + shell_quote(path));
   EXPECT_EQ(check.status, 0) << check.output;
   std::vector<listed_image> images = list_images(path);
   std::vector<std::string> kinds;
@@ -102,7 +103,7 @@ TEST(PdfImages, FormatsMasksAndTransparency) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"image rgb image", "smask gray image", "image index image",
                                              "image rgb jpeg", "image rgb image", "mask - image",
                                              "image index image", "smask gray image"}))
-      << run("pdfimages -list " + quote(path)).output;
+      << run("pdfimages -list " + shell_quote(path)).output;
 }
 
 TEST(PdfImages, SameFileTwiceIsEmbeddedOnce) {

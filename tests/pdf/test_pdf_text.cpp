@@ -9,6 +9,7 @@
 #include "pdf_tool_support.h"
 
 using namespace pdf_test;
+using namespace probe;
 
 namespace {
 
@@ -35,7 +36,7 @@ std::vector<word_box> words_drawn(const temp_dir &dir, const std::string &name, 
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  EXPECT_EQ(run("qpdf --check " + quote(path)).status, 0);
+  EXPECT_EQ(run("qpdf --check " + shell_quote(path)).status, 0);
   return words_of(path);
 }
 
@@ -74,7 +75,7 @@ TEST(PdfText, StandardFontNotEmbeddedAndType1FontEmbedded) {
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  std::string fonts = squeeze(run("pdffonts " + quote(path)).output);
+  std::string fonts = squeeze(run("pdffonts " + shell_quote(path)).output);
   EXPECT_TRUE(contains(fonts, "Helvetica Type 1 WinAnsi no no no")) << fonts;
   EXPECT_TRUE(contains(fonts, "NimbusSans-Regular Type 1 Custom yes no no")) << fonts;
   EXPECT_EQ(texts(words_of(path)), (std::vector<std::string>{"Standard", "Embedded"}));
@@ -242,13 +243,13 @@ TEST(PdfText, DecorationLinesAreDrawnWithTheText) {
     PDF_end_page_ext(p, "");
     PDF_end_document(p, "");
   }
-  rendered_page page(path, dir.file("lines"));
+  raster page = render_page(path, dir.file("lines"));
   ASSERT_TRUE(page.ok());
   // Dark rows of one pixel column between y 30 and 80 (baseline at 50).
   auto dark_rows = [&](int x) {
     std::vector<int> rows;
     for (int y = 30; y < 80; ++y)
-      if (page.at(x, y).r < 128) rows.push_back(y);
+      if (page.at_point(x, y).r < 128) rows.push_back(y);
     return rows;
   };
   std::vector<int> underline = dark_rows(40), strikeout = dark_rows(130);
