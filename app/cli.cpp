@@ -12,11 +12,15 @@ namespace {
 
 constexpr char kOptions[] = "p:w:h:l:m:x:y:b:v:a:r:u:i:o:d:e:t:";
 
-bool equals_nocase(const char *a, const char *b) { return strcasecmp(a, b) == 0; }
+bool equals_nocase(const char *a, const char *b) {
+  return strcasecmp(a, b) == 0;
+}
 
 // Command-line lengths are millimetres unless they say otherwise, whatever
 // unit the deck description declares.
-tq_measure read_length(const char *text) { return tq_measure_parse(text, TQ_MILLIMETER); }
+tq_measure read_length(const char *text) {
+  return tq_measure_parse(text, TQ_MILLIMETER);
+}
 
 void read_paper(const char *name, tq_overrides *o) {
   int code = tq_get_paper(name);
@@ -65,27 +69,60 @@ void read_compatibility(const char *value, tq_overrides *o) {
 bool read_option(int letter, const char *arg, tq_command_line *cl) {
   tq_overrides *o = &cl->overrides;
   switch (letter) {
-    case 'i': cl->input = arg; break;
-    case 'o': cl->output = arg; break;
-    case 'd': cl->include_dirs = arg; break;
-    case 'p': read_paper(arg, o); break;
-    case 'w': o->has_width = true, o->width = read_length(arg); break;
-    case 'h': o->has_height = true, o->height = read_length(arg); break;
-    case 'l': o->has_landscape |= equals_nocase(arg, "yes") || equals_nocase(arg, "true"); break;
+    case 'i':
+      cl->input = arg;
+      break;
+    case 'o':
+      cl->output = arg;
+      break;
+    case 'd':
+      cl->include_dirs = arg;
+      break;
+    case 'p':
+      read_paper(arg, o);
+      break;
+    case 'w':
+      o->has_width = true, o->width = read_length(arg);
+      break;
+    case 'h':
+      o->has_height = true, o->height = read_length(arg);
+      break;
+    case 'l':
+      o->has_landscape |= equals_nocase(arg, "yes") || equals_nocase(arg, "true");
+      break;
     case 'm':
       o->has_margin_width = o->has_margin_height = true;
       o->margin_width = o->margin_height = read_length(arg);
       break;
-    case 'x': o->has_margin_width = true, o->margin_width = read_length(arg); break;
-    case 'y': o->has_margin_height = true, o->margin_height = read_length(arg); break;
-    case 'b': read_back_side(arg, o); break;
-    case 'r': read_back_reverse(arg, o); break;
-    case 'v': read_compatibility(arg, o); break;
-    case 'a': o->master_password = arg; break;
-    case 'u': o->user_password = arg; break;
-    case 'e': o->author = arg; break;
-    case 't': o->title = arg; break;
-    default: return false;
+    case 'x':
+      o->has_margin_width = true, o->margin_width = read_length(arg);
+      break;
+    case 'y':
+      o->has_margin_height = true, o->margin_height = read_length(arg);
+      break;
+    case 'b':
+      read_back_side(arg, o);
+      break;
+    case 'r':
+      read_back_reverse(arg, o);
+      break;
+    case 'v':
+      read_compatibility(arg, o);
+      break;
+    case 'a':
+      o->master_password = arg;
+      break;
+    case 'u':
+      o->user_password = arg;
+      break;
+    case 'e':
+      o->author = arg;
+      break;
+    case 't':
+      o->title = arg;
+      break;
+    default:
+      return false;
   }
   return true;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "conf_log.h"
+#include "ylog.h"
 
 #define YLOG_MODULE_NAME "conf"
 

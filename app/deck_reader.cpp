@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "attribute.h"
-#include "conf_log.h"
 #include "conf_query.h"
 #include "paper.h"
+#include "ylog.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "conf"

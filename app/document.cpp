@@ -47,7 +47,7 @@ void set_element_group(tq_main *main, const char *const names[3], tq_measure wid
 int write_document(const char *path, tq_main *main) {
   std::string options = tq_document_options(main);
   if (PDF_begin_document(main->pdf, path, 0, options.c_str()) == -1) {
-    YLOG(ERR, "Unable to create file '%s'", path);
+    YLOG_AS("tq_create_document", ERR, "Unable to create file '%s'", path);
     return 0;
   }
   write_information(main);

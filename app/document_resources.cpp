@@ -11,6 +11,9 @@
 
 #define YLOG_MODULE_NAME "document"
 
+// Every loading message is reported under the operation callers know.
+constexpr const char *kLoadImage = "tq_load_image";
+
 namespace {
 
 // Sets the search path to the directory of `path`, when it has one, and
@@ -42,12 +45,12 @@ const char *image_type(const char *file) {
 
 int load_mask(tq_main *main, tq_image *mask, const char *type) {
   if (strcmp(type, "png") != 0) {
-    YLOG(WARN, "Image masks must be PNG (%s).", mask->file);
+    YLOG_AS(kLoadImage, WARN, "Image masks must be PNG (%s).", mask->file);
     return -22;
   }
   mask->handle = PDF_load_image(main->pdf, "png", mask->file, 0, "mask");
   if (mask->handle == -1) {
-    YLOG(WARN, "Unable to open image mask '%s'.", mask->file);
+    YLOG_AS(kLoadImage, WARN, "Unable to open image mask '%s'.", mask->file);
     return 0;
   }
   return 1;
@@ -73,7 +76,7 @@ std::string mask_option(tq_main *main, tq_image *image) {
   if (image->mask_id) {
     const tq_image *mask = find_loaded_mask(main, image->mask_id);
     if (mask) return "masked " + std::to_string(mask->handle);
-    YLOG(WARN, "Unable to find image mask '%s'.", image->mask_id);
+    YLOG_AS(kLoadImage, WARN, "Unable to find image mask '%s'.", image->mask_id);
   }
   return std::string();
 }
@@ -82,7 +85,7 @@ int load_picture(tq_main *main, tq_image *image, const char *type) {
   std::string options = mask_option(main, image);
   image->handle = PDF_load_image(main->pdf, type, image->file, 0, options.c_str());
   if (image->handle == -1) {
-    YLOG(WARN, "Unable to open image '%s'.", image->file);
+    YLOG_AS(kLoadImage, WARN, "Unable to open image '%s'.", image->file);
     return 0;
   }
   return 1;

@@ -124,8 +124,8 @@ int tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   // An image that failed to load was reported by its loader; placing it
   // would be an error of the PDF layer that ends the whole document.
   if (image->handle < 0) {
-    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, drawing.drawer, "Image not loaded, not placed [line %d].",
-               drawing.line());
+    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, drawing.drawer,
+               "Image not loaded, not placed [line %d].", drawing.line());
     return 0;
   }
   place_image(drawing, *image, tq_measure_convert(x, TQ_POINT) + p[0], tq_measure_convert(y, TQ_POINT) + p[1],

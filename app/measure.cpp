@@ -11,7 +11,9 @@ constexpr double kPointInMillimeters = 0.3528;
 constexpr double kPointInCentimeters = 0.03528;
 constexpr double kPointsPerInch = 72.0;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // True when the first `len` characters of text end with `suffix`, compared
 // without regard to case.
@@ -36,19 +38,27 @@ constexpr unit_suffixes kSuffixes[] = {
 
 double to_points(tq_measure m) {
   switch (m.unit) {
-    case TQ_MILLIMETER: return m.value / kPointInMillimeters;
-    case TQ_CENTIMETER: return m.value / kPointInCentimeters;
-    case TQ_INCH: return m.value * kPointsPerInch;
-    default: return m.value;
+    case TQ_MILLIMETER:
+      return m.value / kPointInMillimeters;
+    case TQ_CENTIMETER:
+      return m.value / kPointInCentimeters;
+    case TQ_INCH:
+      return m.value * kPointsPerInch;
+    default:
+      return m.value;
   }
 }
 
 double from_points(double points, tq_unit unit) {
   switch (unit) {
-    case TQ_MILLIMETER: return points * kPointInMillimeters;
-    case TQ_CENTIMETER: return points * kPointInCentimeters;
-    case TQ_INCH: return points / kPointsPerInch;
-    default: return points;
+    case TQ_MILLIMETER:
+      return points * kPointInMillimeters;
+    case TQ_CENTIMETER:
+      return points * kPointInCentimeters;
+    case TQ_INCH:
+      return points / kPointsPerInch;
+    default:
+      return points;
   }
 }
 

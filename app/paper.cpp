@@ -113,7 +113,9 @@ constexpr paper_size kPapers[TQ_PAPER_COUNT] = {
     {"business-card", 51, 90, TQ_MILLIMETER},
 };
 
-bool valid_code(int code) { return code >= 0 && code < TQ_PAPER_COUNT; }
+bool valid_code(int code) {
+  return code >= 0 && code < TQ_PAPER_COUNT;
+}
 
 }  // namespace
 
@@ -139,4 +141,6 @@ tq_measure tq_paper_height(int code) {
   return {p.unit, p.height};
 }
 
-const char *tq_paper_name(int code) { return valid_code(code) ? kPapers[code].name : nullptr; }
+const char *tq_paper_name(int code) {
+  return valid_code(code) ? kPapers[code].name : nullptr;
+}

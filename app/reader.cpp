@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "conf_log.h"
 #include "conf_query.h"
 #include "deck_reader.h"
 #include "resources.h"
+#include "ylog.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "conf"

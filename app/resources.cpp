@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "conf_log.h"
 #include "reader.h"
+#include "ylog.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "conf"

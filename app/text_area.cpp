@@ -18,9 +18,6 @@
 
 #define YLOG_MODULE_NAME "text_define"
 
-#define YLOG_IN(function, level, ...) \
-  ylog_write(YLOG_##level, YLOG_MODULE_NAME, __LINE__, function, __VA_ARGS__)
-
 namespace {
 
 constexpr const char *kArea = "tq_put_text_area";
@@ -190,7 +187,7 @@ int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_mea
     const tq_fontdef &style = *block->style;
     int font = tq_get_font(main, style.font);
     if (font == -1) {
-      YLOG_IN(kWrite, WARN, "Unable to find font '%s'.", style.font ? style.font : "");
+      YLOG_AS(kWrite, WARN, "Unable to find font '%s'.", style.font ? style.font : "");
       tq_text_def_drop_front(def);
       continue;
     }
@@ -210,13 +207,13 @@ int tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *eleme
                      tq_measure y) {
   tq_drawing drawing = {main, element, kArea, YLOG_MODULE_NAME};
   if (!tq_has_attributes(element, {"id", "x", "y", "width", "height"})) {
-    YLOG_IN(kArea, WARN, "Empty text area declaration [line %d].", element->line);
+    YLOG_AS(kArea, WARN, "Empty text area declaration [line %d].", element->line);
     return 0;
   }
   tq_owned_text id(ydom_node_get_attribute(element, "id"));
   tq_text_def *def = tq_find_text_def(main, id.get());
   if (!def) {
-    YLOG_IN(kArea, WARN, "Unable to find defined text '%s' [line %d].", id.get(), element->line);
+    YLOG_AS(kArea, WARN, "Unable to find defined text '%s' [line %d].", id.get(), element->line);
     return 0;
   }
   double p[4];

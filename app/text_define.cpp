@@ -19,8 +19,6 @@
 #define YLOG_MODULE_NAME "text_define"
 
 // Messages name the operation they belong to, not the helper that logs them.
-#define YLOG_IN(function, level, ...) \
-  ylog_write(YLOG_##level, YLOG_MODULE_NAME, __LINE__, function, __VA_ARGS__)
 
 namespace {
 
@@ -103,7 +101,7 @@ void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *s
   if (scale.is(TQ_EXPR_SCALAR))
     style->h_scale = scale.value().scalar;
   else if (scale.present())
-    YLOG_IN(kDefine, WARN, "Expression error ('h-scale' parameter) [line %d].", line);
+    YLOG_AS(kDefine, WARN, "Expression error ('h-scale' parameter) [line %d].", line);
 }
 
 tq_text_piece *new_piece(int32_t kind) {
@@ -157,7 +155,7 @@ void read_pieces(tq_main *main, const ydom_node_t *block_node, tq_text_block *bl
       free_piece(piece);
       failed = true;
     }
-    if (failed) YLOG_IN(kDefine, ERR, "Memory allocation error.");
+    if (failed) YLOG_AS(kDefine, ERR, "Memory allocation error.");
   }
 }
 
@@ -176,16 +174,16 @@ tq_text_block *new_block() {
 void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_def *def) {
   tq_text_block *block = new_block();
   if (!block) {
-    YLOG_IN(kDefine, ERR, "Memory allocation error.");
+    YLOG_AS(kDefine, ERR, "Memory allocation error.");
     return;
   }
   if (!read_size(main, block_node, &block->style->size)) {
-    YLOG_IN(kDefine, WARN, "Expression error ('size' parameter) [line %d].", line);
+    YLOG_AS(kDefine, WARN, "Expression error ('size' parameter) [line %d].", line);
     free_block(block);
     return;
   }
   if (!yvect_append(&def->blocks, block)) {
-    YLOG_IN(kDefine, ERR, "Memory allocation error.");
+    YLOG_AS(kDefine, ERR, "Memory allocation error.");
     free_block(block);
     return;
   }

@@ -25,3 +25,8 @@ void ylog_reset(unsigned threshold);
 //   #define YLOG_MODULE_NAME "conf"
 //   YLOG(WARN, "Empty box declaration [line %d].", line);
 #define YLOG(level, ...) ylog_write(YLOG_##level, YLOG_MODULE_NAME, __LINE__, __func__, __VA_ARGS__)
+// The same, naming `function` instead of the caller: an internal helper
+// reports under the public operation it works for, so a log line points at
+// the documented entry.
+#define YLOG_AS(function, level, ...) \
+  ylog_write(YLOG_##level, YLOG_MODULE_NAME, __LINE__, function, __VA_ARGS__)

@@ -332,7 +332,9 @@ TEST(FailedRun, OutputInMissingFolderIsReportedAndExitsWithOne) {
   std::string pdf = dir.file("missing/out.pdf");
   probe::command_result result = probe::run_deck("a4_seven.xml", pdf);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.output.find("Unable to create file '" + pdf + "'"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("[ERR] tq_create_document: Unable to create file '" + pdf + "'"),
+            std::string::npos)
+      << result.output;
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 

@@ -89,7 +89,8 @@ TEST_F(ShapesImage, FileIsLoadedEvenWhenTheElementIsRejected) {
   std::string missing = dir_.file("missing.png");
   run_result run = run_card("<image file=\"" + missing + "\" width=\"10\" height=\"10\" y=\"0\"/>");
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.log.find("Unable to open image '" + missing + "'"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("[WARN] tq_load_image: Unable to open image '" + missing + "'"), std::string::npos)
+      << run.log;
   EXPECT_NE(run.log.find("Empty image declaration [line 8]."), std::string::npos) << run.log;
 }
 
