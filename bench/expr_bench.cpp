@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "attribute.h"
-#include "conf.h"
-#include "expr.h"
+#include "expr/attribute.h"
+#include "model/conf.h"
+#include "expr/expr.h"
 #include "ymalloc.h"
 
 namespace {

@@ -13,8 +13,9 @@
 #include <ctime>
 #include <string>
 
-#include "conf.h"
-#include "drawers.h"
+#include "expr/expr.h"
+#include "model/conf.h"
+#include "draw/drawers.h"
 #include "pdflib.h"
 #include "ydom.h"
 #include "ylog.h"

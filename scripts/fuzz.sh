@@ -24,7 +24,7 @@ targets=("$@")
 command -v clang++ >/dev/null || { echo "clang++ is needed: sudo apt-get install clang" >&2; exit 2; }
 out="$root/build-fuzz"
 mkdir -p "$out/obj"
-includes=(-I"$root/foundation" -I"$root/xml" -I"$root/pdf" -I"$root/app")
+includes=(-I"$root/foundation" -I"$root/xml" -I"$root/pdf" -I"$root/pdf/include" -I"$root/app")
 common=(-std=c++20 -O1 -g -fno-sanitize-recover=undefined -DPOINTERHOLDER_TRANSITION=4
         -DTQ_HOME_PAGE='"https://github.com/brunhaven/tavro-quenel"' "${includes[@]}")
 
@@ -33,7 +33,8 @@ common=(-std=c++20 -O1 -g -fno-sanitize-recover=undefined -DPOINTERHOLDER_TRANSI
 layer_objects() {
   local layer=$1 src obj list=() stale=()
   mkdir -p "$out/obj/$layer"
-  for src in "$root/$layer"/*.cpp; do
+  for src in "$root/$layer"/*.cpp "$root/$layer"/*/*.cpp; do
+    [[ -f $src ]] || continue
     [[ $layer == app && $(basename "$src") == main.cpp ]] && continue
     obj="$out/obj/$layer/$(basename "${src%.cpp}").o"
     list+=("$obj")

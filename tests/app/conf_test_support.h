@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "conf.h"
-#include "reader.h"
+#include "model/conf.h"
+#include "reader/reader.h"
 #include "ylog.h"
 
 class ConfTest : public testing::Test {

@@ -1,6 +1,6 @@
 // Attribute texts: plain lengths read directly in the caller's unit, other
 // texts evaluated as expressions, and the default unit restored afterwards.
-#include "attribute.h"
+#include "expr/attribute.h"
 #include "test_expr_support.h"
 
 namespace {

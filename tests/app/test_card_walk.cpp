@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "card.h"
-#include "reader.h"
+#include "draw/card.h"
+#include "reader/reader.h"
 #include "ylog.h"
 
 namespace {

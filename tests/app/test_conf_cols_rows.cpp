@@ -1,5 +1,5 @@
 // Columns and rows of each deck, and the decks that cannot be printed.
-#include "cols_rows.h"
+#include "model/cols_rows.h"
 #include "conf_test_support.h"
 
 TEST_F(ConfTest, CountsFittingCardsAndDropsUnusableDecks) {

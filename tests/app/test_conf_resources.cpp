@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "conf_test_support.h"
-#include "resources.h"
+#include "reader/resources.h"
 
 namespace {
 

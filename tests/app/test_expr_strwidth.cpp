@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "attribute.h"
-#include "font_lookup.h"
+#include "expr/attribute.h"
+#include "expr/font_lookup.h"
 #include "pdflib.h"
 #include "test_expr_support.h"
 

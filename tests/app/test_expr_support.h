@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "conf.h"
-#include "expr.h"
+#include "model/conf.h"
+#include "expr/expr.h"
 #include "ylog.h"
 #include "ymalloc.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "document.h"
-#include "imposition.h"
+#include "document/document.h"
+#include "document/imposition.h"
 #include "ymalloc.h"
 
 namespace {

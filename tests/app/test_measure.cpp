@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "measure.h"
-#include "paper.h"
+#include "model/measure.h"
+#include "model/paper.h"
 #include "ylog.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "conf.h"
-#include "drawing.h"
-#include "image.h"
-#include "shapes.h"
+#include "expr/expr.h"
+#include "model/conf.h"
+#include "draw/drawing.h"
+#include "draw/image.h"
+#include "draw/shapes.h"
 #include "ydom.h"
 #include "ylog.h"
 #include "ymalloc.h"

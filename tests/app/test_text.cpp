@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "conf.h"
-#include "drawers.h"
+#include "expr/expr.h"
+#include "model/conf.h"
+#include "draw/drawers.h"
 #include "pdflib.h"
-#include "text.h"
-#include "text_content.h"
-#include "text_define.h"
+#include "draw/text.h"
+#include "draw/text_content.h"
+#include "draw/text_define.h"
 #include "ydom.h"
 #include "ylog.h"
 #include "ymalloc.h"

@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "cols_rows.h"
-#include "conf.h"
-#include "document.h"
-#include "reader.h"
+#include "model/cols_rows.h"
+#include "model/conf.h"
+#include "document/document.h"
+#include "reader/reader.h"
 #include "ylog.h"
 
 #ifndef TQ_FUZZ_ROOT

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "attribute.h"
-#include "conf.h"
-#include "expr.h"
+#include "expr/attribute.h"
+#include "model/conf.h"
+#include "expr/expr.h"
 #include "ylog.h"
 #include "ymalloc.h"
 

@@ -1,8 +1,0 @@
-// Reading one `deck` element: paper, margins, band colours, card size, gaps
-// and the card nodes.
-#pragma once
-
-#include "conf.h"
-
-// A new deck record read from `element`, or null when out of memory.
-tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element);

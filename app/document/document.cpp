@@ -1,0 +1,116 @@
+// Creating the PDF document: option list, information entries, resources,
+// the per-deck variables and the decks' pages, all inside one handler of the
+// PDF layer's errors.
+#include "document.h"
+
+#include <exception>
+
+#include "draw/draw.h"
+#include "imposition.h"
+#include "pdflib.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "document"
+
+namespace {
+
+const char *compatibility_text(int32_t compatibility) {
+  if (compatibility == TQ_PDF_13) return "1.3";
+  if (compatibility == TQ_PDF_15) return "1.5";
+  return "1.4";
+}
+
+void set_info_when_set(PDF *pdf, const char *key, const char *value) {
+  if (value) PDF_set_info(pdf, key, value);
+}
+
+void write_information(tq_main *main) {
+  PDF *pdf = main->pdf;
+  PDF_set_info(pdf, "Creator", "Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")");
+  set_info_when_set(pdf, "Author", main->author);
+  PDF_set_info(pdf, "Title",
+               main->title ? main->title : "Cards generated using Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")");
+  set_info_when_set(pdf, "Subject", main->subject);
+  set_info_when_set(pdf, "Keywords", main->keywords);
+  set_info_when_set(pdf, "Copyright", main->copyright);
+  set_info_when_set(pdf, "Version", main->version);
+  set_info_when_set(pdf, "Language", main->lang);
+  set_info_when_set(pdf, "Note", main->note);
+}
+
+void set_element_group(tq_main *main, const char *const names[3], tq_measure width, tq_measure height) {
+  for (int i = 0; i < 3; ++i) tq_expr_set_element(main, names[i], width, height);
+}
+
+// Steps run inside the error handler, from the opening of the file to its
+// end. Returns 1 when the document was completed, 0 when the file could not
+// be created.
+int write_document(const char *path, tq_main *main) {
+  std::string options = tq_document_options(main);
+  if (PDF_begin_document(main->pdf, path, 0, options.c_str()) == -1) {
+    YLOG_AS("tq_create_document", ERR, "Unable to create file '%s'", path);
+    return 0;
+  }
+  write_information(main);
+  tq_load_fonts(main);
+  tq_load_images(main);
+  uint32_t deck_count = yvect_count(main->decks);
+  tq_expr_set_scalar(main, "DECK_TOTAL", deck_count);
+  for (uint32_t i = 0; i < deck_count; ++i) {
+    tq_deck *deck = static_cast<tq_deck *>(main->decks[i]);
+    tq_set_deck_variables(main, deck, static_cast<int>(i + 1));
+    tq_process_deck(main, deck);
+  }
+  tq_close_images(main);
+  PDF_end_document(main->pdf, "");
+  return 1;
+}
+
+}  // namespace
+
+std::string tq_document_options(const tq_main *main) {
+  std::string options = std::string("compatibility ") + compatibility_text(main->compatibility);
+  if (main->master_password && main->user_password) {
+    options += " masterpassword " + pdf_quote_option(main->master_password);
+    options += " userpassword " + pdf_quote_option(main->user_password);
+  }
+  return options;
+}
+
+void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index) {
+  static const char *const page[3] = {"PAGE", "PAGE_DIM", "PAGE_DIMENSION"};
+  static const char *const card[3] = {"CARD", "CARD_DIM", "CARD_DIMENSION"};
+  static const char *const margin[3] = {"MARGIN", "MARGIN_DIM", "MARGIN_DIMENSION"};
+  static const char *const space[3] = {"SPACE", "SPACE_DIM", "SPACE_DIMENSION"};
+  static const char *const count[3] = {"CARD_DECK", "CARDS_IN_DECK", "NBR_CARDS_IN_DECK"};
+  tq_expr_set_scalar(main, "DECK_INDEX", index);
+  set_element_group(main, page, deck->paper_width, deck->paper_height);
+  set_element_group(main, card, deck->card_width, deck->card_height);
+  set_element_group(main, margin, deck->margin_width, deck->margin_height);
+  set_element_group(main, space, deck->space_width, deck->space_height);
+  for (const char *name : count) tq_expr_set_scalar(main, name, yvect_count(deck->cards));
+}
+
+int tq_create_document(const char *path, tq_main *main) {
+  main->pdf = PDF_new();
+  if (!main->pdf) {
+    YLOG(ERR, "PDF allocation error.");
+    return 0;
+  }
+  int result = 0;
+  try {
+    result = write_document(path, main);
+  } catch (const pdf_error &) {
+    YLOG(ERR, "PDFlib exception:\n[%d] %s: %s\n", PDF_get_errnum(main->pdf), PDF_get_apiname(main->pdf),
+         PDF_get_errmsg(main->pdf));
+    result = 0;
+  } catch (const std::exception &error) {
+    // Anything else escaping the layer (memory exhausted) ends the document
+    // the same way rather than the run.
+    YLOG(ERR, "PDFlib exception:\n[%d] %s: %s\n", 0, "", error.what());
+    result = 0;
+  }
+  PDF_delete(main->pdf);
+  main->pdf = nullptr;  // no dangling handle for whoever looks later
+  return result;
+}

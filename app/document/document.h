@@ -1,0 +1,22 @@
+// The PDF document of one run: options, information, fonts, masks and
+// images, then the pages of every deck.
+#pragma once
+
+#include <string>
+
+#include "model/model.h"
+
+// Writes the whole PDF to `path`. Returns 1 when the document was completed,
+// 0 when it could not be created or a PDF layer error ended it.
+int tq_create_document(const char *path, tq_main *main);
+
+// The option list of PDF_begin_document: the compatibility level and, when
+// both are set, the two passwords, each quoted as one option value.
+std::string tq_document_options(const tq_main *main);
+
+// Publishes DECK_INDEX (`index` from 1) and the sizes and card count of
+// `deck` as expression variables.
+void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index);
+
+// Registers every declared font with the PDF layer. Returns 1.
+int tq_load_fonts(tq_main *main);

@@ -1,0 +1,6 @@
+// Card drawing: the walk over a card and its templates, and the images and
+// masks that drawers and the document load.
+#pragma once
+
+#include "card.h"
+#include "image_loading.h"

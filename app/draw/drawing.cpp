@@ -1,0 +1,232 @@
+// The drawing sequence shared by the element drawers. Attribute texts are
+// read from the node when needed and released at once; evaluated values are
+// released by a guard, so that an error thrown by the PDF layer leaks
+// nothing.
+#include "drawing.h"
+
+#include <cmath>
+#include <string>
+
+#include "expr/expr.h"
+#include "owned_text.h"
+#include "pdflib.h"
+#include "shapes.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "card"
+
+// Messages are reported under the name of the drawer being run.
+#define YLOG_FOR(drawing, level, ...) \
+  ylog_write(YLOG_##level, (drawing).module, __LINE__, (drawing).drawer, __VA_ARGS__)
+
+namespace {
+
+// Lengths and counts beyond this size (in points or cells) are refused: no
+// card needs them, and sums and products of such numbers could overflow into
+// infinities that the PDF layer rejects, ending the whole document.
+constexpr double kLargestUsable = 1e12;
+
+bool is_usable(double number) {
+  return std::isfinite(number) && std::fabs(number) <= kLargestUsable;
+}
+
+// One evaluated attribute, released when it goes out of scope.
+class evaluated {
+ public:
+  evaluated(const tq_drawing &drawing, const char *name, bool as_number) {
+    tq_owned_text text(ydom_node_get_attribute(drawing.element, name));
+    if (!text) return;
+    std::string expression = as_number ? "(" + std::string(text.get()) + ")" : std::string(text.get());
+    ok_ = tq_eval_attribute(drawing.main, expression.c_str(), &value_, drawing.main->default_unit) == 1;
+  }
+  ~evaluated() {
+    if (ok_) tq_expr_free_value(&value_, 1);
+  }
+  evaluated(const evaluated &) = delete;
+  evaluated &operator=(const evaluated &) = delete;
+
+  bool is(tq_expr_kind kind) const { return ok_ && value_.kind == kind; }
+  const tq_expr_value &value() const { return value_; }
+
+ private:
+  tq_expr_value value_ = {};
+  bool ok_ = false;
+};
+
+PDF *pdf_of(const tq_drawing &drawing) {
+  return drawing.main->pdf;
+}
+
+void set_color(const tq_drawing &drawing, const char *name, const char *target) {
+  if (!tq_has_attributes(drawing.element, {name})) return;
+  tq_expr_color color;
+  if (!tq_eval_color(drawing, name, &color)) {
+    tq_log_expression_error(drawing, name);
+    return;
+  }
+  PDF_setcolor(pdf_of(drawing), target, "rgb", color.red, color.green, color.blue, 0);
+}
+
+// A negative width is refused here: the PDF layer would end the document.
+void set_line_width(const tq_drawing &drawing, const char *name) {
+  if (!tq_has_attributes(drawing.element, {name})) return;
+  double width;
+  if (!tq_eval_length(drawing, name, &width) || width < 0) {
+    tq_log_expression_error(drawing, name);
+    return;
+  }
+  PDF_setlinewidth(pdf_of(drawing), width);
+}
+
+// A dash needs both lengths; a negative one is refused like a failed one.
+void set_dash(const tq_drawing &drawing) {
+  if (!tq_has_attributes(drawing.element, {"dash1", "dash2"})) return;
+  const char *names[2] = {"dash1", "dash2"};
+  double lengths[2];
+  for (int i = 0; i < 2; ++i) {
+    if (!tq_eval_length(drawing, names[i], &lengths[i]) || lengths[i] < 0) {
+      tq_log_expression_error(drawing, names[i]);
+      return;
+    }
+  }
+  PDF_setdash(pdf_of(drawing), lengths[0], lengths[1]);
+}
+
+// Creates a graphics state whose `keys` all take the attribute's text,
+// quoted as one option value so that it cannot add or change options, and
+// applies it at once.
+void apply_gstate(const tq_drawing &drawing, const char *name, std::initializer_list<const char *> keys) {
+  tq_owned_text text(ydom_node_get_attribute(drawing.element, name));
+  if (!text) return;
+  std::string value = pdf_quote_option(text.get());
+  std::string options;
+  for (const char *key : keys) options += std::string(options.empty() ? "" : " ") + key + " " + value;
+  PDF_set_gstate(pdf_of(drawing), PDF_create_gstate(pdf_of(drawing), options.c_str()));
+}
+
+void apply_style(const tq_drawing &drawing, tq_style style, double anchor_x, double anchor_y,
+                 tq_frame *frame) {
+  switch (style) {
+    case TQ_STYLE_FILL_COLOR:
+      return set_color(drawing, "fill-color", "fill");
+    case TQ_STYLE_LINE_COLOR:
+      return set_color(drawing, "line-color", "stroke");
+    case TQ_STYLE_COLOR:
+      return set_color(drawing, "color", "stroke");
+    case TQ_STYLE_LINE_WIDTH:
+      return set_line_width(drawing, "line-width");
+    case TQ_STYLE_WIDTH:
+      return set_line_width(drawing, "width");
+    case TQ_STYLE_DASH:
+      return set_dash(drawing);
+    case TQ_STYLE_ROTATION:
+      *frame = tq_apply_rotation(drawing, anchor_x, anchor_y);
+      return;
+  }
+}
+
+// Closed shapes are painted by the presence of their colour attributes, not
+// by the success of their evaluation.
+void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
+  bool fill = tq_has_attributes(drawing.element, {"fill-color"});
+  bool stroke = tq_has_attributes(drawing.element, {"line-color"});
+  if (paint == TQ_PAINT_STROKE || (stroke && !fill))
+    PDF_stroke(pdf_of(drawing));
+  else if (fill && stroke)
+    PDF_fill_stroke(pdf_of(drawing));
+  else if (fill)
+    PDF_fill(pdf_of(drawing));
+}
+
+}  // namespace
+
+bool tq_has_attributes(const ydom_node_t *element, std::initializer_list<const char *> names) {
+  for (const char *name : names)
+    if (ydom_node_attribute_count(element, name) == 0) return false;
+  return true;
+}
+
+bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<const char *> names) {
+  for (const char *name : names)
+    if (ydom_node_attribute_count(element, name) != 0) return true;
+  return false;
+}
+
+void tq_log_expression_error(const tq_drawing &drawing, const char *name) {
+  YLOG_FOR(drawing, WARN, "Expression error ('%s' parameter) [line %d].", name, drawing.line());
+}
+
+void tq_log_empty_declaration(const tq_drawing &drawing, unsigned level, const char *kind) {
+  ylog_write(level, drawing.module, __LINE__, drawing.drawer, "Empty %s declaration [line %d].", kind,
+             drawing.line());
+}
+
+bool tq_eval_length(const tq_drawing &drawing, const char *name, double *points) {
+  evaluated result(drawing, name, false);
+  if (!result.is(TQ_EXPR_MEASURE)) return false;
+  double value = tq_measure_convert(result.value().measure, TQ_POINT);
+  if (!is_usable(value)) return false;
+  *points = value;
+  return true;
+}
+
+bool tq_eval_number(const tq_drawing &drawing, const char *name, double *number) {
+  evaluated result(drawing, name, true);
+  if (!result.is(TQ_EXPR_SCALAR) || !is_usable(result.value().scalar)) return false;
+  *number = result.value().scalar;
+  return true;
+}
+
+bool tq_eval_color(const tq_drawing &drawing, const char *name, tq_expr_color *color) {
+  evaluated result(drawing, name, false);
+  if (!result.is(TQ_EXPR_COLOR)) return false;
+  const tq_expr_color &value = result.value().color;
+  if (!std::isfinite(value.red) || !std::isfinite(value.green) || !std::isfinite(value.blue)) return false;
+  *color = value;
+  return true;
+}
+
+bool tq_eval_geometry(const tq_drawing &drawing, std::initializer_list<const char *> names, double *points) {
+  for (const char *name : names) {
+    if (!tq_eval_length(drawing, name, points++)) {
+      tq_log_expression_error(drawing, name);
+      return false;
+    }
+  }
+  return true;
+}
+
+tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double anchor_y) {
+  tq_frame frame = {0, 0};
+  if (!tq_has_attributes(drawing.element, {"rotation"})) return frame;
+  // Any finite angle will do: the PDF layer reduces it to one turn.
+  evaluated result(drawing, "rotation", true);
+  if (!result.is(TQ_EXPR_SCALAR) || !std::isfinite(result.value().scalar)) {
+    tq_log_expression_error(drawing, "rotation");
+    return frame;
+  }
+  double angle = result.value().scalar;
+  tq_measure x = {TQ_POINT, anchor_x}, y = {TQ_POINT, anchor_y};
+  tq_rotate_point(&x, &y, angle);
+  PDF_rotate(pdf_of(drawing), angle);
+  frame.dx = x.value - anchor_x;
+  frame.dy = y.value - anchor_y;
+  return frame;
+}
+
+void tq_apply_transparency(const tq_drawing &drawing) {
+  apply_gstate(drawing, "opacity", {"opacityfill", "opacitystroke"});
+  apply_gstate(drawing, "blendmode", {"blendmode"});
+}
+
+void tq_draw_shape(const tq_drawing &drawing, double anchor_x, double anchor_y,
+                   std::initializer_list<tq_style> styles, tq_paint_rule paint,
+                   const tq_path_builder &build_path) {
+  PDF_save(pdf_of(drawing));
+  tq_apply_transparency(drawing);
+  tq_frame frame = {0, 0};
+  for (tq_style style : styles) apply_style(drawing, style, anchor_x, anchor_y, &frame);
+  build_path(pdf_of(drawing), frame);
+  paint_path(drawing, paint);
+  PDF_restore(pdf_of(drawing));
+}

@@ -1,0 +1,134 @@
+// Placing an image on a card. A file named on the element becomes a
+// temporary image record that is loaded for this drawing and closed again on
+// every way out, also when the element is then rejected.
+#include "image.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "drawers.h"
+#include "drawing.h"
+#include "image_loading.h"
+#include "owned_text.h"
+#include "pdflib.h"
+#include "ylog.h"
+#include "ymalloc.h"
+
+#define YLOG_MODULE_NAME "card"
+
+namespace {
+
+// Closes and releases a temporary image. Closing may meet a PDF layer that
+// is already failing; that error must not escape a destructor.
+struct temporary_image_closer {
+  tq_main *main;
+  void operator()(tq_image *image) const {
+    try {
+      tq_close_image(main, image);
+    } catch (const pdf_error &) {
+    }
+    tq_free_image(image);
+  }
+};
+
+using temporary_image = std::unique_ptr<tq_image, temporary_image_closer>;
+
+char *copy_of(const char *text) {
+  return text ? strdup(text) : nullptr;
+}
+
+// The record for the element's `file`, `mask` and `mask-id`, sized by its
+// `width` and `height` read as plain lengths, and loaded as an image.
+temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) {
+  temporary_image image(static_cast<tq_image *>(malloc0(sizeof(tq_image))), temporary_image_closer{main});
+  if (!image) return image;
+  tq_owned_text file(ydom_node_get_attribute(element, "file"));
+  tq_owned_text mask(ydom_node_get_attribute(element, "mask"));
+  tq_owned_text mask_id(ydom_node_get_attribute(element, "mask-id"));
+  tq_owned_text width(ydom_node_get_attribute(element, "width"));
+  tq_owned_text height(ydom_node_get_attribute(element, "height"));
+  image->handle = -1;
+  image->mask_handle = -1;
+  image->file = copy_of(file.get());
+  image->mask = copy_of(mask.get());
+  image->mask_id = copy_of(mask_id.get());
+  image->width = tq_measure_parse(width.get(), main->default_unit);
+  image->height = tq_measure_parse(height.get(), main->default_unit);
+  tq_load_image(main, image.get(), 0);
+  return image;
+}
+
+// A box size: the element's own when it has the attribute, else the image's.
+bool box_size(const tq_drawing &drawing, const char *name, tq_measure own, double *points) {
+  if (!tq_has_attributes(drawing.element, {name})) {
+    *points = tq_measure_convert(own, TQ_POINT);
+    return true;
+  }
+  if (tq_eval_length(drawing, name, points)) return true;
+  tq_log_expression_error(drawing, name);
+  return false;
+}
+
+const char *fit_method(const ydom_node_t *element) {
+  tq_owned_text entire(ydom_node_get_attribute(element, "entire"));
+  bool stretched = entire && (strcasecmp(entire.get(), "yes") == 0 || strcasecmp(entire.get(), "true") == 0);
+  return stretched ? "entire" : "meet";
+}
+
+void place_image(const tq_drawing &drawing, const tq_image &image, double x, double y, double width,
+                 double height) {
+  PDF *pdf = drawing.main->pdf;
+  PDF_save(pdf);
+  tq_frame frame = tq_apply_rotation(drawing, x, y);
+  char options[160];
+  snprintf(options, sizeof options, "boxsize {%f %f} position 0 fitmethod %s", width, height,
+           fit_method(drawing.element));
+  PDF_fit_image(pdf, image.handle, frame.x(x), frame.y(y), options);
+  PDF_restore(pdf);
+}
+
+}  // namespace
+
+tq_image *tq_find_image(tq_main *main, const char *id) {
+  if (!main || !id) return nullptr;
+  for (uint32_t i = 0; i < yvect_count(main->images); ++i) {
+    tq_image *image = static_cast<tq_image *>(main->images[i]);
+    if (image->id && strcmp(image->id, id) == 0) return image;
+  }
+  return nullptr;
+}
+
+int tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+  tq_drawing drawing = {main, element, __func__};
+  temporary_image temporary(nullptr, temporary_image_closer{main});
+  const tq_image *image = nullptr;
+  if (tq_has_attributes(element, {"file", "width", "height"})) {
+    temporary = load_temporary_image(main, element);
+    image = temporary.get();
+  } else {
+    tq_owned_text id(ydom_node_get_attribute(element, "id"));
+    image = tq_find_image(main, id.get());
+  }
+  if (!image || !tq_has_attributes(element, {"x", "y"})) {
+    tq_log_empty_declaration(drawing, YLOG_WARN, "image");
+    return 0;
+  }
+  double p[2], width, height;
+  if (!tq_eval_geometry(drawing, {"x", "y"}, p)) return 0;
+  if (!box_size(drawing, "width", image->width, &width)) return 0;
+  if (!box_size(drawing, "height", image->height, &height)) return 0;
+  // An image that failed to load was reported by its loader; placing it
+  // would be an error of the PDF layer that ends the whole document.
+  if (image->handle < 0) {
+    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, drawing.drawer,
+               "Image not loaded, not placed [line %d].", drawing.line());
+    return 0;
+  }
+  place_image(drawing, *image, tq_measure_convert(x, TQ_POINT) + p[0], tq_measure_convert(y, TQ_POINT) + p[1],
+              width, height);
+  return 1;
+}

@@ -1,0 +1,125 @@
+// Declared and inline images and masks loaded into and closed in the PDF
+// document.
+#include "image_loading.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "pdflib.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "document"
+
+// Every loading message is reported under the operation callers know.
+constexpr const char *kLoadImage = "tq_load_image";
+
+namespace {
+
+bool ends_with_nocase(const char *text, const char *ending) {
+  size_t length = strlen(text), ending_length = strlen(ending);
+  return length >= ending_length && strcasecmp(text + length - ending_length, ending) == 0;
+}
+
+// The image type named by the file's ending, or null.
+const char *image_type(const char *file) {
+  if (ends_with_nocase(file, ".jpg") || ends_with_nocase(file, ".jpeg")) return "jpeg";
+  if (ends_with_nocase(file, ".gif")) return "gif";
+  if (ends_with_nocase(file, ".png")) return "png";
+  return nullptr;
+}
+
+int load_mask(tq_main *main, tq_image *mask, const char *type) {
+  if (strcmp(type, "png") != 0) {
+    YLOG_AS(kLoadImage, WARN, "Image masks must be PNG (%s).", mask->file);
+    return -22;
+  }
+  mask->handle = PDF_load_image(main->pdf, "png", mask->file, 0, "mask");
+  if (mask->handle == -1) {
+    YLOG_AS(kLoadImage, WARN, "Unable to open image mask '%s'.", mask->file);
+    return 0;
+  }
+  return 1;
+}
+
+const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
+  for (uint32_t i = 0; i < yvect_count(main->masks); ++i) {
+    const tq_image *mask = static_cast<const tq_image *>(main->masks[i]);
+    if (mask->id && strcasecmp(mask->id, id) == 0 && mask->handle != -1) return mask;
+  }
+  return nullptr;
+}
+
+// The option list that applies the image's mask: its own mask file first,
+// then the declared mask it names; empty when it has none.
+std::string mask_option(tq_main *main, tq_image *image) {
+  if (image->mask) {
+    image->mask_handle = PDF_load_image(main->pdf, "png", image->mask, 0, "mask");
+    if (image->mask_handle != -1) return "masked " + std::to_string(image->mask_handle);
+  } else {
+    image->mask_handle = -1;
+  }
+  if (image->mask_id) {
+    const tq_image *mask = find_loaded_mask(main, image->mask_id);
+    if (mask) return "masked " + std::to_string(mask->handle);
+    YLOG_AS(kLoadImage, WARN, "Unable to find image mask '%s'.", image->mask_id);
+  }
+  return std::string();
+}
+
+int load_picture(tq_main *main, tq_image *image, const char *type) {
+  std::string options = mask_option(main, image);
+  image->handle = PDF_load_image(main->pdf, type, image->file, 0, options.c_str());
+  if (image->handle == -1) {
+    YLOG_AS(kLoadImage, WARN, "Unable to open image '%s'.", image->file);
+    return 0;
+  }
+  return 1;
+}
+
+// Loads every entry of `list`; the result is that of the first failure.
+int load_all(tq_main *main, yvect_t list, int is_mask) {
+  int result = 1;
+  for (uint32_t i = 0; i < yvect_count(list); ++i) {
+    int status = tq_load_image(main, static_cast<tq_image *>(list[i]), is_mask);
+    if (status != 1 && result == 1) result = status;
+  }
+  return result;
+}
+
+}  // namespace
+
+int tq_load_image(tq_main *main, tq_image *image, int is_mask) {
+  if (!image) return 1;
+  const char *type = image->file ? image_type(image->file) : nullptr;
+  if (!type) {
+    YLOG(WARN, "Unknown image type (%s).", image->file ? image->file : "");
+    return 0;
+  }
+  return is_mask ? load_mask(main, image, type) : load_picture(main, image, type);
+}
+
+int tq_load_images(tq_main *main) {
+  // Masks first, so that images can name them. A failure does not stop the
+  // others: each one that fails has already said why.
+  int masks = load_all(main, main->masks, 1);
+  int images = load_all(main, main->images, 0);
+  return masks != 1 ? masks : images;
+}
+
+int tq_close_image(tq_main *main, tq_image *image) {
+  if (!image) return 1;
+  if (image->handle != -1) PDF_close_image(main->pdf, image->handle);
+  if (image->mask && image->mask_handle != -1) PDF_close_image(main->pdf, image->mask_handle);
+  image->handle = -1;
+  image->mask_handle = -1;
+  return 1;
+}
+
+int tq_close_images(tq_main *main) {
+  for (uint32_t i = 0; i < yvect_count(main->images); ++i)
+    tq_close_image(main, static_cast<tq_image *>(main->images[i]));
+  return 1;
+}

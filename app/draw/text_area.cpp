@@ -1,0 +1,233 @@
+// Text areas: the `text-area` drawer and the word-by-word layout of a text
+// definition into a rectangle. Words are taken from a cursor in each piece,
+// so a definition of any length is laid out in time proportional to it.
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "drawers.h"
+#include "drawing.h"
+#include "expr/expr.h"
+#include "owned_text.h"
+#include "pdflib.h"
+#include "shapes.h"
+#include "text_content.h"
+#include "text_define.h"
+#include "text_state.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "text_define"
+
+namespace {
+
+constexpr const char *kArea = "tq_put_text_area";
+constexpr const char *kWrite = "tq_write_words_in_area";
+
+// The white space that separates words, as the string operations see it.
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where the layout stands, in points: `room` is the distance from the bottom
+// of the rectangle to the top of the current line, `pen` the distance from
+// its left side to where the next word goes, `line` the height of the
+// current line (unset until its first word).
+struct area_layout {
+  double x, y, width;
+  double room;
+  double pen = 0;
+  std::optional<double> line;
+};
+
+// The block being written: its font handle and size in points.
+struct block_run {
+  tq_main *main;
+  tq_text_block *block;
+  int font;
+  double size;
+};
+
+void apply_style(PDF *pdf, const tq_fontdef &style, int font, double size) {
+  PDF_set_value(pdf, "charspacing", tq_measure_convert(style.char_space, TQ_POINT));
+  PDF_set_value(pdf, "horizscaling", style.h_scale);
+  tq_switch_decorations(pdf, {style.underline != 0, style.overline != 0, style.strikeout != 0}, "true");
+  const tq_expr_color &color = style.color.color;
+  PDF_setcolor(pdf, "fillstroke", "rgb", color.red, color.green, color.blue, 0);
+  PDF_setfont(pdf, font, size);
+  PDF_set_value(pdf, "leading", size * style.space);
+}
+
+void clear_decorations(PDF *pdf, const tq_fontdef &style) {
+  tq_switch_decorations(pdf, {style.underline != 0, style.overline != 0, style.strikeout != 0}, "false");
+}
+
+// A line break moves down one line; a paragraph break moves down once and
+// becomes a line break that stays in place, so it moves down twice in all.
+void write_break(area_layout *area, const block_run &run, tq_text_piece *piece) {
+  area->room -= run.size;
+  area->pen = 0;
+  if (piece->kind == TQ_PIECE_PARAGRAPH) {
+    piece->kind = TQ_PIECE_LINE;
+    return;
+  }
+  area->line.reset();
+  tq_text_block_drop_front(run.block);
+}
+
+// A word wider than the whole width never fits at this size: the layout
+// would move down line by line until less than one line is left, which is
+// where this puts it at once.
+void skip_remaining_lines(area_layout *area, double size) {
+  area->room -= size * std::floor(area->room / size);
+  while (area->room >= size) area->room -= size;
+}
+
+double word_width(const block_run &run, const std::string &word) {
+  return PDF_stringwidth(run.main->pdf, word.c_str(), run.font, run.size);
+}
+
+// Writes the next word of a text piece, or moves down when it does not fit.
+void write_word(area_layout *area, const block_run &run, tq_text_piece *piece) {
+  const char *text = piece->text;
+  uint32_t start = piece->offset;
+  uint32_t end = start;
+  while (text[end] && !is_blank(text[end])) ++end;
+  uint32_t next = end;
+  while (is_blank(text[next])) ++next;
+  bool more = text[next] != '\0';
+
+  std::string word = tq_replace_nbsp(std::string(text + start, end - start));
+  double width = word_width(run, word);
+  if (width > area->width - area->pen) {
+    if (area->pen == 0) {
+      skip_remaining_lines(area, run.size);
+    } else {
+      area->room -= run.size;
+      area->pen = 0;
+    }
+    return;
+  }
+  if (more) {
+    word += ' ';
+    width = word_width(run, word);
+  }
+  PDF_fit_textline(run.main->pdf, word.c_str(), 0, area->x + area->pen, area->y + area->room - *area->line,
+                   "");
+  area->pen += width;
+  piece->offset = next;
+  if (!more) tq_text_block_drop_front(run.block);
+}
+
+void write_text_piece(area_layout *area, const block_run &run, tq_text_piece *piece) {
+  if (!area->line) area->line = run.size;
+  if (*area->line < run.size) {
+    // A larger size than the line so far starts a new line for it.
+    area->room -= area->pen == 0 ? run.size - *area->line : run.size;
+    area->pen = 0;
+    area->line.reset();
+    return;
+  }
+  if (piece->text) {
+    ystr_rtrim(piece->text);
+    while (is_blank(piece->text[piece->offset])) ++piece->offset;
+  }
+  if (!piece->text || piece->text[piece->offset] == '\0') {
+    tq_text_block_drop_front(run.block);
+    return;
+  }
+  write_word(area, run, piece);
+}
+
+void write_pieces(area_layout *area, const block_run &run) {
+  while (area->room >= run.size) {
+    tq_text_piece *piece = tq_text_block_front(run.block);
+    if (!piece) return;
+    if (piece->kind == TQ_PIECE_TEXT)
+      write_text_piece(area, run, piece);
+    else
+      write_break(area, run, piece);
+  }
+}
+
+// The inner margin; 0 when absent or failed.
+double eval_border(const tq_drawing &drawing) {
+  if (!tq_has_attributes(drawing.element, {"border"})) return 0;
+  double border;
+  if (tq_eval_length(drawing, "border", &border)) return border;
+  tq_log_expression_error(drawing, "border");
+  return 0;
+}
+
+void draw_area_box(const tq_drawing &drawing, double x, double y, double width, double height,
+                   std::optional<double> radius) {
+  if (!tq_has_any_attribute(drawing.element, {"fill-color", "line-color"})) return;
+  tq_draw_shape(
+      drawing, x, y,
+      {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_DASH, TQ_STYLE_ROTATION},
+      TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
+        tq_box_path(pdf, frame.x(x), frame.y(y), width, height, radius);
+      });
+}
+
+}  // namespace
+
+int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_measure y, tq_measure width,
+                           tq_measure height) {
+  area_layout area = {tq_measure_convert(x, TQ_POINT),
+                      tq_measure_convert(y, TQ_POINT),
+                      tq_measure_convert(width, TQ_POINT),
+                      tq_measure_convert(height, TQ_POINT),
+                      0,
+                      {}};
+  while (tq_text_block *block = tq_text_def_front(def)) {
+    if (!tq_text_block_front(block)) {
+      tq_text_def_drop_front(def);
+      continue;
+    }
+    const tq_fontdef &style = *block->style;
+    int font = tq_get_font(main, style.font);
+    if (font == -1) {
+      YLOG_AS(kWrite, WARN, "Unable to find font '%s'.", style.font ? style.font : "");
+      tq_text_def_drop_front(def);
+      continue;
+    }
+    block_run run = {main, block, font, tq_measure_convert(style.size, TQ_POINT)};
+    if (area.room < run.size) break;
+    apply_style(main->pdf, style, font, run.size);
+    write_pieces(&area, run);
+    clear_decorations(main->pdf, style);
+    if (!tq_text_block_front(block)) tq_text_def_drop_front(def);
+    if (area.room < run.size) break;
+  }
+  tq_reset_text_spacing(main->pdf);
+  return 1;
+}
+
+int tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                     tq_measure y) {
+  tq_drawing drawing = {main, element, kArea, YLOG_MODULE_NAME};
+  if (!tq_has_attributes(element, {"id", "x", "y", "width", "height"})) {
+    YLOG_AS(kArea, WARN, "Empty text area declaration [line %d].", element->line);
+    return 0;
+  }
+  tq_owned_text id(ydom_node_get_attribute(element, "id"));
+  tq_text_def *def = tq_find_text_def(main, id.get());
+  if (!def) {
+    YLOG_AS(kArea, WARN, "Unable to find defined text '%s' [line %d].", id.get(), element->line);
+    return 0;
+  }
+  double p[4];
+  if (!tq_eval_geometry(drawing, {"x", "y", "width", "height"}, p)) return 0;
+  double left = tq_measure_convert(x, TQ_POINT) + p[0], bottom = tq_measure_convert(y, TQ_POINT) + p[1];
+  std::optional<double> radius = tq_eval_radius(drawing);
+  draw_area_box(drawing, left, bottom, p[2], p[3], radius);
+
+  PDF_save(main->pdf);
+  tq_apply_transparency(drawing);
+  tq_frame frame = tq_apply_rotation(drawing, left, bottom);
+  double border = eval_border(drawing);
+  tq_write_words_in_area(main, def, {TQ_POINT, frame.x(left) + border}, {TQ_POINT, frame.y(bottom) + border},
+                         {TQ_POINT, p[2] - 2 * border}, {TQ_POINT, p[3] - 2 * border});
+  PDF_restore(main->pdf);
+  return 1;
+}

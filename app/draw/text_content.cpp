@@ -1,0 +1,80 @@
+// Assembly of element content into text. The result is built in one pass
+// over the children, so a long text costs time in proportion to its length.
+#include "text_content.h"
+
+#include <strings.h>
+
+#include "expr/expr.h"
+#include "owned_text.h"
+
+namespace {
+
+constexpr char kNbsp[] = "&nbsp;";
+constexpr size_t kNbspLength = sizeof kNbsp - 1;
+
+// Evaluates one expression text and gives its text form; false when the
+// evaluation fails.
+bool value_text(tq_main *main, const char *expression, std::string *text) {
+  std::string wrapped = "(" + std::string(expression) + ")";
+  tq_expr_value value = {};
+  if (tq_eval_attribute(main, wrapped.c_str(), &value, main->default_unit) != 1) return false;
+  tq_expr_value converted = {};
+  bool ok = tq_expr_f_string(main, &converted, value) == 1;
+  if (ok) text->assign(converted.string ? converted.string : "");
+  tq_expr_free_value(&converted, 1);
+  tq_expr_free_value(&value, 1);
+  return ok;
+}
+
+void append_child(tq_main *main, const ydom_node_t *child, std::string *text) {
+  if (child->type == YDOM_TEXT) {
+    tq_owned_text decoded(ydom_node_value(child));
+    if (decoded) text->append(decoded.get());
+  } else if (tq_is_element_named(child, "br")) {
+    text->append("\n");
+  } else if (tq_is_element_named(child, "p")) {
+    text->append("\n\n");
+  } else if (tq_is_element_named(child, "value")) {
+    tq_for_each_value_text(main, child, [text](const char *value) { text->append(value); });
+  }
+}
+
+}  // namespace
+
+bool tq_is_element_named(const ydom_node_t *node, const char *name) {
+  return node && node->type == YDOM_ELEMENT && node->name && strcasecmp(node->name, name) == 0;
+}
+
+void tq_for_each_value_text(tq_main *main, const ydom_node_t *value,
+                            const std::function<void(const char *text)> &use) {
+  tq_owned_text precision(ydom_node_get_attribute(value, "precision"));
+  for (const ydom_node_t *child = value->first_child; child; child = child->next) {
+    if (child->type != YDOM_TEXT) continue;
+    tq_owned_text expression(ydom_node_value(child));
+    int32_t saved_precision = main->expr.precision;
+    if (precision) tq_expr_set_precision(main, precision.get());
+    std::string text;
+    bool ok = expression && value_text(main, expression.get(), &text);
+    main->expr.precision = saved_precision;
+    if (ok) use(text.c_str());
+  }
+}
+
+std::string tq_text_content(tq_main *main, const ydom_node_t *element) {
+  std::string text;
+  for (const ydom_node_t *child = element->first_child; child; child = child->next)
+    append_child(main, child, &text);
+  return tq_replace_nbsp(text);
+}
+
+std::string tq_replace_nbsp(const std::string &text) {
+  std::string result;
+  result.reserve(text.size());
+  size_t from = 0;
+  for (size_t found; (found = text.find(kNbsp, from)) != std::string::npos; from = found + kNbspLength) {
+    result.append(text, from, found - from);
+    result.push_back(' ');
+  }
+  result.append(text, from, std::string::npos);
+  return result;
+}

@@ -1,0 +1,211 @@
+// Recording text definitions: the `text-define` element read into blocks of
+// styled pieces, and the release of those records.
+#include "text_define.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "drawers.h"
+#include "expr/expr.h"
+#include "owned_text.h"
+#include "text_content.h"
+#include "text_state.h"
+#include "ydom_xpath.h"
+#include "ylog.h"
+#include "ymalloc.h"
+
+#define YLOG_MODULE_NAME "text_define"
+
+// Messages name the operation they belong to, not the helper that logs them.
+
+namespace {
+
+constexpr const char *kDefine = "tq_put_text_define";
+
+// One attribute evaluated with the document's default unit, optionally
+// wrapped as "(text)" for number attributes; released when it goes out of
+// scope.
+class attribute_value {
+ public:
+  attribute_value(tq_main *main, const ydom_node_t *element, const char *name, bool as_number) {
+    tq_owned_text text(ydom_node_get_attribute(element, name));
+    present_ = text != nullptr;
+    if (!present_) return;
+    std::string expression = as_number ? "(" + std::string(text.get()) + ")" : std::string(text.get());
+    ok_ = tq_eval_attribute(main, expression.c_str(), &value_, main->default_unit) == 1;
+  }
+  ~attribute_value() {
+    if (ok_) tq_expr_free_value(&value_, 1);
+  }
+  attribute_value(const attribute_value &) = delete;
+  attribute_value &operator=(const attribute_value &) = delete;
+
+  bool present() const { return present_; }
+  bool is(tq_expr_kind kind) const { return ok_ && value_.kind == kind; }
+  const tq_expr_value &value() const { return value_; }
+
+ private:
+  tq_expr_value value_ = {};
+  bool present_ = false;
+  bool ok_ = false;
+};
+
+// The block's size must be a measure. It must also be a positive finite
+// length: laying out moves down by the size for every line, so a size of 0
+// or less would never reach the bottom of an area.
+bool read_size(tq_main *main, const ydom_node_t *block, tq_measure *size) {
+  attribute_value value(main, block, "size", false);
+  if (!value.is(TQ_EXPR_MEASURE)) return false;
+  double points = tq_measure_convert(value.value().measure, TQ_POINT);
+  if (!std::isfinite(points) || points <= 0) return false;
+  *size = value.value().measure;
+  return true;
+}
+
+// The optional settings of a style; only h-scale reports a bad value.
+void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *style) {
+  if (attribute_value color(main, block, "color", false); color.is(TQ_EXPR_COLOR))
+    style->color.color = color.value().color;
+  if (attribute_value space(main, block, "space", true); space.is(TQ_EXPR_SCALAR))
+    style->space = space.value().scalar;
+  tq_text_decorations decorations = tq_read_decorations(block);
+  style->underline = decorations.underline;
+  style->overline = decorations.overline;
+  style->strikeout = decorations.strikeout;
+  if (attribute_value spacing(main, block, "char-space", false); spacing.is(TQ_EXPR_MEASURE))
+    style->char_space = spacing.value().measure;
+  attribute_value scale(main, block, "h-scale", true);
+  if (scale.is(TQ_EXPR_SCALAR))
+    style->h_scale = scale.value().scalar;
+  else if (scale.present())
+    YLOG_AS(kDefine, WARN, "Expression error ('h-scale' parameter) [line %d].", line);
+}
+
+tq_text_piece *new_piece(int32_t kind) {
+  auto *piece = static_cast<tq_text_piece *>(malloc0(sizeof(tq_text_piece)));
+  if (piece) piece->kind = kind;
+  return piece;
+}
+
+// A value child gives one text piece holding the text of its last text child
+// that evaluates; none that does gives a piece without text.
+bool fill_value_piece(tq_main *main, const ydom_node_t *value, tq_text_piece *piece) {
+  bool ok = true;
+  tq_for_each_value_text(main, value, [&](const char *text) {
+    ystr_free(&piece->text);
+    piece->text = ystr_new(text);
+    ok = piece->text != nullptr;
+  });
+  return ok;
+}
+
+// The piece one child of a block gives; null for a child that gives none.
+// *failed is set when memory runs out.
+tq_text_piece *piece_of_child(tq_main *main, const ydom_node_t *child, bool *failed) {
+  tq_text_piece *piece = nullptr;
+  bool ok = true;
+  if (child->type == YDOM_TEXT) {
+    tq_owned_text text(ydom_node_value(child));
+    piece = new_piece(TQ_PIECE_TEXT);
+    ok = piece && (piece->text = ystr_new(text.get())) != nullptr;
+  } else if (tq_is_element_named(child, "br")) {
+    ok = (piece = new_piece(TQ_PIECE_LINE)) != nullptr;
+  } else if (tq_is_element_named(child, "p")) {
+    ok = (piece = new_piece(TQ_PIECE_PARAGRAPH)) != nullptr;
+  } else if (tq_is_element_named(child, "value")) {
+    piece = new_piece(TQ_PIECE_TEXT);
+    ok = piece && fill_value_piece(main, child, piece);
+  } else {
+    return nullptr;
+  }
+  if (ok) return piece;
+  tq_free_text_piece(piece);
+  *failed = true;
+  return nullptr;
+}
+
+void read_pieces(tq_main *main, const ydom_node_t *block_node, tq_text_block *block) {
+  for (const ydom_node_t *child = block_node->first_child; child; child = child->next) {
+    bool failed = false;
+    tq_text_piece *piece = piece_of_child(main, child, &failed);
+    if (piece && !yvect_append(&block->pieces, piece)) {
+      tq_free_text_piece(piece);
+      failed = true;
+    }
+    if (failed) YLOG_AS(kDefine, ERR, "Memory allocation error.");
+  }
+}
+
+tq_text_block *new_block() {
+  auto *block = static_cast<tq_text_block *>(malloc0(sizeof(tq_text_block)));
+  if (!block) return nullptr;
+  block->style = tq_new_fontdef();
+  block->pieces = yvect_new();
+  if (block->style && block->pieces) return block;
+  tq_free_text_block(block);
+  return nullptr;
+}
+
+// Reads one `block` element and appends it to the definition; a block
+// without a usable size is left out.
+void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_def *def) {
+  tq_text_block *block = new_block();
+  if (!block) {
+    YLOG_AS(kDefine, ERR, "Memory allocation error.");
+    return;
+  }
+  if (!read_size(main, block_node, &block->style->size)) {
+    YLOG_AS(kDefine, WARN, "Expression error ('size' parameter) [line %d].", line);
+    tq_free_text_block(block);
+    return;
+  }
+  if (!yvect_append(&def->blocks, block)) {
+    YLOG_AS(kDefine, ERR, "Memory allocation error.");
+    tq_free_text_block(block);
+    return;
+  }
+  block->style->font = ydom_node_get_attribute(block_node, "font");
+  read_style(main, block_node, line, block->style);
+  read_pieces(main, block_node, block);
+}
+
+tq_text_def *new_text_def(char *id) {
+  auto *def = static_cast<tq_text_def *>(malloc0(sizeof(tq_text_def)));
+  if (def) def->blocks = yvect_new();
+  if (def && def->blocks) {
+    def->id = id;
+    return def;
+  }
+  free(def);
+  free(id);
+  return nullptr;
+}
+
+}  // namespace
+
+int tq_put_text_define(tq_main *main, ydom_node_t *element) {
+  char *id = ydom_node_get_attribute(element, "id");
+  if (!id || !*id) {
+    YLOG(WARN, "Empty text definition's id [line %d].", element->line);
+    free(id);
+    return -22;
+  }
+  tq_text_def *def = new_text_def(id);
+  if (!def) {
+    YLOG(ERR, "Memory allocation error.");
+    return -12;
+  }
+  yvect_t blocks = ydom_node_xpath(element, "block");
+  for (uint32_t i = 0; i < yvect_count(blocks); ++i)
+    read_block(main, static_cast<const ydom_node_t *>(blocks[i]), element->line, def);
+  yvect_free(&blocks, nullptr, nullptr);
+  if (!main->text_defs) main->text_defs = yvect_new();
+  if (!yvect_append(&main->text_defs, def)) {
+    YLOG(ERR, "Memory allocation error.");
+    tq_free_text_def(def);
+    return -12;
+  }
+  return 1;
+}

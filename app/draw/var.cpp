@@ -1,0 +1,91 @@
+// Runs a `var` element: evaluates its content as one parenthesised
+// expression, so a bare number goes through the evaluator too, and stores the
+// result under the element's name with the kind it has.
+#include "var.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+
+#include "drawers.h"
+#include "expr/expr.h"
+#include "owned_text.h"
+#include "ylog.h"
+#include "ystr.h"
+
+#define YLOG_MODULE_NAME "card"
+
+namespace {
+
+int store_value(tq_main *main, const char *name, const tq_expr_value &value) {
+  switch (value.kind) {
+    case TQ_EXPR_SCALAR:
+      return tq_expr_set_scalar(main, name, value.scalar);
+    case TQ_EXPR_MEASURE:
+      return tq_expr_set_measure(main, name, value.measure);
+    case TQ_EXPR_STRING:
+      return tq_expr_set_string(main, name, value.string);
+    case TQ_EXPR_ELEMENT:
+      return tq_expr_set_element(main, name, value.element.width, value.element.height);
+    case TQ_EXPR_COLOR:
+      return tq_expr_set_color(main, name, value.color.red, value.color.green, value.color.blue);
+  }
+  return -22;
+}
+
+// The content between parentheses, with every "&nbsp;" made a space; empty
+// when memory is exhausted.
+std::string expression_text(const ydom_node_t *element) {
+  std::string wrapped = "(" + tq_var_content(element) + ")";
+  ystr_t replaced = ystr_replace(wrapped.c_str(), "&nbsp;", " ");
+  if (!replaced) return std::string();
+  std::string result(replaced, ystr_len(replaced));
+  ystr_free(&replaced);
+  return result;
+}
+
+// Evaluates `text` with the element's `precision` in force, then puts the
+// context's precision back as it was.
+int evaluate_with_precision(tq_main *main, const ydom_node_t *element, const char *text,
+                            tq_expr_value *result) {
+  int32_t kept_precision = main->expr.precision;
+  tq_owned_text precision(ydom_node_get_attribute(element, "precision"));
+  if (precision) tq_expr_set_precision(main, precision.get());
+  int status = tq_eval_attribute(main, text, result, main->default_unit);
+  main->expr.precision = kept_precision;
+  return status;
+}
+
+}  // namespace
+
+std::string tq_var_content(const ydom_node_t *element) {
+  std::string content;
+  for (const ydom_node_t *child = element ? element->first_child : nullptr; child; child = child->next) {
+    if (child->type == YDOM_TEXT) {
+      char *text = ydom_node_value(child);
+      if (text) content += text;
+      free(text);
+    } else if (child->type == YDOM_ELEMENT && child->name) {
+      if (strcasecmp(child->name, "br") == 0) content += '\n';
+      if (strcasecmp(child->name, "p") == 0) content += "\n\n";
+    }
+  }
+  return content;
+}
+
+int tq_put_var(tq_main *main, ydom_node_t *element) {
+  if (!main || !element) return -22;
+  tq_owned_text name(ydom_node_get_attribute(element, "name"));
+  if (!name || !*name) {
+    YLOG(WARN, "Empty variable name [line %d].", element->line);
+    return -22;
+  }
+  std::string text = expression_text(element);
+  if (text.empty()) return -12;
+  tq_expr_value result = {};
+  int status = evaluate_with_precision(main, element, text.c_str(), &result);
+  if (status != 1) return status;
+  status = store_value(main, name.get(), result);
+  tq_expr_free_value(&result, 1);
+  return status == 1 ? 1 : status;
+}

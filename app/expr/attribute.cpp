@@ -1,0 +1,73 @@
+// Attribute texts: plain lengths are read directly, everything else goes
+// through the expression evaluator, with the caller's unit standing in for
+// the document's default unit meanwhile.
+#include "attribute.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "model/model.h"
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string trimmed(const char *text) {
+  const char *end = text + strlen(text);
+  while (is_blank(*text)) ++text;
+  while (end > text && is_blank(end[-1])) --end;
+  return std::string(text, end);
+}
+
+// Any number of "-", then digits and at most one ".", then nothing or a
+// two-letter unit. A second "." (1.5.2) is no number: such a text goes to the
+// evaluator, which refuses it, rather than being read silently as 1.5.
+bool is_plain_length(const std::string &text) {
+  size_t i = text.find_first_not_of('-');
+  if (i == std::string::npos) return true;
+  size_t end = text.find_first_not_of("0123456789.", i);
+  if (end == std::string::npos) end = text.size();
+  if (std::count(text.begin() + i, text.begin() + end, '.') > 1) return false;
+  if (end == text.size()) return true;
+  if (text.size() - end != 2) return false;
+  const char *suffix = text.c_str() + end;
+  return strcasecmp(suffix, "mm") == 0 || strcasecmp(suffix, "cm") == 0 || strcasecmp(suffix, "in") == 0 ||
+         strcasecmp(suffix, "pt") == 0;
+}
+
+// Puts the caller's unit in place of the default unit and restores it on
+// every way out, exceptions from the PDF layer included.
+class unit_swap {
+ public:
+  unit_swap(tq_main *main, tq_unit unit) : main_(main), saved_(main->default_unit) {
+    main->default_unit = unit;
+  }
+  ~unit_swap() { main_->default_unit = saved_; }
+  unit_swap(const unit_swap &) = delete;
+  unit_swap &operator=(const unit_swap &) = delete;
+
+ private:
+  tq_main *main_;
+  tq_unit saved_;
+};
+
+}  // namespace
+
+int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq_unit unit) {
+  if (!main || !text || !result) return tq_expr_eval(main, nullptr, result);
+  unit_swap swap(main, unit);
+  std::string copy = trimmed(text);
+  if (is_plain_length(copy)) {
+    *result = {};
+    result->kind = TQ_EXPR_MEASURE;
+    result->measure = tq_measure_parse(copy.c_str(), unit);
+    return 1;
+  }
+  const char *cursor = copy.c_str();
+  return tq_expr_eval(main, &cursor, result);
+}

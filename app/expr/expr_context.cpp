@@ -1,0 +1,92 @@
+// Builds the expression context of a run: the deck count, pi, the named
+// colours, one element per paper size and the function table.
+#include <string>
+
+#include "expr_eval.h"
+#include "expr_functions.h"
+#include "model/model.h"
+
+namespace {
+
+struct named_color {
+  const char *name;
+  double red, green, blue;
+};
+
+constexpr named_color kColors[] = {
+    {"BLACK", 0, 0, 0},           {"WHITE", 1, 1, 1},
+    {"GREY", 0.5, 0.5, 0.5},      {"RED", 1, 0, 0},
+    {"GREEN", 0, 1, 0},           {"BLUE", 0, 0, 1},
+    {"YELLOW", 1, 1, 0},          {"TURQUOISE", 0, 1, 1},
+    {"PURPLE", 1, 0, 1},          {"DARK_RED", 0.5, 0, 0},
+    {"DARK_GREEN", 0, 0.5, 0},    {"DARK_BLUE", 0, 0, 0.5},
+    {"DARK_YELLOW", 0.5, 0.5, 0}, {"DARK_TURQUOISE", 0, 0.5, 0.5},
+    {"DARK_PURPLE", 0.5, 0, 0.5},
+};
+
+struct named_function {
+  const char *name;
+  int arity;
+  tq_expr_fn fn;
+};
+
+constexpr named_function kFunctions[] = {
+    {"var", 1, tq_expr_f_var},       {"width", 1, tq_expr_f_width},
+    {"height", 1, tq_expr_f_height}, {"landscape", 1, tq_expr_f_landscape},
+    {"plus", 2, tq_expr_f_plus},     {"minus", 2, tq_expr_f_minus},
+    {"mult", 2, tq_expr_f_mult},     {"div", 2, tq_expr_f_div},
+    {"mod", 2, tq_expr_f_mod},       {"+", 2, tq_expr_f_plus},
+    {"-", 2, tq_expr_f_minus},       {"*", 2, tq_expr_f_mult},
+    {"/", 2, tq_expr_f_div},         {"%", 2, tq_expr_f_mod},
+    {"strlen", 1, tq_expr_f_strlen}, {"strwidth", 3, tq_expr_f_strwidth},
+    {"sin", 1, tq_expr_f_sin},       {"cos", 1, tq_expr_f_cos},
+    {"tan", 1, tq_expr_f_tan},       {"asin", 1, tq_expr_f_asin},
+    {"acos", 1, tq_expr_f_acos},     {"atan", 1, tq_expr_f_atan},
+    {"string", 1, tq_expr_f_string}, {"scalar", 1, tq_expr_f_scalar},
+    {"value", 1, tq_expr_f_value},   {"element", 1, tq_expr_f_element},
+    {"color", 1, tq_expr_f_color},
+};
+
+// The constant's name of a paper: upper case, with "-" and "/" written "_".
+std::string paper_constant_name(const char *paper) {
+  std::string name = paper;
+  for (char &c : name) {
+    if (c == '-' || c == '/')
+      c = '_';
+    else if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+void enter_paper(tq_main *main, int code) {
+  const char *paper = tq_paper_name(code);
+  if (paper)
+    tq_expr_set_element(main, paper_constant_name(paper).c_str(), tq_paper_width(code),
+                        tq_paper_height(code));
+}
+
+// Papers are entered in the order of codes 1 to 6, then 0 (a4), then the rest,
+// so that A4 sits among the A sizes.
+void enter_papers(tq_main *main) {
+  for (int code = 1; code <= 6; code++) enter_paper(main, code);
+  enter_paper(main, 0);
+  for (int code = 7; code < TQ_PAPER_COUNT; code++) enter_paper(main, code);
+}
+
+}  // namespace
+
+int tq_expr_init(tq_main *main) {
+  int status = tq_expr_open_context(main);
+  if (status != 1) return status;
+  // Entries that cannot be added for lack of memory are simply missing; the
+  // lookups that need them then fail with their own messages.
+  tq_expr_set_scalar(main, "DECK_TOTAL", yvect_count(main->decks));
+  tq_expr_set_scalar(main, "PI", 3.141592653589793);
+  for (const named_color &color : kColors)
+    tq_expr_set_color(main, color.name, color.red, color.green, color.blue);
+  enter_papers(main);
+  for (const named_function &function : kFunctions)
+    tq_expr_add_func(main, function.name, function.arity, function.fn);
+  return 1;
+}

@@ -1,0 +1,67 @@
+// Finds fonts by name among those of the run and loads a standard PDF font
+// into the document the first time it is named, so each is loaded once.
+#include "font_lookup.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "expr_eval.h"
+#include "model/model.h"
+#include "pdflib.h"
+#include "ylog.h"
+#include "ymalloc.h"
+
+#define YLOG_MODULE_NAME "card"
+
+namespace {
+
+constexpr const char *kStandardFonts[] = {
+    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+    "Symbol",      "ZapfDingbats",
+};
+
+bool is_standard_font(const char *name) {
+  for (const char *standard : kStandardFonts) {
+    if (strcmp(name, standard) == 0) return true;
+  }
+  return false;
+}
+
+const tq_font *find_font(const tq_main *main, const char *name) {
+  for (uint32_t i = 0; i < yvect_count(main->fonts); i++) {
+    auto *font = static_cast<const tq_font *>(main->fonts[i]);
+    if (font->id && strcmp(font->id, name) == 0) return font;
+  }
+  return nullptr;
+}
+
+// Loads a standard font and keeps its record; the handle is stored as the
+// kit gives it.
+int load_standard_font(tq_main *main, const char *name) {
+  int handle = PDF_load_font(main->pdf, name, 0, "host", "");
+  if (!main->fonts) main->fonts = yvect_new();
+  auto *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
+  if (!font) return handle;
+  font->id = tq_expr_dup_text(name, strlen(name));
+  font->handle = handle;
+  if (!font->id || !yvect_append(&main->fonts, font)) tq_free_font(font);
+  return handle;
+}
+
+}  // namespace
+
+int tq_get_font(tq_main *main, const char *name) {
+  if (!main) return -1;
+  if (!name && !main->default_font) {
+    YLOG(WARN, "No font name.");
+    return -1;
+  }
+  if (!name) name = main->default_font;
+  if (const tq_font *font = find_font(main, name)) return font->handle;
+  // Without a document there is nothing to load a standard font into.
+  if (main->pdf && is_standard_font(name)) return load_standard_font(main, name);
+  YLOG(WARN, "Unable to find the font '%s'.", name);
+  return -1;
+}

@@ -1,0 +1,76 @@
+#include "conf.h"
+
+#include <cstdlib>
+
+#include "text_defs.h"
+
+namespace {
+
+void free_document(void *doc, void *) {
+  ydom_del(static_cast<ydom_t *>(doc));
+}
+void free_deck(void *deck, void *) {
+  tq_free_deck(static_cast<tq_deck *>(deck));
+}
+void free_font(void *font, void *) {
+  tq_free_font(static_cast<tq_font *>(font));
+}
+void free_image(void *image, void *) {
+  tq_free_image(static_cast<tq_image *>(image));
+}
+void free_string(void *text, void *) {
+  free(text);
+}
+
+void free_texts(tq_main *main) {
+  char *texts[] = {main->author,          main->title,         main->subject,     main->keywords,
+                   main->copyright,       main->version,       main->lang,        main->note,
+                   main->master_password, main->user_password, main->default_font};
+  for (char *text : texts) free(text);
+}
+
+}  // namespace
+
+void tq_free_deck(tq_deck *deck) {
+  if (!deck) return;
+  free(deck->hidden_odd);
+  free(deck->hidden_even);
+  yvect_free(&deck->cards, nullptr, nullptr);
+  free(deck);
+}
+
+void tq_free_font(tq_font *font) {
+  if (!font) return;
+  free(font->id);
+  free(font->metrics);
+  free(font->outline);
+  free(font);
+}
+
+void tq_free_image(tq_image *image) {
+  if (!image) return;
+  free(image->id);
+  free(image->file);
+  free(image->mask);
+  free(image->mask_id);
+  free(image);
+}
+
+// The documents go first: the template and card lists only borrow their
+// nodes and are released as plain lists afterwards.
+void tq_free_main(tq_main *main) {
+  if (!main) return;
+  yvect_free(&main->documents, free_document, nullptr);
+  yvect_free(&main->decks, free_deck, nullptr);
+  yvect_free(&main->fonts, free_font, nullptr);
+  yvect_free(&main->images, free_image, nullptr);
+  yvect_free(&main->masks, free_image, nullptr);
+  yvect_free(&main->templates, nullptr, nullptr);
+  yvect_free(&main->include_paths, free_string, nullptr);
+  yvect_free(&main->image_paths, free_string, nullptr);
+  yvect_free(&main->font_paths, free_string, nullptr);
+  yvect_free(&main->text_defs, tq_free_text_def_entry, nullptr);
+  tq_expr_free(main);
+  free_texts(main);
+  free(main);
+}

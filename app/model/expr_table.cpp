@@ -1,0 +1,274 @@
+// The expression context: values and their release, the variable and
+// function tables with the hash indexes that find their entries by name, and
+// the number precision.
+#include "expr_table.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <unordered_map>
+
+#include "conf.h"
+#include "ylog.h"
+#include "ymalloc.h"
+
+#define YLOG_MODULE_NAME "expr"
+
+// The tables keep their order; the indexes map each name to its one entry
+// (names are unique), keyed by views of the names the entries own.
+struct tq_expr_index {
+  std::unordered_map<std::string_view, tq_expr_value *> variables;
+  std::unordered_map<std::string_view, tq_expr_func *> functions;
+};
+
+namespace {
+
+// Above this many decimals a double has no further digits; the bound keeps a
+// huge precision from asking for gigabytes of zeros.
+constexpr long kMaxPrecision = 1074;
+
+bool context_ready(const tq_main *main) {
+  return main && main->expr.variables && main->expr.functions && main->expr.index;
+}
+
+void free_variable(void *value, void *) {
+  tq_expr_free_value(static_cast<tq_expr_value *>(value), 0);
+}
+void free_function(void *entry, void *) {
+  tq_expr_free_func(static_cast<tq_expr_func *>(entry), 0);
+}
+
+// Appends `entry` to `table` and indexes it under its name; on failure
+// nothing is changed. 1 or -12.
+template <typename Entry>
+int append_indexed(yvect_t *table, std::unordered_map<std::string_view, Entry *> &index, Entry *entry) {
+  try {
+    index.emplace(entry->name, entry);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+  if (!yvect_append(table, entry)) {
+    index.erase(entry->name);
+    return -12;
+  }
+  return 1;
+}
+
+// The entry named `name`, or a new named scalar 0 appended to the table.
+// Null when the context is missing or memory is exhausted (*status says so).
+tq_expr_value *variable_slot(tq_main *main, const char *name, int *status) {
+  *status = -22;
+  if (!context_ready(main) || !name) return nullptr;
+  tq_expr_context &context = main->expr;
+  auto found = context.index->variables.find(name);
+  if (found != context.index->variables.end()) {
+    tq_expr_value *entry = found->second;
+    if (entry->kind == TQ_EXPR_STRING) free(entry->string);
+    entry->kind = TQ_EXPR_SCALAR;
+    entry->string = nullptr;
+    *status = 1;
+    return entry;
+  }
+  *status = -12;
+  auto *entry = static_cast<tq_expr_value *>(malloc0(sizeof(tq_expr_value)));
+  if (!entry) return nullptr;
+  entry->name = tq_expr_dup_text(name, strlen(name));
+  if (!entry->name || append_indexed(&context.variables, context.index->variables, entry) != 1) {
+    tq_expr_free_value(entry, 0);
+    return nullptr;
+  }
+  *status = 1;
+  return entry;
+}
+
+}  // namespace
+
+char *tq_expr_dup_text(const char *text, size_t length) {
+  if (length >= INT_MAX) return nullptr;
+  auto *copy = static_cast<char *>(malloc0(static_cast<int>(length) + 1));
+  if (copy && text) memcpy(copy, text, length);
+  return copy;
+}
+
+void tq_expr_free_value(tq_expr_value *value, int keep) {
+  if (!value) return;
+  free(value->name);
+  value->name = nullptr;
+  if (value->kind == TQ_EXPR_STRING) {
+    free(value->string);
+    value->string = nullptr;
+  }
+  if (!keep) free(value);
+}
+
+void tq_expr_free_func(tq_expr_func *entry, int keep) {
+  if (!entry) return;
+  free(entry->name);
+  entry->name = nullptr;
+  if (!keep) free(entry);
+}
+
+int tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name) {
+  *copy = *source;
+  copy->name = nullptr;
+  if (source->kind == TQ_EXPR_STRING) {
+    const char *text = source->string ? source->string : "";
+    copy->string = tq_expr_dup_text(text, strlen(text));
+    if (!copy->string) return -12;
+  }
+  if (with_name && source->name) {
+    copy->name = tq_expr_dup_text(source->name, strlen(source->name));
+    if (!copy->name) {
+      tq_expr_free_value(copy, 1);
+      return -12;
+    }
+  }
+  return 1;
+}
+
+int tq_expr_open_context(tq_main *main) {
+  if (!main) return -22;
+  tq_expr_context &context = main->expr;
+  context.precision = -1;
+  context.variables = yvect_new();
+  context.functions = yvect_new();
+  context.index = new (std::nothrow) tq_expr_index;
+  if (context.variables && context.functions && context.index) return 1;
+  tq_expr_free(main);
+  return -12;
+}
+
+void tq_expr_free(tq_main *main) {
+  if (!main) return;
+  tq_expr_context &context = main->expr;
+  delete context.index;
+  context.index = nullptr;
+  yvect_free(&context.variables, free_variable, nullptr);
+  yvect_free(&context.functions, free_function, nullptr);
+  context.precision = -1;
+}
+
+const tq_expr_value *tq_expr_find_var(const tq_main *main, const char *name, size_t length) {
+  if (!context_ready(main) || !name) return nullptr;
+  auto &variables = main->expr.index->variables;
+  auto found = variables.find(std::string_view(name, length));
+  return found == variables.end() ? nullptr : found->second;
+}
+
+const tq_expr_func *tq_expr_find_func(const tq_main *main, const char *name, size_t length) {
+  if (!context_ready(main) || !name) return nullptr;
+  auto &functions = main->expr.index->functions;
+  auto found = functions.find(std::string_view(name, length));
+  return found == functions.end() ? nullptr : found->second;
+}
+
+int tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result) {
+  const tq_expr_value *entry = name ? tq_expr_find_var(main, name, strlen(name)) : nullptr;
+  if (!entry || !result) return -22;
+  return tq_expr_copy_value(entry, result, true);
+}
+
+int tq_expr_set_scalar(tq_main *main, const char *name, double number) {
+  int status;
+  tq_expr_value *entry = variable_slot(main, name, &status);
+  if (entry) entry->scalar = number;
+  return status;
+}
+
+int tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure) {
+  int status;
+  tq_expr_value *entry = variable_slot(main, name, &status);
+  if (!entry) return status;
+  entry->kind = TQ_EXPR_MEASURE;
+  entry->measure = measure;
+  return 1;
+}
+
+int tq_expr_set_string(tq_main *main, const char *name, const char *text) {
+  // The copy is made first so that a failure leaves the entry as it was.
+  if (!context_ready(main) || !name) return -22;
+  char *copy = tq_expr_dup_text(text, text ? strlen(text) : 0);
+  if (!copy) return -12;
+  int status;
+  tq_expr_value *entry = variable_slot(main, name, &status);
+  if (!entry) {
+    free(copy);
+    return status;
+  }
+  entry->kind = TQ_EXPR_STRING;
+  entry->string = copy;
+  return 1;
+}
+
+int tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height) {
+  int status;
+  tq_expr_value *entry = variable_slot(main, name, &status);
+  if (!entry) return status;
+  entry->kind = TQ_EXPR_ELEMENT;
+  entry->element = {width, height};
+  return 1;
+}
+
+int tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue) {
+  int status;
+  tq_expr_value *entry = variable_slot(main, name, &status);
+  if (!entry) return status;
+  entry->kind = TQ_EXPR_COLOR;
+  entry->color = {red, green, blue};
+  return 1;
+}
+
+int tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn) {
+  if (!context_ready(main) || !name) return -22;
+  tq_expr_context &context = main->expr;
+  auto found = context.index->functions.find(name);
+  if (found != context.index->functions.end()) {
+    found->second->arity = arity;
+    found->second->fn = fn;
+    return 1;
+  }
+  auto *entry = static_cast<tq_expr_func *>(malloc0(sizeof(tq_expr_func)));
+  if (!entry) return -12;
+  entry->name = tq_expr_dup_text(name, strlen(name));
+  entry->arity = arity;
+  entry->fn = fn;
+  if (!entry->name || append_indexed(&context.functions, context.index->functions, entry) != 1) {
+    tq_expr_free_func(entry, 0);
+    return -12;
+  }
+  return 1;
+}
+
+int tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry) {
+  const tq_expr_func *found = name ? tq_expr_find_func(main, name, strlen(name)) : nullptr;
+  if (!found) {
+    YLOG(WARN, "Unknown function '%s'", name ? name : "");
+    return -22;
+  }
+  if (found->arity != arity) {
+    YLOG(WARN, "Wrong arguments count to function '%s'.", name);
+    return -22;
+  }
+  if (!entry) return 1;
+  *entry = *found;
+  entry->name = tq_expr_dup_text(found->name, strlen(found->name));
+  return entry->name ? 1 : -12;
+}
+
+int tq_expr_set_precision(tq_main *main, const char *text) {
+  if (!text || !*text) {
+    YLOG(WARN, "Empty precision.");
+    return -22;
+  }
+  if (!main) return -22;
+  long precision = 0;
+  for (const char *digit = text; isdigit(static_cast<unsigned char>(*digit)); ++digit) {
+    precision = precision * 10 + (*digit - '0');
+    if (precision > kMaxPrecision) precision = kMaxPrecision;
+  }
+  main->expr.precision = static_cast<int32_t>(precision);
+  return 1;
+}

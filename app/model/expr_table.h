@@ -1,0 +1,101 @@
+// The records of the expression language and their tables: values, library
+// functions and the context of variables and functions owned by the model,
+// with the operations that store, find, copy and release them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "measure.h"
+#include "yvect.h"
+
+struct tq_main;
+
+// Kinds of values; the words are the ones used in messages.
+enum tq_expr_kind : int32_t {
+  TQ_EXPR_SCALAR = 0,
+  TQ_EXPR_MEASURE = 1,
+  TQ_EXPR_STRING = 2,
+  TQ_EXPR_ELEMENT = 3,
+  TQ_EXPR_COLOR = 4,
+};
+
+struct tq_expr_element {
+  tq_measure width;
+  tq_measure height;
+};
+
+struct tq_expr_color {
+  double red;
+  double green;
+  double blue;
+};
+
+// A value owns its name and, for a string, its text. A zero-filled record is
+// the scalar 0 without a name.
+struct tq_expr_value {
+  char *name;  // set on variables and on copies of them
+  int32_t kind;
+  union {
+    double scalar;
+    tq_measure measure;
+    char *string;  // may be null: read as the empty text
+    tq_expr_element element;
+    tq_expr_color color;
+  };
+};
+
+// A library function: fills `result` (zero-filled by the caller) from its
+// arguments, which stay owned by the caller; unused arguments are zero-filled.
+// Returns 1, or a negative code after logging.
+typedef int (*tq_expr_fn)(tq_main *main, tq_expr_value *result, tq_expr_value arg1, tq_expr_value arg2,
+                          tq_expr_value arg3);
+
+struct tq_expr_func {
+  char *name;
+  int32_t arity;  // exact number of arguments
+  tq_expr_fn fn;
+};
+
+// Hash indexes over the two tables, so that lookups by name do not scan them.
+struct tq_expr_index;
+
+struct tq_expr_context {
+  yvect_t variables;  // owned tq_expr_value, every one named, names unique
+  yvect_t functions;  // owned tq_expr_func, names unique
+  int32_t precision;  // decimals of numbers turned into text; -1: "%f"
+  tq_expr_index *index;
+};
+
+// Releases the context's entries and tables and clears the context.
+void tq_expr_free(tq_main *main);
+// Copies the entry `name` (name duplicated) when its arity equals `arity`.
+int tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry);
+// Copies the variable `name`; -22 without a message when there is none.
+int tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result);
+int tq_expr_set_scalar(tq_main *main, const char *name, double number);
+int tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure);
+// A null text is stored as the empty text.
+int tq_expr_set_string(tq_main *main, const char *name, const char *text);
+int tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height);
+int tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue);
+int tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn);
+// Takes the leading decimal integer of `text` as the number of decimals.
+int tq_expr_set_precision(tq_main *main, const char *text);
+// Releases the name and the text of a string; the record too unless `keep`.
+void tq_expr_free_value(tq_expr_value *value, int keep);
+// Releases the name; the record too unless `keep`.
+void tq_expr_free_func(tq_expr_func *entry, int keep);
+// Creates the empty context of `main`: the two tables and their index, with
+// precision -1. 1, -12 when memory is exhausted, -22 without `main`.
+int tq_expr_open_context(tq_main *main);
+// The variable or function entry named by the `length` characters at `name`,
+// without copying it; null when there is none or the context is missing.
+const tq_expr_value *tq_expr_find_var(const tq_main *main, const char *name, size_t length);
+const tq_expr_func *tq_expr_find_func(const tq_main *main, const char *name, size_t length);
+// Copies `source` into `copy`, duplicating the text of a string and, when
+// `with_name` is set, the name. 1 or -12.
+int tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name);
+// A new NUL-terminated copy of `length` characters (null text: empty), or null
+// when memory is exhausted.
+char *tq_expr_dup_text(const char *text, size_t length);

@@ -1,0 +1,10 @@
+// The model of one run: its records (decks, fonts, images, text definitions,
+// expression values and tables), measures, papers and the column and row count.
+#pragma once
+
+#include "cols_rows.h"
+#include "conf.h"
+#include "expr_table.h"
+#include "measure.h"
+#include "paper.h"
+#include "text_defs.h"

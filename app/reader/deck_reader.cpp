@@ -1,0 +1,155 @@
+#include "deck_reader.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "conf_query.h"
+#include "expr/expr.h"
+#include "model/model.h"
+#include "ylog.h"
+#include "ymalloc.h"
+
+#define YLOG_MODULE_NAME "conf"
+
+namespace {
+
+constexpr const char *kReadConf = "tq_read_conf";
+constexpr const char *kDefaultMargin = "15mm";
+
+void set_paper_size(tq_measure *width, tq_measure *height, const char *name) {
+  int code = tq_get_paper(name);
+  *width = tq_paper_width(code);
+  *height = tq_paper_height(code);
+}
+
+// A size given by paper name: its table size, turned when landscape is set.
+void read_named_size(ydom_node_t *element, const char *type, tq_measure *width, tq_measure *height) {
+  set_paper_size(width, height, type);
+  char *landscape = ydom_node_get_attribute(element, "landscape");
+  if (tq_conf_is_yes(landscape)) std::swap(*width, *height);
+  free(landscape);
+}
+
+// Evaluates an attribute as an expression; true only when it gives a length.
+bool eval_measure(tq_main *main, ydom_node_t *element, const char *name, tq_measure *out) {
+  char *text = ydom_node_get_attribute(element, name);
+  if (!text) return false;
+  tq_expr_value value = {};
+  bool is_measure =
+      tq_eval_attribute(main, text, &value, main->default_unit) == 1 && value.kind == TQ_EXPR_MEASURE;
+  if (is_measure) *out = value.measure;
+  tq_expr_free_value(&value, 1);
+  free(text);
+  return is_measure;
+}
+
+// Reads an attribute with the default unit; false when it is absent.
+bool parse_measure(const tq_main *main, ydom_node_t *element, const char *name, tq_measure *out) {
+  char *text = ydom_node_get_attribute(element, name);
+  if (text) *out = tq_measure_parse(text, main->default_unit);
+  free(text);
+  return text != nullptr;
+}
+
+void read_paper_size(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
+  char *type = ydom_node_get_attribute(paper, "type");
+  if (type) {
+    read_named_size(paper, type, &deck->paper_width, &deck->paper_height);
+  } else if (!eval_measure(main, paper, "width", &deck->paper_width) ||
+             !eval_measure(main, paper, "height", &deck->paper_height)) {
+    YLOG_AS(kReadConf, WARN, "No valid paper size. Set to a4.");
+    set_paper_size(&deck->paper_width, &deck->paper_height, "a4");
+  }
+  free(type);
+}
+
+void read_margins(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
+  char *margin = ydom_node_get_attribute(paper, "margin");
+  deck->margin_width = tq_measure_parse(margin ? margin : kDefaultMargin, main->default_unit);
+  deck->margin_height = deck->margin_width;
+  free(margin);
+  eval_measure(main, paper, "margin-width", &deck->margin_width);
+  eval_measure(main, paper, "margin-height", &deck->margin_height);
+}
+
+void read_paper(tq_main *main, tq_deck *deck, ydom_node_t *element) {
+  ydom_node_t *paper = tq_conf_first(element, "paper");
+  if (!paper) {
+    YLOG_AS(kReadConf, INFO, "No paper size, set to default (A4).");
+    set_paper_size(&deck->paper_width, &deck->paper_height, "a4");
+    deck->margin_width = tq_measure_parse(kDefaultMargin, main->default_unit);
+    deck->margin_height = deck->margin_width;
+    return;
+  }
+  read_paper_size(main, deck, paper);
+  read_margins(main, deck, paper);
+}
+
+void read_hidden_ditch(tq_deck *deck, ydom_node_t *element) {
+  ydom_node_t *ditch = tq_conf_first(element, "hidden-ditch");
+  if (!ditch) return;
+  deck->hidden_even = ydom_node_get_attribute(ditch, "even");
+  deck->hidden_odd = ydom_node_get_attribute(ditch, "odd");
+}
+
+void read_card_size(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  char *type = ydom_node_get_attribute(cardsize, "type");
+  if (type) {
+    read_named_size(cardsize, type, &deck->card_width, &deck->card_height);
+  } else if (!parse_measure(main, cardsize, "width", &deck->card_width) ||
+             !parse_measure(main, cardsize, "height", &deck->card_height)) {
+    YLOG_AS(kReadConf, WARN, "No valid card size. Set to a6.");
+    set_paper_size(&deck->card_width, &deck->card_height, "a6");
+  }
+  free(type);
+}
+
+// Gaps stay 0 points unless `space` or both `space-width` and `space-height`
+// are given.
+void read_spaces(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  if (parse_measure(main, cardsize, "space", &deck->space_width)) {
+    deck->space_height = deck->space_width;
+    return;
+  }
+  tq_measure width, height;
+  if (parse_measure(main, cardsize, "space-width", &width) &&
+      parse_measure(main, cardsize, "space-height", &height)) {
+    deck->space_width = width;
+    deck->space_height = height;
+  }
+}
+
+void read_cardsize(const tq_main *main, tq_deck *deck, ydom_node_t *element) {
+  ydom_node_t *cardsize = tq_conf_first(element, "cardsize");
+  if (!cardsize) {
+    YLOG_AS(kReadConf, INFO, "No card size. Set to a6.");
+    set_paper_size(&deck->card_width, &deck->card_height, "a6");
+    return;
+  }
+  read_card_size(main, deck, cardsize);
+  read_spaces(main, deck, cardsize);
+}
+
+// The card nodes, in document order; null when out of memory.
+yvect_t read_cards(ydom_node_t *element) {
+  yvect_t cards = ydom_node_xpath(element, "card");
+  return cards ? cards : yvect_new();
+}
+
+}  // namespace
+
+tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element) {
+  tq_deck *deck = static_cast<tq_deck *>(malloc0(sizeof(tq_deck)));
+  if (!deck) return nullptr;
+  deck->line = element->line;
+  deck->cards = read_cards(element);
+  if (!deck->cards) {
+    YLOG_AS(kReadConf, ERR, "Memory error");
+    tq_free_deck(deck);
+    return nullptr;
+  }
+  read_paper(main, deck, element);
+  read_hidden_ditch(deck, element);
+  read_cardsize(main, deck, element);
+  return deck;
+}

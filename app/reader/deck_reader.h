@@ -1,0 +1,8 @@
+// Reading one `deck` element: paper, margins, band colours, card size, gaps
+// and the card nodes.
+#pragma once
+
+#include "model/model.h"
+
+// A new deck record read from `element`, or null when out of memory.
+tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element);

@@ -1,0 +1,329 @@
+#include "reader.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "conf_query.h"
+#include "expr/expr.h"
+#include "deck_reader.h"
+#include "resources.h"
+#include "ylog.h"
+#include "ymalloc.h"
+
+#define YLOG_MODULE_NAME "conf"
+
+namespace {
+
+constexpr const char *kReadConf = "tq_read_conf";
+constexpr const char *kRootPath = "/brunhaven:tavro-quenel";
+
+// Files being read, from the main file down to the current include, by
+// device and inode so that two spellings of one path are the same file.
+using file_identity = std::pair<dev_t, ino_t>;
+std::vector<file_identity> files_being_read;
+
+bool identify(const char *path, file_identity *identity) {
+  struct stat status;
+  if (!path || stat(path, &status) != 0) return false;
+  *identity = {status.st_dev, status.st_ino};
+  return true;
+}
+
+// Marks a file as being read for the lifetime of the guard.
+class reading_guard {
+ public:
+  explicit reading_guard(const char *path) : pushed_(false) {
+    file_identity identity;
+    if (identify(path, &identity)) {
+      files_being_read.push_back(identity);
+      pushed_ = true;
+    }
+  }
+  ~reading_guard() {
+    if (pushed_) files_being_read.pop_back();
+  }
+  reading_guard(const reading_guard &) = delete;
+  reading_guard &operator=(const reading_guard &) = delete;
+
+ private:
+  bool pushed_;
+};
+
+// Replaces `*field` by the attribute's value (null when absent).
+void replace_with_attribute(char **field, ydom_node_t *element, const char *name) {
+  free(*field);
+  *field = ydom_node_get_attribute(element, name);
+}
+
+void read_info(tq_main *main, ydom_node_t *root) {
+  ydom_node_t *info = tq_conf_first(root, "info");
+  if (!info) return;
+  replace_with_attribute(&main->author, info, "author");
+  replace_with_attribute(&main->title, info, "title");
+  replace_with_attribute(&main->subject, info, "subject");
+  replace_with_attribute(&main->keywords, info, "keywords");
+  replace_with_attribute(&main->copyright, info, "copyright");
+  replace_with_attribute(&main->version, info, "version");
+  replace_with_attribute(&main->lang, info, "lang");
+  replace_with_attribute(&main->note, info, "note");
+}
+
+int32_t compatibility_of(const char *version) {
+  if (version && strcmp(version, "1.3") == 0) return TQ_PDF_13;
+  if (version && strcmp(version, "1.5") == 0) return TQ_PDF_15;
+  return TQ_PDF_14;
+}
+
+// Passwords are kept only as a pair of two different texts: a lone or
+// repeated password would protect nothing.
+void read_passwords(tq_main *main, ydom_node_t *pdf) {
+  replace_with_attribute(&main->master_password, pdf, "master-password");
+  replace_with_attribute(&main->user_password, pdf, "user-password");
+  bool usable =
+      main->master_password && main->user_password && strcmp(main->master_password, main->user_password) != 0;
+  if (usable) return;
+  free(main->master_password);
+  free(main->user_password);
+  main->master_password = nullptr;
+  main->user_password = nullptr;
+}
+
+void read_pdf(tq_main *main, ydom_node_t *root) {
+  ydom_node_t *pdf = tq_conf_first(root, "pdf");
+  char *version = pdf ? ydom_node_get_attribute(pdf, "version") : nullptr;
+  main->compatibility = compatibility_of(version);
+  free(version);
+  if (pdf) read_passwords(main, pdf);
+}
+
+struct unit_name {
+  const char *short_name;
+  const char *long_name;
+  tq_unit unit;
+};
+
+constexpr unit_name kUnitNames[] = {
+    {"mm", "millimeter", TQ_MILLIMETER},
+    {"cm", "centimeter", TQ_CENTIMETER},
+    {"in", "inch", TQ_INCH},
+    {"pt", "point", TQ_POINT},
+};
+
+bool unit_of(const char *base, tq_unit *unit) {
+  for (const unit_name &name : kUnitNames) {
+    if (strcasecmp(base, name.short_name) == 0 || strcasecmp(base, name.long_name) == 0) {
+      *unit = name.unit;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Returns false when the file names a unit the program does not know.
+bool read_unit(tq_main *main, ydom_node_t *root) {
+  ydom_node_t *unit = tq_conf_first(root, "unit");
+  char *base = unit ? ydom_node_get_attribute(unit, "base") : nullptr;
+  main->default_unit = TQ_MILLIMETER;
+  bool known = true;
+  if (!base)
+    YLOG_AS(kReadConf, INFO, "No default unit. Set to mm.");
+  else if (!unit_of(base, &main->default_unit)) {
+    YLOG_AS(kReadConf, ERR, "Bad default unit [line %d]", unit->line);
+    known = false;
+  }
+  free(base);
+  return known;
+}
+
+void read_back(tq_main *main, ydom_node_t *root) {
+  ydom_node_t *back = tq_conf_first(root, "back");
+  if (!back) return;
+  if (tq_conf_attribute_is(back, "side", "width"))
+    main->back_side = TQ_BACK_WIDTH;
+  else if (tq_conf_attribute_is(back, "side", "height"))
+    main->back_side = TQ_BACK_HEIGHT;
+  char *reverse = ydom_node_get_attribute(back, "reverse");
+  if (tq_conf_is_yes(reverse)) main->back_reverse = 1;
+  free(reverse);
+}
+
+// Calls `visit` on every node that `path` selects from `from`, in order.
+template <typename Visit>
+void for_each_node(ydom_node_t *from, const char *path, Visit visit) {
+  yvect_t found = ydom_node_xpath(from, path);
+  for (uint32_t i = 0; i < yvect_count(found); ++i) visit(static_cast<ydom_node_t *>(found[i]));
+  yvect_free(&found, nullptr, nullptr);
+}
+
+bool is_named(ydom_node_t *element, const char *name) {
+  char *actual = ydom_node_name(element);
+  bool same = actual && strcmp(actual, name) == 0;
+  free(actual);
+  return same;
+}
+
+// Hands a non-empty attribute value to `use`, or warns with `message`.
+template <typename Use>
+void with_required_attribute(ydom_node_t *element, const char *name, const char *message, Use use) {
+  char *value = ydom_node_get_attribute(element, name);
+  if (value && *value)
+    use(value);
+  else
+    YLOG_AS(kReadConf, WARN, message, element->line);
+  free(value);
+}
+
+constexpr const char *kPathWithoutDir = "Path without 'dir' argument [line %d].";
+
+void read_templates(tq_main *main, ydom_node_t *root) {
+  for_each_node(root, "templates/template", [main](ydom_node_t *element) {
+    if (yvect_append(&main->templates, element) != 1) YLOG_AS(kReadConf, ERR, "Memory error");
+  });
+}
+
+void read_fonts(tq_main *main, ydom_node_t *root) {
+  ydom_node_t *fonts = tq_conf_first(root, "fonts");
+  char *default_font = fonts ? ydom_node_get_attribute(fonts, "default") : nullptr;
+  if (default_font) {
+    free(main->default_font);
+    main->default_font = default_font;
+  }
+  for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
+    if (is_named(element, "font"))
+      import_font(main, element);
+    else if (is_named(element, "path"))
+      with_required_attribute(element, "dir", kPathWithoutDir,
+                              [main](char *dir) { add_font_paths(main, dir); });
+  });
+}
+
+void read_images(tq_main *main, ydom_node_t *root) {
+  for_each_node(root, "images/*", [main](ydom_node_t *element) {
+    if (is_named(element, "image"))
+      import_image(main, element, 0);
+    else if (is_named(element, "mask"))
+      import_image(main, element, 1);
+    else if (is_named(element, "path"))
+      with_required_attribute(element, "dir", kPathWithoutDir,
+                              [main](char *dir) { add_img_paths(main, dir); });
+  });
+}
+
+void read_decks(tq_main *main, ydom_node_t *root) {
+  for_each_node(root, "deck", [main](ydom_node_t *element) {
+    tq_deck *deck = tq_read_deck(main, element);
+    if (deck && yvect_append(&main->decks, deck) != 1) {
+      YLOG_AS(kReadConf, ERR, "Memory error");
+      tq_free_deck(deck);
+    }
+  });
+}
+
+void read_includes(tq_main *main, ydom_node_t *root) {
+  for_each_node(root, "includes/*", [main](ydom_node_t *element) {
+    if (is_named(element, "include"))
+      with_required_attribute(element, "file", "Include without 'file' argument [line %d].",
+                              [main, element](char *file) { include_file(main, file, element->line); });
+    else if (is_named(element, "path"))
+      with_required_attribute(element, "dir", kPathWithoutDir,
+                              [main](char *dir) { add_inc_paths(main, dir); });
+  });
+}
+
+ydom_node_t *find_root(ydom_t *doc) {
+  yvect_t found = ydom_xpath(doc, kRootPath);
+  ydom_node_t *root = yvect_count(found) ? static_cast<ydom_node_t *>(found[0]) : nullptr;
+  yvect_free(&found, nullptr, nullptr);
+  return root;
+}
+
+// Reads the top level of one file whose root element is `root`. Returns
+// false when the main file's default unit is unknown.
+bool read_root(tq_main *main, ydom_node_t *root, int is_main) {
+  read_info(main, root);
+  read_pdf(main, root);
+  if (is_main) {
+    if (!read_unit(main, root)) return false;
+    read_back(main, root);
+  }
+  read_templates(main, root);
+  read_fonts(main, root);
+  read_images(main, root);
+  read_decks(main, root);
+  read_includes(main, root);
+  return true;
+}
+
+// Creates the ten lists of the model; false when one cannot be made.
+bool create_lists(tq_main *main) {
+  yvect_t *lists[] = {&main->documents,  &main->fonts,    &main->images,        &main->masks,
+                      &main->templates,  &main->decks,    &main->include_paths, &main->image_paths,
+                      &main->font_paths, &main->text_defs};
+  for (yvect_t *list : lists) {
+    *list = yvect_new();
+    if (!*list) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool tq_conf_is_being_read(const char *path) {
+  file_identity identity;
+  if (!identify(path, &identity)) return false;
+  for (const file_identity &reading : files_being_read)
+    if (reading == identity) return true;
+  return false;
+}
+
+int tq_read_conf(tq_main *main, const char *path, int is_main) {
+  ydom_t *doc = ydom_new();
+  if (!doc) {
+    YLOG_AS(kReadConf, ERR, "Memory error");
+    return -12;
+  }
+  if (ydom_read_file(doc, path) != 1) {
+    YLOG_AS(kReadConf, ERR, "Problem with file '%s'", path);
+    ydom_del(doc);
+    return -22;
+  }
+  ydom_node_t *root = find_root(doc);
+  if (!root) {
+    YLOG_AS(kReadConf, ERR, "No configuration");
+    ydom_del(doc);
+    return -22;
+  }
+  if (yvect_append(&main->documents, doc) != 1) {
+    YLOG_AS(kReadConf, ERR, "Memory error");
+    ydom_del(doc);
+    return -12;
+  }
+  reading_guard guard(path);
+  return read_root(main, root, is_main) ? 1 : -22;
+}
+
+tq_main *tq_init(const char *path, const char *include_dirs) {
+  tq_main *main = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
+  if (!main) {
+    YLOG(ERR, "Memory error");
+    return nullptr;
+  }
+  if (!create_lists(main)) {
+    YLOG(ERR, "Memory error");
+    tq_free_main(main);
+    return nullptr;
+  }
+  add_inc_paths(main, include_dirs);
+  if (tq_expr_init(main) != 1) YLOG(WARN, "Parser init error.");
+  if (tq_read_conf(main, path, 1) != 1) {
+    YLOG(ERR, "Problem during input file processing.");
+    tq_free_main(main);
+    return nullptr;
+  }
+  return main;
+}

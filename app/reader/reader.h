@@ -1,0 +1,17 @@
+// Reading deck descriptions into the model: the main file and, depth first,
+// the files it includes.
+#pragma once
+
+#include "model/model.h"
+
+// Creates the model, adds the include directories (`include_dirs`, the -d
+// text, may be null), builds the expression context and reads `path`.
+// Returns null, after logging, when the main file cannot be used.
+tq_main *tq_init(const char *path, const char *include_dirs);
+
+// Reads one file into the model; `is_main` is 1 for the main file, 0 for an
+// included one. Returns 1, -12 when the document cannot be created, or -22.
+int tq_read_conf(tq_main *main, const char *path, int is_main);
+
+// True while the file at `path` is being read (an include of it would loop).
+bool tq_conf_is_being_read(const char *path);

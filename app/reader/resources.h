@@ -1,0 +1,27 @@
+// Resource declarations of the deck description: the three lists of search
+// directories, the font, image and mask records, and the lookup of included
+// files.
+#pragma once
+
+#include "model/model.h"
+
+// Split `text` at ";" and "," and append each directory to the list; an
+// absent or empty text adds nothing.
+void add_font_paths(tq_main *main, const char *text);
+void add_img_paths(tq_main *main, const char *text);
+void add_inc_paths(tq_main *main, const char *text);
+
+// Read one `font` element into `fonts`, or drop it with a warning.
+void import_font(tq_main *main, ydom_node_t *element);
+// Read one `image` element (is_mask 0) into `images` or one `mask` element
+// (is_mask 1) into `masks`, or drop it with a warning.
+void import_image(tq_main *main, ydom_node_t *element, int is_mask);
+// Locate an included file as written, then in `include_paths`, and read it.
+// `line` is the line of the `include` element, quoted when the file is
+// already being read (an include cycle) and is therefore skipped.
+void include_file(tq_main *main, const char *file, int line);
+
+// True when a file exists at `path` (its status can be read).
+bool tq_file_exists(const char *path);
+// The path of `file` inside `dir`, as a new string, or null when out of memory.
+char *tq_join_path(const char *dir, const char *file);
