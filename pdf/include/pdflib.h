@@ -9,6 +9,7 @@
 #pragma once
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,24 @@ enum pdf_errnum : int {
 // Puts outside text into an option list as one braced value: "{...}" with
 // "{", "}" and "\" escaped, so the text can never add or change an option.
 std::string pdf_quote_option(const std::string &text);
+
+// Builds an option list from its pairs: numbers in the form the layer writes
+// them into the file (so no value, however large, can break the list), outside
+// texts quoted with pdf_quote_option, keywords and handles as they stand.
+class pdf_optlist {
+ public:
+  pdf_optlist &keyword(const char *key, const char *word);
+  pdf_optlist &number(const char *key, double value);
+  // A braced list of numbers, "{a b ...}".
+  pdf_optlist &numbers(const char *key, std::initializer_list<double> values);
+  pdf_optlist &text(const char *key, const std::string &value);
+  const std::string &str() const { return list_; }
+  const char *c_str() const { return list_.c_str(); }
+
+ private:
+  void begin(const char *key);
+  std::string list_;
+};
 
 // Documents.
 PDF *PDF_new(void);

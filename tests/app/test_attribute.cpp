@@ -1,7 +1,7 @@
 // Attribute texts: plain lengths read directly in the caller's unit, other
 // texts evaluated as expressions, and the default unit restored afterwards.
 #include "expr/attribute.h"
-#include "test_expr_support.h"
+#include "expr_support.h"
 
 namespace {
 

@@ -111,22 +111,27 @@ TEST(CommandLine, ChoicesIgnoreInvalidValues) {
     }
   };
   const choice_case back_sides[] = {
-      {{"-b", "width"}, true, 1},   {{"-b", "HEIGHT"}, true, 2},         {{"-b", "No"}, true, 0},
-      {{"-b", "any"}, false, 0},    {{"-b", "height", "-b", "x"}, true, 2},
+      {{"-b", "width"}, true, 1},
+      {{"-b", "HEIGHT"}, true, 2},
+      {{"-b", "No"}, true, 0},
+      {{"-b", "any"}, false, 0},
+      {{"-b", "height", "-b", "x"}, true, 2},
   };
   for (const auto &c : back_sides) check(c, &tq_overrides::has_back_side, &tq_overrides::back_side);
   const choice_case reverses[] = {
-      {{"-r", "yes"}, true, 1}, {{"-r", "TRUE"}, true, 1}, {{"-r", "no"}, true, 0},
+      {{"-r", "yes"}, true, 1},   {{"-r", "TRUE"}, true, 1},   {{"-r", "no"}, true, 0},
       {{"-r", "False"}, true, 0}, {{"-r", "maybe"}, false, 0},
   };
   for (const auto &c : reverses) check(c, &tq_overrides::has_back_reverse, &tq_overrides::back_reverse);
   const choice_case versions[] = {
-      {{"-v", "1.3"}, true, 1}, {{"-v", "1.4"}, true, 0}, {{"-v", "1.5"}, true, 2},
+      {{"-v", "1.3"}, true, 1},  {{"-v", "1.4"}, true, 0},   {{"-v", "1.5"}, true, 2},
       {{"-v", "1.6"}, false, 0}, {{"-v", "1.3 "}, false, 0},
   };
   for (const auto &c : versions) check(c, &tq_overrides::has_compatibility, &tq_overrides::compatibility);
   const choice_case landscapes[] = {
-      {{"-l", "yes"}, true, 0}, {{"-l", "True"}, true, 0}, {{"-l", "no"}, false, 0},
+      {{"-l", "yes"}, true, 0},
+      {{"-l", "True"}, true, 0},
+      {{"-l", "no"}, false, 0},
       {{"-l", "yes", "-l", "no"}, true, 0},
   };
   for (const auto &c : landscapes) check(c, &tq_overrides::has_landscape, nullptr);

@@ -1,6 +1,6 @@
 // Columns and rows of each deck, and the decks that cannot be printed.
+#include "conf_support.h"
 #include "model/cols_rows.h"
-#include "conf_test_support.h"
 
 TEST_F(ConfTest, CountsFittingCardsAndDropsUnusableDecks) {
   tq_main *model = read("cols_rows.xml");

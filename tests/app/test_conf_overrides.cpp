@@ -1,6 +1,6 @@
 // Command-line values laid over a model read from a description.
-#include "conf_test_support.h"
 #include "cli/overrides.h"
+#include "conf_support.h"
 
 namespace {
 

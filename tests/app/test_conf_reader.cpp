@@ -2,7 +2,7 @@
 // defaults, the include rules and the messages.
 #include <cstring>
 
-#include "conf_test_support.h"
+#include "conf_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "conf_test_support.h"
+#include "conf_support.h"
 #include "reader/resources.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "test_expr_support.h"
+#include "expr_support.h"
 
 namespace {
 

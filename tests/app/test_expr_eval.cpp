@@ -2,7 +2,7 @@
 // the value (kind, numbers, unit) or failure and the warnings out.
 #include <string>
 
-#include "test_expr_support.h"
+#include "expr_support.h"
 
 namespace {
 

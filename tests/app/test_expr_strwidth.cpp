@@ -7,8 +7,8 @@
 
 #include "expr/attribute.h"
 #include "expr/font_lookup.h"
+#include "expr_support.h"
 #include "pdflib.h"
-#include "test_expr_support.h"
 
 namespace {
 

@@ -79,7 +79,9 @@ TEST(MeasureConvert, ThroughPointsWithTheFixedFactor) {
 }
 
 std::string captured_line;
-void capture(const char *line) { captured_line += line; }
+void capture(const char *line) {
+  captured_line += line;
+}
 
 struct paper_case {
   const char *name;

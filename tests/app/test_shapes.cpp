@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "expr/expr.h"
-#include "model/conf.h"
 #include "draw/drawing.h"
 #include "draw/image.h"
 #include "draw/shapes.h"
+#include "expr/expr.h"
+#include "model/conf.h"
 #include "ydom.h"
 #include "ylog.h"
 #include "ymalloc.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "expr/expr.h"
-#include "model/conf.h"
 #include "draw/drawers.h"
-#include "pdflib.h"
 #include "draw/text.h"
 #include "draw/text_content.h"
 #include "draw/text_define.h"
+#include "expr/expr.h"
+#include "model/conf.h"
+#include "pdflib.h"
 #include "ydom.h"
 #include "ylog.h"
 #include "ymalloc.h"

@@ -3,7 +3,7 @@
 // pdftoppm.
 #include <string>
 
-#include "test_shapes_support.h"
+#include "shapes_support.h"
 
 namespace shapes_test {
 namespace {

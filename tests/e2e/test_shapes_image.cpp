@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "test_shapes_support.h"
+#include "shapes_support.h"
 
 namespace shapes_test {
 namespace {

@@ -3,7 +3,7 @@
 // failures, read back with pdftotext -bbox and pdftoppm.
 #include <string>
 
-#include "test_text_support.h"
+#include "text_support.h"
 
 namespace text_test {
 namespace {

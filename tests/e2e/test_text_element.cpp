@@ -3,7 +3,7 @@
 // page content as qpdf writes it, and pdftoppm pixels.
 #include <string>
 
-#include "test_text_support.h"
+#include "text_support.h"
 
 namespace text_test {
 namespace {

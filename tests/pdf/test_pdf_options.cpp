@@ -74,6 +74,25 @@ TEST(PdfOptionList, QuotedOutsideTextStaysOneValue) {
   }
 }
 
+// Built lists read back as the pairs they were built from, whatever the
+// size of a number or the braces in a text.
+TEST(PdfOptionList, BuiltListsReadBackAsTheirPairs) {
+  pdf_optlist built;
+  built.numbers("trimbox", {0, 0, 1e37, 2.5})
+      .number("opacity", 0.25)
+      .text("password", "} evil {")
+      .keyword("fitmethod", "meet");
+  pdf_option_list options = pdf_parse_options(built.c_str(), {"trimbox", "opacity", "password", "fitmethod"});
+  ASSERT_EQ(options.size(), 4u);
+  // A number too large for the file is written as the layer writes it there.
+  EXPECT_EQ(options[0].value, "0 0 " + pdf_number_text(1e37) + " 2.5");
+  EXPECT_EQ(pdf_option_numbers(options[0].value, 4, "trimbox").size(), 4u);
+  EXPECT_DOUBLE_EQ(pdf_option_number(options[1].value, "opacity"), 0.25);
+  EXPECT_EQ(options[2].value, "} evil {");
+  EXPECT_EQ(options[3].value, "meet");
+  EXPECT_EQ(pdf_optlist().number("size", 1.0 / 3).str(), "size 0.3333");
+}
+
 TEST(PdfOptionList, NumbersAndBooleans) {
   EXPECT_EQ(pdf_option_numbers("0.0 -1 +2.5 1e2", 4, "box"), (std::vector<double>{0, -1, 2.5, 100}));
   EXPECT_DOUBLE_EQ(pdf_option_number("0.5", "opacity"), 0.5);

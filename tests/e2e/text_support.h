@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_shapes_support.h"
+#include "shapes_support.h"
 
 namespace text_test {
 
