@@ -7,6 +7,11 @@ Usage: bench/make_deck.py KIND COUNT OUTPUT.xml
                 computed values, and sets a few variables of its own.
   KIND flow     one long text (about 40 words per card) defined once and
                 flowed through a text area on each of COUNT cards.
+  KIND rich     COUNT poker cards on A4 with back pages: each card names two
+                templates (shapes, a declared image, computed texts), sets
+                three variables, has four texts, its own text-define of two
+                blocks of about 60 words and the text-area that writes it.
+  KIND distinct COUNT cards that each name a template of their own.
 Images are looked up in examples/images, so run from the repository root.
 """
 import sys
@@ -92,12 +97,84 @@ def flow(count):
     return "".join(out)
 
 
+RICH_TEMPLATES = """  <templates>
+    <template id="face">
+      <round-box x="1" y="1" width="61" height="86" radius="3" fill-color="#f4efe0" line-color="#333333"
+                 line-width="0.4"/>
+      <box x="4" y="70" width="55" height="14" fill-color="#c0a030" opacity="0.5"/>
+      <image id="emblem" x="4" y="62" width="6" height="6"/>
+      <hexagon x="53" y="62" width="6" fill-color="#4060c0"/>
+      <text x="4" y="5" width="30" height="5" size="6" color="#000000">No.&amp;nbsp;<value
+        precision="0">$CARD_INDEX</value></text>
+    </template>
+    <template id="stats">
+      <circle x="8" y="8" radius="4" line-color="#802020" fill-color="#ffffff"/>
+      <line x1="4" y1="58" x2="59" y2="58" color="#555555" width="0.3" dash1="1" dash2="1"/>
+      <text x="30" y="5" width="29" height="5" size="6" color="#222222" align="right">Power&amp;nbsp;<value
+        precision="1">$CARD_INDEX * 1.5 + width($CARD) / 3</value></text>
+    </template>
+    <template id="back">
+      <box x="0" y="0" width="63" height="88" fill-color="#203060"/>
+      <grid x="6.5" y="9" cell-width="5" cell-height="5" nbr-width="10" nbr-height="14" line-color="#8090c0"/>
+    </template>
+  </templates>
+  <deck>
+    <paper type="a4"/>
+    <hidden-ditch odd="#e0e0e0" even="#203060"/>
+    <cardsize width="63" height="88"/>
+"""
+
+
+def words(start, count):
+    return " ".join(WORDS[(start + k) % len(WORDS)] for k in range(count))
+
+
+def rich(count):
+    out = [HEAD, RICH_TEMPLATES]
+    hues = ["#c04040", "#40a040", "#4060c0", "#c0a030"]
+    for i in range(count):
+        # The card's own texts read the variables it has just set.
+        out.append(f"""    <card template="face stats" back="back">
+      <var name="HUE">{hues[i % 4]}</var><var name="NAME">"Card {i + 1}"</var><var name="COST">{i % 7 + 1}</var>
+      <text x="4" y="74" width="55" height="9" size="12" color="$HUE" font="Helvetica-Bold"
+            align="center"><value>$NAME</value></text>
+      <text x="12" y="62" width="40" height="5" size="6" color="#333333">Cost&amp;nbsp;<value
+        precision="0">$COST</value>, gain&amp;nbsp;<value precision="1">$COST * 1.5</value></text>
+      <text x="4" y="11" width="30" height="4" size="5" color="#666666" font="Helvetica-Oblique">Set one</text>
+      <text x="34" y="11" width="25" height="4" size="5" color="#666666" align="right">\u00a9 Brunhaven</text>
+      <text-define id="rules{i}"><block size="6.5pt" color="#202020">{words(i, 60)}</block><block
+        size="6pt" color="#404040" font="Times-Italic"><br/>{words(i + 7, 60)}</block></text-define>
+      <text-area id="rules{i}" x="4" y="16" width="55" height="40" border="1" line-color="#999999"/>
+    </card>
+""")
+    out.append("  </deck>\n</brunhaven:tavro-quenel>\n")
+    return "".join(out)
+
+
+def distinct(count):
+    out = [HEAD, "  <templates>\n"]
+    out += [f'    <template id="t{i}"><box x="2" y="2" width="59" height="84" line-color="#333333"/>'
+            f'<text x="4" y="70" width="55" height="10" size="12" color="#000000">Card {i}</text></template>\n'
+            for i in range(count)]
+    out.append("""  </templates>
+  <deck>
+    <paper type="a4"/>
+    <cardsize width="63" height="88"/>
+""")
+    out += [f'    <card template="t{i}"/>\n' for i in range(count)]
+    out.append("  </deck>\n</brunhaven:tavro-quenel>\n")
+    return "".join(out)
+
+
+KINDS = {"typical": typical, "flow": flow, "rich": rich, "distinct": distinct}
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("typical", "flow"):
+    if len(sys.argv) != 4 or sys.argv[1] not in KINDS:
         sys.exit(__doc__)
     count = int(sys.argv[2])
-    text = typical(count) if sys.argv[1] == "typical" else flow(count)
-    with open(sys.argv[3], "w") as f:
+    text = KINDS[sys.argv[1]](count)
+    with open(sys.argv[3], "w", encoding="utf-8") as f:
         f.write(text)
 
 

@@ -2,12 +2,16 @@
 # Performance report: builds the release tree, runs every benchmark program
 # (bench_*) and whole runs of generated decks, and prints one table:
 #   case, wall time, rate (cards/s, pages/s or the benchmark's own unit),
-#   peak RSS (from /usr/bin/time -v) and output size.
+#   peak RSS (from /usr/bin/time -v), output size and deck file size.
 #
 # Usage: scripts/bench.sh
 # Environment: TQ_BUILD (release tree, default build/), TQ_JOBS (build jobs,
-# default 2), TQ_BENCH_COUNTS
-# (card counts of the whole runs, default "100 1000 10000").
+# default 2), TQ_BENCH_COUNTS (card counts of the typical decks, default
+# "100 1000 10000"), TQ_BENCH_RICH_COUNTS (card counts of the rich decks,
+# default "1000 10000 100000"), TQ_BENCH_PROGRAMS (0 skips the bench_*
+# programs), TQ_BENCH_BASE (the tavroquenel binary of another tree, for
+# example an older commit: every whole run is made with it too, side by side,
+# up to TQ_BENCH_BASE_MAX cards, default 10000).
 # Not part of CI; the numbers depend on the machine (see bench/README.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,17 +22,21 @@ build=${TQ_BUILD:-$root/build}
 [[ -f $build/build.ninja ]] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 cmake --build "$build" -j "${TQ_JOBS:-2}" >&2
 counts=${TQ_BENCH_COUNTS:-100 1000 10000}
+rich_counts=${TQ_BENCH_RICH_COUNTS:-1000 10000 100000}
+base=${TQ_BENCH_BASE:-}
+base_max=${TQ_BENCH_BASE_MAX:-10000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$root"  # the generated decks find examples/images from here
 
 rows=()
-# row CASE SECONDS RATE RSS_KB SIZE_BYTES
+# row CASE SECONDS RATE RSS_KB SIZE_BYTES [DECK_BYTES]
 row() {
-  rows+=("$(awk -v c="$1" -v s="$2" -v r="$3" -v k="$4" -v b="$5" 'BEGIN {
-    size = (b == "-") ? "-" : (b >= 1048576 ? sprintf("%.1f MB", b / 1048576) : sprintf("%.0f kB", b / 1024));
+  rows+=("$(awk -v c="$1" -v s="$2" -v r="$3" -v k="$4" -v b="$5" -v d="${6:--}" '
+    function bytes(n) { return (n == "-") ? "-" : (n >= 1048576 ? sprintf("%.1f MB", n / 1048576) : sprintf("%.0f kB", n / 1024)) }
+    BEGIN {
     time = (s == "-") ? "-" : sprintf("%.2f s", s); rss = (k == "-") ? "-" : sprintf("%.1f MB", k / 1024);
-    printf "%-34s %11s %18s %12s %10s", c, time, r, rss, size }')")
+    printf "%-40s %11s %18s %12s %10s %10s", c, time, r, rss, bytes(b), bytes(d) }')")
 }
 
 # timed OUTPUT_LOG COMMAND...: runs under /usr/bin/time -v; sets SECONDS_USED and RSS_KB.
@@ -67,18 +75,34 @@ for program in "$build"/bench_*; do
 done
 
 echo "== whole runs" >&2
-for count in $counts; do
-  python3 bench/make_deck.py typical "$count" "$work/deck.xml"
-  timed "$work/run.log" "$build/tavroquenel" -i "$work/deck.xml" -o "$work/deck.pdf"
+# whole_run LABEL BINARY KIND COUNT: one run of a generated deck, one row.
+whole_run() {
+  local label=$1 binary=$2 kind=$3 count=$4
+  [[ -f $work/$kind-$count.xml ]] || python3 bench/make_deck.py "$kind" "$count" "$work/$kind-$count.xml"
+  timed "$work/run.log" "$binary" -i "$work/$kind-$count.xml" -o "$work/deck.pdf"
+  local pages rate
   pages=$(pdfinfo "$work/deck.pdf" | awk '/^Pages:/ { print $2 }')
   rate=$(awk -v n="$count" -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? n / s : 0) }')
-  row "deck $count cards ($pages pages)" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/deck.pdf")"
-done
+  row "$label$kind $count cards ($pages pages)" "$SECONDS_USED" "$rate" "$RSS_KB" \
+    "$(stat -c %s "$work/deck.pdf")" "$(stat -c %s "$work/$kind-$count.xml")"
+}
+
+# deck_runs KIND COUNT: the run of this tree, then the base tree's beside it.
+deck_runs() {
+  whole_run "" "$build/tavroquenel" "$1" "$2"
+  if [[ -n $base && $2 -le $base_max ]]; then whole_run "base: " "$base" "$1" "$2"; fi
+  rm -f "$work/$1-$2.xml"
+}
+
+for count in $counts; do deck_runs typical "$count"; done
+for count in $rich_counts; do deck_runs rich "$count"; done
+deck_runs distinct 20000
 python3 bench/make_deck.py flow 500 "$work/flow.xml"
 timed "$work/run.log" "$build/tavroquenel" -i "$work/flow.xml" -o "$work/flow.pdf"
 rate=$(awk -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? 500 / s : 0) }')
-row "text flow 500 cards (20000 words)" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/flow.pdf")"
+row "text flow 500 cards (20000 words)" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/flow.pdf")" \
+  "$(stat -c %s "$work/flow.xml")"
 
 printf '\nnproc %s, %s\n' "$(nproc)" "$(uname -m)"
-printf '%-34s %11s %18s %12s %10s\n' case time rate 'peak RSS' output
+printf '%-40s %11s %18s %12s %10s %10s\n' case time rate 'peak RSS' output deck
 printf '%s\n' "${rows[@]}"
