@@ -50,7 +50,9 @@ timed() {
 }
 
 echo "== benchmark programs" >&2
-for program in "$build"/bench_*; do
+programs=("$build"/bench_*)
+[[ ${TQ_BENCH_PROGRAMS:-1} != 0 ]] || programs=()
+for program in "${programs[@]}"; do
   name=$(basename "$program")
   case "$name" in
     bench_pdf_pages)
