@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ymalloc.h"
+#include "ystr.h"
 
 #define YLOG_MODULE_NAME "ylog"
 
@@ -26,8 +27,9 @@ namespace {
 constexpr int default_facility = LOG_DAEMON;
 constexpr unsigned default_max_size = 524288;
 constexpr unsigned min_max_size = 102400;
-// Formatted texts are cut to 4095 characters, as in a string of capacity 4096.
-constexpr size_t line_capacity = 4096;
+// A line, with its prefix and line feed, is cut to the bound of every
+// formatted text.
+constexpr size_t line_capacity = YSTR_FORMAT_LIMIT + 1;
 
 const char *const level_names[] = {"DEBUG", "INFO", "NOTE", "WARN", "ERR", "CRIT"};
 constexpr unsigned highest_level = YLOG_CRIT;

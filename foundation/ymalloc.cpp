@@ -19,9 +19,10 @@ void *malloc0(int size) {
 
 uint32_t ymalloc_capacity(uint32_t current, uint64_t needed) {
   if (needed + 1 <= current) return current;
-  uint64_t step = needed <= 65535 ? 4096 : needed <= 1048575 ? 65536 : 1048576;
-  uint64_t capacity = step * ((needed + 1) / step + 1);
-  return capacity > UINT32_MAX ? 0 : static_cast<uint32_t>(capacity);
+  if (needed + 1 > UINT32_MAX) return 0;
+  uint64_t capacity = current > 0 ? current : 1;
+  while (capacity < needed + 1) capacity *= 2;
+  return capacity > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(capacity);
 }
 
 void *ymalloc_slots(uint32_t capacity, uint32_t slot_size) {

@@ -10,10 +10,10 @@ void *malloc0(int size);
 
 // Growth rule shared by vectors and strings: the capacity (in slots, the
 // terminator included) of a block that must hold `needed` slots before its
-// terminator. `current` is kept while needed + 1 fits in it; otherwise the
-// result is step * ((needed + 1) / step + 1), with a step of 4096 up to 65535,
-// 65536 up to 1048575 and 1048576 beyond. Returns 0 when the capacity does not
-// fit 32 bits.
+// terminator. `current` is kept while needed + 1 fits in it; otherwise it is
+// doubled until needed + 1 fits, so a block that grows one slot at a time is
+// copied O(log n) times and never holds more than twice what it needs.
+// Returns 0 when needed + 1 does not fit 32 bits.
 uint32_t ymalloc_capacity(uint32_t current, uint64_t needed);
 
 // Zeroed block of an 8-byte header followed by `capacity` slots of

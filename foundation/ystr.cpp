@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr uint32_t initial_capacity = 4096;
+// Most strings of a run are short words and values; longer ones double.
+constexpr uint32_t initial_capacity = 32;
 
 struct ystr_header {
   uint32_t capacity;
@@ -92,19 +93,21 @@ ystr_t _ystr_from(const char *t, size_t n) {
   return s;
 }
 
-// Formats into a fresh block of the current capacity, so an argument that
-// points into the string itself is still read intact.
+// Formats into a bounded buffer first, so an argument that points into the
+// string itself is still read intact, then moves the text into a block of at
+// least the current capacity: the text is cut at YSTR_FORMAT_LIMIT
+// characters whatever the string's capacity.
 int _ystr_format(ystr_t *s, const char *format, va_list args, bool clear_on_failure) {
   if (!s || !*s) return 0;
-  uint32_t capacity = capacity_of(*s);
-  ystr_t formatted = format ? _ystr_alloc(capacity) : nullptr;
-  int written = formatted ? vsnprintf(formatted, capacity, format, args) : -1;
-  if (written < 0) {
-    if (formatted) free(header_of(formatted));
+  char text[YSTR_FORMAT_LIMIT + 1];
+  int written = format ? vsnprintf(text, sizeof text, format, args) : -1;
+  uint32_t stored = written < 0 ? 0 : written > YSTR_FORMAT_LIMIT ? YSTR_FORMAT_LIMIT : static_cast<uint32_t>(written);
+  ystr_t formatted = written < 0 ? nullptr : _ystr_alloc(ymalloc_capacity(capacity_of(*s), stored));
+  if (!formatted) {
     if (clear_on_failure) ystr_clear(*s);
     return 0;
   }
-  uint32_t stored = static_cast<uint32_t>(written) < capacity ? static_cast<uint32_t>(written) : capacity - 1;
+  memcpy(formatted, text, stored);
   set_length(formatted, stored);
   free(header_of(*s));
   *s = formatted;

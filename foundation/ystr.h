@@ -7,6 +7,10 @@
 
 typedef char *ystr_t;
 
+// Formatted texts (ystr_printf, ystr_vprintf and the logger's lines) are cut
+// at this many characters, whatever the capacity of the string.
+#define YSTR_FORMAT_LIMIT 4095
+
 ystr_t ystr_new(const char *s);
 void ystr_free(ystr_t *s);
 void ystr_clear(ystr_t s);

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr uint32_t initial_capacity = 4096;
+// Most vectors of a run hold a handful of elements; larger ones double.
+constexpr uint32_t initial_capacity = 8;
 
 struct yvect_header {
   uint32_t capacity;

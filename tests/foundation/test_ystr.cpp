@@ -33,7 +33,8 @@ TEST(Ystr, CreationCapacity) {
     size_t length;
     uint32_t capacity;
   };
-  for (Case c : {Case{0, 4096}, Case{4095, 4096}, Case{4096, 8192}, Case{65536, 131072}}) {
+  for (Case c : {Case{0, 32}, Case{31, 32}, Case{32, 64}, Case{4095, 4096}, Case{4096, 8192},
+                 Case{65536, 131072}}) {
     std::string text(c.length, 'x');
     Str s(text.c_str());
     expect_consistent(s.s);
@@ -42,7 +43,7 @@ TEST(Ystr, CreationCapacity) {
   }
   Str from_null(static_cast<const char *>(nullptr));
   EXPECT_EQ(ystr_len(from_null.s), 0u);
-  EXPECT_EQ(capacity_of(from_null.s), 4096u);
+  EXPECT_EQ(capacity_of(from_null.s), 32u);
   EXPECT_EQ(ystr_len(nullptr), 0u);
 }
 
@@ -52,6 +53,24 @@ TEST(Ystr, AppendMovesToLargerBlockKeepingText) {
   ASSERT_EQ(ystr_append(&s.s, "0123456789"), 1);
   EXPECT_EQ(capacity_of(s.s), 8192u);
   EXPECT_EQ(s.text(), start + "0123456789");
+  expect_consistent(s.s);
+}
+
+TEST(Ystr, AppendingOneCharacterAtATimeDoublesTheBlock) {
+  Str s("");
+  std::string expected;
+  for (int i = 0; i < 100; i++) {
+    ASSERT_EQ(ystr_append_char(&s.s, static_cast<char>('a' + i % 26)), 1);
+    expected += static_cast<char>('a' + i % 26);
+    // 31 characters and the terminator fill the first block; the 32nd moves it.
+    if (i == 30) {
+      EXPECT_EQ(capacity_of(s.s), 32u);
+    } else if (i == 31) {
+      EXPECT_EQ(capacity_of(s.s), 64u);
+    }
+  }
+  EXPECT_EQ(capacity_of(s.s), 128u);
+  EXPECT_EQ(s.text(), expected);
   expect_consistent(s.s);
 }
 
@@ -189,13 +208,19 @@ TEST(Ystr, ShiftAndPopChar) {
   expect_consistent(s.s);
 }
 
-TEST(Ystr, PrintfCutsAtCapacity) {
+TEST(Ystr, PrintfCutsAtTheFormatLimit) {
   std::string long_text(5000, 'z');
   Str s("");
   ASSERT_EQ(ystr_printf(&s.s, "%s", long_text.c_str()), 1);
   EXPECT_EQ(ystr_len(s.s), 4095u);
   EXPECT_EQ(s.text(), long_text.substr(0, 4095));
   expect_consistent(s.s);
+
+  // The limit holds in a string whose block is larger than it, too.
+  Str large(long_text.c_str());
+  ASSERT_EQ(ystr_printf(&large.s, "%s%s", long_text.c_str(), "tail"), 1);
+  EXPECT_EQ(large.text(), long_text.substr(0, 4095));
+  EXPECT_EQ(capacity_of(large.s), 8192u);
 
   ASSERT_EQ(ystr_printf(&s.s, "[line %d] %s", 12, "x"), 1);
   EXPECT_EQ(s.text(), "[line 12] x");

@@ -64,9 +64,17 @@ TEST(CapacityRule, Table) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {4096, 0, 4096},          {4096, 4095, 4096},       {4096, 4096, 8192},
-      {8192, 8192, 12288},      {4096, 65535, 69632},     {4096, 65536, 131072},
-      {4096, 1048575, 1114112}, {4096, 1048576, 2097152}, {4096, UINT32_MAX, 0},
+      {8, 0, 8},
+      {8, 7, 8},
+      {8, 8, 16},
+      {16, 16, 32},
+      {32, 4095, 4096},
+      {32, 4096, 8192},
+      {8, 65536, 131072},
+      {8, 1048576, 2097152},
+      {2147483648u, 2147483648u, UINT32_MAX},
+      {8, UINT32_MAX - 1, UINT32_MAX},
+      {8, UINT32_MAX, 0},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(ymalloc_capacity(c.current, c.needed), c.expected) << c.needed;
@@ -78,7 +86,7 @@ TEST(Yvect, CountOfNullAndNewVector) {
   yvect_t v = yvect_new();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(yvect_count(v), 0u);
-  EXPECT_EQ(capacity_of(v), 4096u);
+  EXPECT_EQ(capacity_of(v), 8u);
   expect_terminated(v);
   yvect_free(&v, nullptr, nullptr);
   EXPECT_EQ(v, nullptr);
@@ -86,11 +94,14 @@ TEST(Yvect, CountOfNullAndNewVector) {
 
 TEST(Yvect, GrowsOnlyWhenTheTerminatorNoLongerFits) {
   yvect_t v = yvect_new();
-  for (uintptr_t i = 1; i <= 4095; i++) ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(i)), 1);
+  for (uintptr_t i = 1; i <= 7; i++) ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(i)), 1);
   yvect_t before = v;
-  EXPECT_EQ(capacity_of(v), 4096u);
-  ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(uintptr_t{4096})), 1);
+  EXPECT_EQ(capacity_of(v), 8u);
+  ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(uintptr_t{8})), 1);
   EXPECT_NE(v, before);
+  EXPECT_EQ(capacity_of(v), 16u);
+  // Doubling: 4096 elements and their terminator need a block of 8192.
+  for (uintptr_t i = 9; i <= 4096; i++) ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(i)), 1);
   EXPECT_EQ(capacity_of(v), 8192u);
   EXPECT_EQ(yvect_count(v), 4096u);
   for (uintptr_t i = 1; i <= 4096; i++) ASSERT_EQ(v[i - 1], reinterpret_cast<void *>(i));
@@ -133,11 +144,11 @@ TEST(Yvect, MixedOperationsKeepOrderAndTerminator) {
 
 TEST(Yvect, PrependIntoFullBlockGrowsWithNewElementFirst) {
   yvect_t v = yvect_new();
-  for (int i = 0; i < 4095; i++) ASSERT_EQ(yvect_append(&v, B), 1);
+  for (int i = 0; i < 7; i++) ASSERT_EQ(yvect_append(&v, B), 1);
   ASSERT_EQ(yvect_prepend(&v, A), 1);
-  EXPECT_EQ(capacity_of(v), 8192u);
+  EXPECT_EQ(capacity_of(v), 16u);
   EXPECT_EQ(v[0], A);
-  EXPECT_EQ(v[4095], B);
+  EXPECT_EQ(v[7], B);
   expect_terminated(v);
   yvect_free(&v, nullptr, nullptr);
 }
