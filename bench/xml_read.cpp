@@ -40,6 +40,13 @@ std::string one_long_attribute(size_t bytes) {
   return text + "'/>";
 }
 
+// One element with as many attributes as the size allows.
+std::string many_attributes(size_t bytes) {
+  std::string text = "<a";
+  for (int i = 0; text.size() < bytes; i++) text += " a" + std::to_string(i) + "='v'";
+  return text + "/>";
+}
+
 // Text broken by abandoned tags, merged into one text node piece by piece.
 std::string merged_text(size_t bytes) {
   std::string text = "<a>";
@@ -88,6 +95,7 @@ int main(int argc, char **argv) {
   } shapes[] = {{"many elements", many_elements},
                 {"one long text", one_long_text},
                 {"one long attribute", one_long_attribute},
+                {"many attributes", many_attributes},
                 {"merged text", merged_text},
                 {"deep nesting", deep}};
   printf("%-20s %10s %10s %12s\n", "shape", "MB", "seconds", "ms per MB");

@@ -101,7 +101,9 @@ int _ystr_format(ystr_t *s, const char *format, va_list args, bool clear_on_fail
   if (!s || !*s) return 0;
   char text[YSTR_FORMAT_LIMIT + 1];
   int written = format ? vsnprintf(text, sizeof text, format, args) : -1;
-  uint32_t stored = written < 0 ? 0 : written > YSTR_FORMAT_LIMIT ? YSTR_FORMAT_LIMIT : static_cast<uint32_t>(written);
+  uint32_t stored = written < 0                   ? 0
+                    : written > YSTR_FORMAT_LIMIT ? YSTR_FORMAT_LIMIT
+                                                  : static_cast<uint32_t>(written);
   ystr_t formatted = written < 0 ? nullptr : _ystr_alloc(ymalloc_capacity(capacity_of(*s), stored));
   if (!formatted) {
     if (clear_on_failure) ystr_clear(*s);

@@ -49,12 +49,14 @@ void place_leaf(ydom_t *doc, ydom_node_t *node) {
 
 // Moves the delivered attributes into `element`; false when memory ran out.
 static bool _ydom_take_attributes(ydom_node_t *element, yvect_t attributes, int line) {
+  ydom_node_t *last = nullptr;  // a new element has no attributes yet
   for (uint32_t i = 0; i < yvect_count(attributes); i++) {
     auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
     ydom_node_t *attribute = _ydom_node_make(YDOM_ATTRIBUTE, pair->name, pair->value, line);
     if (!attribute) return false;
     pair->name = pair->value = nullptr;
-    _ydom_append_attribute(element, attribute);
+    _ydom_link_attribute(element, last, attribute);
+    last = attribute;
   }
   return true;
 }

@@ -160,7 +160,7 @@ ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, con
     free(escaped);
     return nullptr;
   }
-  _ydom_append_attribute(element, attribute);
+  _ydom_link_attribute(element, _ydom_last_attribute(element), attribute);
   return attribute;
 }
 

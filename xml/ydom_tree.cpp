@@ -26,17 +26,20 @@ void _ydom_append_child(ydom_node_t *parent, ydom_node_t *child) {
   parent->last_child = child;
 }
 
-void _ydom_append_attribute(ydom_node_t *element, ydom_node_t *attribute) {
-  ydom_node_t **link = &element->first_attribute;
-  ydom_node_t *previous = nullptr;
-  while (*link) {
-    previous = *link;
-    link = &(*link)->next;
-  }
+ydom_node_t *_ydom_last_attribute(const ydom_node_t *element) {
+  ydom_node_t *last = element->first_attribute;
+  while (last && last->next) last = last->next;
+  return last;
+}
+
+void _ydom_link_attribute(ydom_node_t *element, ydom_node_t *last, ydom_node_t *attribute) {
   attribute->parent = nullptr;
-  attribute->prev = previous;
+  attribute->prev = last;
   attribute->next = nullptr;
-  *link = attribute;
+  if (last)
+    last->next = attribute;
+  else
+    element->first_attribute = attribute;
 }
 
 // Frees one node that no longer has children: its attributes, then its own

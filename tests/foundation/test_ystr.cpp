@@ -33,8 +33,8 @@ TEST(Ystr, CreationCapacity) {
     size_t length;
     uint32_t capacity;
   };
-  for (Case c : {Case{0, 32}, Case{31, 32}, Case{32, 64}, Case{4095, 4096}, Case{4096, 8192},
-                 Case{65536, 131072}}) {
+  for (Case c :
+       {Case{0, 32}, Case{31, 32}, Case{32, 64}, Case{4095, 4096}, Case{4096, 8192}, Case{65536, 131072}}) {
     std::string text(c.length, 'x');
     Str s(text.c_str());
     expect_consistent(s.s);

@@ -171,6 +171,28 @@ TEST(DomAccessors, DecodeEntitiesAndReturnCopies) {
   EXPECT_EQ(take(ydom_node_name(r->first_child)), "(null)");
 }
 
+// The attributes of a read element keep the document's order with both
+// links set, so that an attribute added by program lands after the last one.
+TEST(DomAccessors, ReadAttributesAreLinkedInOrder) {
+  std::string text = "<r";
+  for (int i = 0; i < 50; i++) text += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+  parsed p(text + "/>");
+  ydom_node_t *r = p.root_element();
+  ASSERT_NE(ydom_node_add_attribute(r, "added", "x"), nullptr);
+  std::vector<std::string> forward, backward;
+  ydom_node_t *last = nullptr;
+  for (ydom_node_t *a = r->first_attribute; a; a = a->next) {
+    EXPECT_EQ(a->prev, last);
+    forward.push_back(a->name);
+    last = a;
+  }
+  for (ydom_node_t *a = last; a; a = a->prev) backward.insert(backward.begin(), a->name);
+  ASSERT_EQ(forward.size(), 51u);
+  for (int i = 0; i < 50; i++) EXPECT_EQ(forward[i], "a" + std::to_string(i));
+  EXPECT_EQ(forward.back(), "added");
+  EXPECT_EQ(backward, forward);
+}
+
 TEST(DomAccessors, KindsAndLinks) {
   parsed p("<r a='1'>t<![CDATA[c]]><?p?><!--m--></r>");
   ydom_node_t *r = p.root_element();
