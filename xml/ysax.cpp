@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int end_of_input = -1;
+constexpr size_t block_size = 65536;
 
 // Ends a construct with a syntax error. The message is logged once here so
 // every rule that rejects input reports it the same way.
@@ -41,6 +42,18 @@ char *event_copy(const std::string &text) {
 
 }  // namespace
 
+// Next byte of the stream, refilling the block when it is used up.
+static int _ysax_read_stream(ysax_t *sax) {
+  if (sax->block_next == sax->block_end) {
+    if (!sax->block && !(sax->block = static_cast<unsigned char *>(malloc0(block_size))))
+      throw std::bad_alloc();
+    sax->block_next = 0;
+    sax->block_end = fread(sax->block, 1, block_size, sax->stream);
+    if (sax->block_end == 0) return end_of_input;
+  }
+  return sax->block[sax->block_next++];
+}
+
 // Next byte, or end_of_input. Only the real end of the source ends the input:
 // a byte 255 is an ordinary character.
 static int _ysax_read(ysax_t *sax) {
@@ -54,8 +67,8 @@ static int _ysax_read(ysax_t *sax) {
     if (c == 0) return end_of_input;
     sax->mem_cursor++;
   } else {
-    c = getc(sax->stream);
-    if (c == EOF) return end_of_input;
+    c = _ysax_read_stream(sax);
+    if (c == end_of_input) return end_of_input;
   }
   if (c == '\n') sax->line++;
   return c;
@@ -69,7 +82,7 @@ static void _ysax_unread(ysax_t *sax, int c) {
   else if (sax->mem_cursor)
     sax->mem_cursor--;
   else
-    ungetc(c, sax->stream);
+    sax->block_next--;  // the byte just read is still in the block
 }
 
 static int _ysax_skip_blanks(ysax_t *sax) {
@@ -355,6 +368,7 @@ void ysax_del(ysax_t *sax) {
     return;
   }
   if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0) YLOG(ERR, "Unable to close file");
+  free(sax->block);
   free(sax);
   YSAX_TRACE("Exiting");
 }
@@ -389,6 +403,16 @@ static void _ysax_use_stream(ysax_t *sax, FILE *stream, int owned) {
   sax->mem_cursor = nullptr;
   sax->read_fn = nullptr;
   sax->unread_fn = nullptr;
+  sax->block_next = sax->block_end = 0;
+}
+
+// A stream that belongs to the caller is left just after the last byte
+// parsed, as reading it byte by byte would: the rest of the block goes back
+// when the stream can seek.
+static void _ysax_give_back_block(ysax_t *sax) {
+  size_t unparsed = sax->block_end - sax->block_next;
+  if (unparsed > 0) fseek(sax->stream, -static_cast<long>(unparsed), SEEK_CUR);
+  sax->block_next = sax->block_end = 0;
 }
 
 int ysax_read_file(ysax_t *sax, const char *path) {
@@ -414,6 +438,7 @@ int ysax_read_stream(ysax_t *sax, FILE *stream) {
   }
   _ysax_use_stream(sax, stream, 0);
   int status = _ysax_parse(sax);
+  _ysax_give_back_block(sax);
   YSAX_TRACE("Exiting");
   return status;
 }

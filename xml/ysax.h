@@ -50,6 +50,11 @@ struct ysax_s {
   ysax_cdata_hdlr_t cdata_hdlr;
   int status;  // 1 while parsing goes well, else the code that ended it
   int line;    // line of the last character read
+  // A stream is read in blocks: the bytes read from it and not yet parsed
+  // are block[block_next .. block_end).
+  unsigned char *block;
+  size_t block_next;
+  size_t block_end;
 };
 
 // Parse results.

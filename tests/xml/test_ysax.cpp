@@ -258,6 +258,44 @@ TEST(SaxSources, StreamAndFileReadTheSameEvents) {
                                                         "close card @3", "close deck @4"}));
 }
 
+// A stream is read in blocks: markup that straddles a block boundary, and
+// several boundaries, give the same events as the text in memory.
+TEST(SaxSources, StreamLargerThanABlockReadsTheSameEvents) {
+  std::string text = "<deck>\n";
+  for (int i = 0; text.size() < 300000; i++)
+    text += "  <card id='c" + std::to_string(i) + "'>text  " + std::to_string(i) + "<!--n--></card>\n";
+  text += "</deck>";
+  FILE *stream = tmpfile();
+  ASSERT_NE(stream, nullptr);
+  fputs(text.c_str(), stream);
+  rewind(stream);
+  recorder from_stream;
+  ysax_t *sax = recording_parser(&from_stream);
+  EXPECT_EQ(ysax_read_stream(sax, stream), 1);
+  ysax_del(sax);
+  fclose(stream);
+  EXPECT_EQ(from_stream.events, parse(text).events);
+}
+
+// A parse that ends early leaves a caller's stream just after the last
+// character it read, as reading one character at a time would.
+TEST(SaxSources, FailedParseLeavesTheCallersStreamAfterTheLastCharacterRead) {
+  FILE *stream = tmpfile();
+  ASSERT_NE(stream, nullptr);
+  fputs("<a><!x rest of the file", stream);
+  rewind(stream);
+  recorder rec;
+  ysax_t *sax = recording_parser(&rec);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ysax_read_stream(sax, stream), -125);
+  testing::internal::GetCapturedStderr();
+  ysax_del(sax);
+  char rest[32] = "";
+  ASSERT_NE(fgets(rest, sizeof rest, stream), nullptr);
+  EXPECT_STREQ(rest, " rest of the file");
+  fclose(stream);
+}
+
 TEST(SaxSources, MissingSourcesAreBadArguments) {
   recorder rec;
   ysax_t *sax = recording_parser(&rec);
