@@ -32,18 +32,6 @@ bool next_template_item(const char **cursor, std::string *item) {
   return true;
 }
 
-// The next template from index *from on whose id equals `id`, or null; *from
-// is left just past the one returned.
-ydom_node_t *next_template_with_id(tq_main *main, const std::string &id, uint32_t *from) {
-  uint32_t count = yvect_count(main->templates);
-  while (*from < count) {
-    ydom_node_t *candidate = static_cast<ydom_node_t *>(main->templates[(*from)++]);
-    tq_owned_text candidate_id(ydom_node_get_attribute(candidate, "id"));
-    if (candidate_id && id == candidate_id.get()) return candidate;
-  }
-  return nullptr;
-}
-
 // Hands every element child of `holder`, in document order, to its drawer.
 void draw_elements(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
                    ydom_node_t *holder, tq_measure x, tq_measure y) {
@@ -103,7 +91,7 @@ class front_walk {
   }
 
   void continue_search(walk_frame &top) {
-    ydom_node_t *found = next_template_with_id(main_, top.item, &top.next_template);
+    ydom_node_t *found = tq_find_template(main_, top.item.c_str(), &top.next_template);
     if (!found) {
       top.searching = false;
       if (!top.matched) YLOG(WARN, "No template '%s' found [line %d].", top.item.c_str(), top.node->line);
@@ -137,11 +125,10 @@ int tq_walk_card(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydo
 int tq_walk_card_back(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
                       tq_measure x, tq_measure y) {
   if (!main || !card) return 1;
-  tq_owned_text back(ydom_node_get_attribute(card, "back"));
-  if (!back) return 1;
-  std::string id = back.get();
+  tq_owned_text id(ydom_node_get_attribute(card, "back"));
+  if (!id) return 1;
   uint32_t next = 0;
-  while (ydom_node_t *found = next_template_with_id(main, id, &next))
+  while (ydom_node_t *found = tq_find_template(main, id.get(), &next))
     draw_elements(table, main, deck, card, found, x, y);
   return 1;
 }

@@ -1,7 +1,9 @@
 #include "conf.h"
 
 #include <cstdlib>
+#include <string>
 
+#include "id_index.h"
 #include "text_defs.h"
 
 namespace {
@@ -20,6 +22,14 @@ void free_image(void *image, void *) {
 }
 void free_string(void *text, void *) {
   free(text);
+}
+
+bool template_id(void *node, std::string *id) {
+  char *text = ydom_node_get_attribute(static_cast<ydom_node_t *>(node), "id");
+  if (!text) return false;
+  *id = text;
+  free(text);
+  return true;
 }
 
 void free_texts(tq_main *main) {
@@ -70,7 +80,19 @@ void tq_free_main(tq_main *main) {
   yvect_free(&main->image_paths, free_string, nullptr);
   yvect_free(&main->font_paths, free_string, nullptr);
   yvect_free(&main->text_defs, tq_free_text_def_entry, nullptr);
+  tq_id_index_free(&main->template_index);
+  tq_id_index_free(&main->text_def_index);
   tq_expr_free(main);
   free_texts(main);
   free(main);
+}
+
+ydom_node_t *tq_find_template(tq_main *main, const char *id, uint32_t *from) {
+  uint32_t found = tq_id_index_find(&main->template_index, template_id, main->templates, id, *from);
+  if (found == TQ_ID_NOT_FOUND) {
+    *from = yvect_count(main->templates);
+    return nullptr;
+  }
+  *from = found + 1;
+  return static_cast<ydom_node_t *>(main->templates[found]);
 }

@@ -11,6 +11,7 @@
 #include "yvect.h"
 
 typedef struct PDF_s PDF;
+struct tq_id_index;
 
 enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2 };
 enum tq_back_side : int32_t { TQ_BACK_NONE = 0, TQ_BACK_WIDTH = 1, TQ_BACK_HEIGHT = 2 };
@@ -78,6 +79,10 @@ struct tq_main {
   yvect_t image_paths;
   yvect_t font_paths;
   yvect_t text_defs;  // owned tq_text_def
+  // Owned indexes of `templates` and `text_defs` by id, made at the first
+  // lookup (tq_find_template, tq_find_text_def).
+  tq_id_index *template_index;
+  tq_id_index *text_def_index;
 };
 
 void tq_free_deck(tq_deck *deck);
@@ -85,3 +90,8 @@ void tq_free_font(tq_font *font);
 void tq_free_image(tq_image *image);
 // Releases everything the model owns, in the documented order, then the model.
 void tq_free_main(tq_main *main);
+
+// The next template, from position *from of `templates` on, whose id equals
+// `id`, or null; *from is left just past the one returned. Starting from 0 and
+// calling again gives every template of that id in document order.
+ydom_node_t *tq_find_template(tq_main *main, const char *id, uint32_t *from);

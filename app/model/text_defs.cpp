@@ -3,14 +3,19 @@
 #include "text_defs.h"
 
 #include <cstdlib>
-#include <cstring>
 
+#include "id_index.h"
 #include "ylog.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "text_define"
 
 namespace {
+
+bool text_def_id(void *def, std::string *id) {
+  *id = static_cast<tq_text_def *>(def)->id;
+  return true;
+}
 
 void free_piece_entry(void *piece, void *) {
   tq_free_text_piece(static_cast<tq_text_piece *>(piece));
@@ -69,11 +74,8 @@ void tq_free_text_def_entry(void *def, void *) {
 }
 
 tq_text_def *tq_find_text_def(tq_main *main, const char *id) {
-  for (uint32_t i = 0; id && i < yvect_count(main->text_defs); ++i) {
-    auto *def = static_cast<tq_text_def *>(main->text_defs[i]);
-    if (strcmp(def->id, id) == 0) return def;
-  }
-  return nullptr;
+  uint32_t found = tq_id_index_find(&main->text_def_index, text_def_id, main->text_defs, id, 0);
+  return found == TQ_ID_NOT_FOUND ? nullptr : static_cast<tq_text_def *>(main->text_defs[found]);
 }
 
 tq_text_block *tq_text_def_front(tq_text_def *def) {

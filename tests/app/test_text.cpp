@@ -191,9 +191,13 @@ TEST_F(TextModel, DefinitionWithoutIdIsRefused) {
 }
 
 TEST_F(TextModel, FirstDefinitionWithAnIdIsTheOneUsed) {
+  EXPECT_EQ(tq_find_text_def(main_, "d"), nullptr);
   tq_text_def *first = define("<text-define id=\"d\"/>");
-  define("<text-define id=\"d\"><block size=\"1\">a</block></text-define>");
   EXPECT_EQ(tq_find_text_def(main_, "d"), first);
+  define("<text-define id=\"d\"><block size=\"1\">a</block></text-define>");
+  tq_text_def *other = define("<text-define id=\"e\"/>");
+  EXPECT_EQ(tq_find_text_def(main_, "d"), first);
+  EXPECT_EQ(tq_find_text_def(main_, "e"), other);
   EXPECT_EQ(tq_find_text_def(main_, "D"), nullptr);
 }
 

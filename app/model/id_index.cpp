@@ -1,0 +1,56 @@
+// Index of records by id: for each id, the positions of its records in
+// ascending order.
+#include "id_index.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+struct tq_id_index {
+  std::unordered_map<std::string, std::vector<uint32_t>> positions;
+  uint32_t indexed = 0;  // entries [0, indexed) are in `positions`
+};
+
+namespace {
+
+// Adds the entries appended since the last lookup.
+void catch_up(tq_id_index *index, tq_id_of_fn id_of, yvect_t entries) {
+  uint32_t count = yvect_count(entries);
+  if (count < index->indexed) {
+    index->positions.clear();
+    index->indexed = 0;
+  }
+  std::string id;
+  for (; index->indexed < count; ++index->indexed) {
+    if (id_of(entries[index->indexed], &id)) index->positions[id].push_back(index->indexed);
+  }
+}
+
+uint32_t scan(tq_id_of_fn id_of, yvect_t entries, const char *id, uint32_t from) {
+  std::string entry_id;
+  for (uint32_t i = from; i < yvect_count(entries); ++i) {
+    if (id_of(entries[i], &entry_id) && entry_id == id) return i;
+  }
+  return TQ_ID_NOT_FOUND;
+}
+
+}  // namespace
+
+uint32_t tq_id_index_find(tq_id_index **index, tq_id_of_fn id_of, yvect_t entries, const char *id,
+                          uint32_t from) {
+  if (!id) return TQ_ID_NOT_FOUND;
+  if (!*index) *index = new (std::nothrow) tq_id_index;
+  if (!*index) return scan(id_of, entries, id, from);
+  catch_up(*index, id_of, entries);
+  auto found = (*index)->positions.find(id);
+  if (found == (*index)->positions.end()) return TQ_ID_NOT_FOUND;
+  const std::vector<uint32_t> &positions = found->second;
+  auto next = std::lower_bound(positions.begin(), positions.end(), from);
+  return next == positions.end() ? TQ_ID_NOT_FOUND : *next;
+}
+
+void tq_id_index_free(tq_id_index **index) {
+  delete *index;
+  *index = nullptr;
+}
