@@ -1,8 +1,24 @@
 // Scope rules and shared object helpers of a document.
 #include "pdf_document.h"
 
+#include <filesystem>
+
 #include "flate.h"
 #include "kit_error.h"
+
+namespace {
+
+// The spill file goes beside the temporary output file, in a directory known
+// to be writable; without one, in the system's temporary directory.
+std::string spill_directory(const pdf_document &doc) {
+  std::string path = doc.output.temp_path;
+  if (path.empty()) return std::filesystem::temp_directory_path().string();
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
 
 pdf_document &pdf_require_document(PDF *p) {
   if (p->scope == pdf_scope::object || !p->doc) pdf_fail(PDF_ERR_SCOPE, "No document is open.");
@@ -35,5 +51,17 @@ QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data) 
   QPDFObjectHandle stream = QPDFObjectHandle::newStream(&doc.qpdf);
   stream.replaceStreamData(pdf_deflate(data), QPDFObjectHandle::newName("/FlateDecode"),
                            QPDFObjectHandle::newNull());
+  return stream;
+}
+
+QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view content) {
+  QPDFObjectHandle stream = QPDFObjectHandle::newStream(&doc.qpdf);
+  std::string compressed = pdf_deflate(content);
+  if (!doc.spill) doc.spill = std::make_shared<pdf_page_spill>(spill_directory(doc));
+  QPDFObjectHandle filter = QPDFObjectHandle::newName("/FlateDecode");
+  if (doc.spill->store(stream.getObjGen(), compressed))
+    stream.replaceStreamData(doc.spill, filter, QPDFObjectHandle::newNull());
+  else
+    stream.replaceStreamData(compressed, filter, QPDFObjectHandle::newNull());
   return stream;
 }

@@ -15,6 +15,7 @@
 #include "font_registry.h"
 #include "gstate_registry.h"
 #include "image_registry.h"
+#include "page_spill.h"
 #include "pdflib.h"
 
 enum class pdf_scope { object, document, page };
@@ -63,6 +64,7 @@ struct pdf_document {
   QPDFObjectHandle pages;      // the page tree root
   QPDFObjectHandle resources;  // shared by every page: /Font, /XObject, /ExtGState
   pdf_page_state page;
+  std::shared_ptr<pdf_page_spill> spill;  // finished pages' content, made at the first page
   pdf_font_registry fonts;
   pdf_image_registry images;
   pdf_gstate_registry gstates;
@@ -101,3 +103,7 @@ void pdf_add_resource(pdf_document &doc, const char *category, const std::string
 
 // A stream object holding `data` already compressed with Flate.
 QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data);
+// The same for a finished page's content, which is compressed and moved out
+// of memory to the document's spill file (kept in memory only when no spill
+// file can be made).
+QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view content);

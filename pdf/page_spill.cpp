@@ -1,0 +1,72 @@
+// Spill file of page content streams.
+#include "page_spill.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <qpdf/Pipeline.hh>
+#include <stdexcept>
+#include <vector>
+
+#include "kit_error.h"
+
+namespace {
+
+constexpr std::size_t chunk_size = 65536;
+
+}  // namespace
+
+pdf_page_spill::pdf_page_spill(std::string directory) : directory_(std::move(directory)) {}
+
+pdf_page_spill::~pdf_page_spill() {
+  if (fd_ >= 0) close(fd_);
+}
+
+// The file is unlinked as soon as it is made: only the open descriptor keeps
+// it, so no run, however it ends, leaves it behind.
+bool pdf_page_spill::open_file() {
+  if (fd_ >= 0) return true;
+  if (open_failed_) return false;
+  std::string pattern = directory_ + "/.tq-spill-XXXXXX";
+  fd_ = mkstemp(pattern.data());
+  if (fd_ < 0) {
+    open_failed_ = true;
+    return false;
+  }
+  unlink(pattern.c_str());
+  return true;
+}
+
+bool pdf_page_spill::store(QPDFObjGen stream, std::string_view data) {
+  if (!open_file()) return false;
+  for (std::size_t done = 0; done < data.size();) {
+    ssize_t written = pwrite(fd_, data.data() + done, data.size() - done, end_ + static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0)
+      pdf_fail(PDF_ERR_IO, "Cannot keep page content beside the output: %s",
+               written < 0 ? strerror(errno) : "nothing written");
+    done += static_cast<std::size_t>(written);
+  }
+  extents_[stream.getObj()] = {end_, data.size()};
+  end_ += static_cast<off_t>(data.size());
+  return true;
+}
+
+void pdf_page_spill::provideStreamData(QPDFObjGen const &stream, Pipeline *pipeline) {
+  auto found = extents_.find(stream.getObj());
+  if (found == extents_.end()) throw std::logic_error("page content that was never stored");
+  std::vector<unsigned char> chunk(std::min(chunk_size, found->second.size));
+  for (std::size_t done = 0; done < found->second.size;) {
+    std::size_t wanted = std::min(chunk.size(), found->second.size - done);
+    ssize_t got = pread(fd_, chunk.data(), wanted, found->second.offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0)
+      throw std::runtime_error(std::string("cannot read page content back: ") +
+                               (got < 0 ? strerror(errno) : "file shorter than written"));
+    pipeline->write(chunk.data(), static_cast<std::size_t>(got));
+    done += static_cast<std::size_t>(got);
+  }
+  pipeline->finish();
+}
