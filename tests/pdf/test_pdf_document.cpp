@@ -178,6 +178,37 @@ TEST_F(PdfDocumentFile, CompletedDocumentReplacesTheOldOne) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"replaced.pdf"});
 }
 
+// Finished pages leave memory for a spill file that is never visible in the
+// output's directory, and every page reads back with its own content, in
+// each version and encrypted.
+TEST_F(PdfDocumentFile, ManyPagesReadBackEachWithItsOwnContent) {
+  for (std::string options :
+       {"compatibility 1.4", "compatibility 1.5", "compatibility 1.3 masterpassword m"}) {
+    SCOPED_TRACE(options);
+    std::string path = dir.file("pages.pdf");
+    handle p;
+    begin(p, path, options);
+    int font = PDF_load_font(p, "Helvetica", 0, "host", "");
+    for (int i = 1; i <= 40; ++i) {
+      PDF_begin_page_ext(p, 200, 200, "");
+      PDF_setfont(p, font, 12);
+      PDF_fit_textline(p, ("page-" + std::to_string(i)).c_str(), 0, 20, 100, "");
+      PDF_end_page_ext(p, "");
+      if (i == 20) {
+        EXPECT_EQ(dir.entries().size(), 1u);  // the temporary output file alone
+      }
+    }
+    PDF_end_document(p, "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"pages.pdf"});
+    EXPECT_EQ(run("qpdf --check " + shell_quote(path)).status, 0);
+    for (int page : {1, 17, 40}) {
+      std::string number = std::to_string(page);
+      command_result text = run("pdftotext -f " + number + " -l " + number + " " + shell_quote(path) + " -");
+      EXPECT_EQ(text.output.substr(0, text.output.find('\n')), "page-" + number) << text.output;
+    }
+  }
+}
+
 TEST(PdfDocument, UncreatableFileGivesMinusOne) {
   temp_dir dir;
   handle p;
