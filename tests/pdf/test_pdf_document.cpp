@@ -185,6 +185,7 @@ TEST_F(PdfDocumentFile, ManyPagesReadBackEachWithItsOwnContent) {
   for (std::string options :
        {"compatibility 1.4", "compatibility 1.5", "compatibility 1.3 masterpassword m"}) {
     SCOPED_TRACE(options);
+    std::filesystem::remove(dir.file("pages.pdf"));
     std::string path = dir.file("pages.pdf");
     handle p;
     begin(p, path, options);
