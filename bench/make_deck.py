@@ -27,6 +27,19 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
   </images>
 """
 
+# The back template, the end of the templates and the start of a poker deck
+# on A4 with a colour band.
+BACK_AND_DECK = """    <template id="back">
+      <box x="0" y="0" width="63" height="88" fill-color="#203060"/>
+      <grid x="6.5" y="9" cell-width="5" cell-height="5" nbr-width="10" nbr-height="14" line-color="#8090c0"/>
+    </template>
+  </templates>
+  <deck>
+    <paper type="a4"/>
+    <hidden-ditch odd="#e0e0e0" even="#203060"/>
+    <cardsize width="63" height="88"/>
+"""
+
 TYPICAL_TEMPLATES = """  <templates>
     <template id="frame">
       <round-box x="1" y="1" width="61" height="86" radius="3" fill-color="#f4efe0" line-color="#333333"
@@ -44,16 +57,7 @@ TYPICAL_TEMPLATES = """  <templates>
         cards, then discard one of them. If you discarded a card of this colour, gain one coin and
         look at the top card of any deck.</text>
     </template>
-    <template id="back">
-      <box x="0" y="0" width="63" height="88" fill-color="#203060"/>
-      <grid x="6.5" y="9" cell-width="5" cell-height="5" nbr-width="10" nbr-height="14" line-color="#8090c0"/>
-    </template>
-  </templates>
-  <deck>
-    <paper type="a4"/>
-    <hidden-ditch odd="#e0e0e0" even="#203060"/>
-    <cardsize width="63" height="88"/>
-"""
+""" + BACK_AND_DECK
 
 WORDS = ("the road bends east where the river runs slow and every traveller who reaches the bridge "
          "before dusk may rest at the inn but those who come after must pay the toll in silver or in song").split()
@@ -113,16 +117,7 @@ RICH_TEMPLATES = """  <templates>
       <text x="30" y="5" width="29" height="5" size="6" color="#222222" align="right">Power&amp;nbsp;<value
         precision="1">$CARD_INDEX * 1.5 + width($CARD) / 3</value></text>
     </template>
-    <template id="back">
-      <box x="0" y="0" width="63" height="88" fill-color="#203060"/>
-      <grid x="6.5" y="9" cell-width="5" cell-height="5" nbr-width="10" nbr-height="14" line-color="#8090c0"/>
-    </template>
-  </templates>
-  <deck>
-    <paper type="a4"/>
-    <hidden-ditch odd="#e0e0e0" even="#203060"/>
-    <cardsize width="63" height="88"/>
-"""
+""" + BACK_AND_DECK
 
 
 def words(start, count):
