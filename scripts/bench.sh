@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Performance report: builds the release tree, runs every benchmark program
 # (bench_*) and whole runs of generated decks, and prints one table:
-#   case, wall time, rate (cards/s, pages/s or the benchmark's own unit),
-#   peak RSS (from /usr/bin/time -v), output size and deck file size.
+#   case, wall time, processor time (user + system), rate (cards/s, pages/s or
+#   the benchmark's own unit, from the wall time), peak RSS (from
+#   /usr/bin/time -v), output size and deck file size. On a shared machine
+#   the processor time is the steadier figure.
 #
 # Usage: scripts/bench.sh
 # Environment: TQ_BUILD (release tree, default build/), TQ_JOBS (build jobs,
@@ -23,6 +25,7 @@ build=${TQ_BUILD:-$root/build}
 cmake --build "$build" -j "${TQ_JOBS:-2}" >&2
 counts=${TQ_BENCH_COUNTS:-100 1000 10000}
 rich_counts=${TQ_BENCH_RICH_COUNTS:-1000 10000 100000}
+distinct_counts=${TQ_BENCH_DISTINCT_COUNTS:-20000}
 base=${TQ_BENCH_BASE:-}
 base_max=${TQ_BENCH_BASE_MAX:-10000}
 work=$(mktemp -d)
@@ -30,22 +33,28 @@ trap 'rm -rf "$work"' EXIT
 cd "$root"  # the generated decks find examples/images from here
 
 rows=()
-# row CASE SECONDS RATE RSS_KB SIZE_BYTES [DECK_BYTES]
+# row CASE SECONDS RATE RSS_KB SIZE_BYTES [DECK_BYTES]; the processor time is
+# that of the last timed run, or "-" for rows of a program's own cases.
 row() {
-  rows+=("$(awk -v c="$1" -v s="$2" -v r="$3" -v k="$4" -v b="$5" -v d="${6:--}" '
+  local cpu=-
+  [[ $2 == - ]] || cpu=$CPU_USED
+  rows+=("$(awk -v c="$1" -v s="$2" -v u="$cpu" -v r="$3" -v k="$4" -v b="$5" -v d="${6:--}" '
     function bytes(n) { return (n == "-") ? "-" : (n >= 1048576 ? sprintf("%.1f MB", n / 1048576) : sprintf("%.0f kB", n / 1024)) }
+    function secs(n) { return (n == "-") ? "-" : sprintf("%.2f s", n) }
     BEGIN {
-    time = (s == "-") ? "-" : sprintf("%.2f s", s); rss = (k == "-") ? "-" : sprintf("%.1f MB", k / 1024);
-    printf "%-40s %11s %18s %12s %10s %10s", c, time, r, rss, bytes(b), bytes(d) }')")
+    rss = (k == "-") ? "-" : sprintf("%.1f MB", k / 1024);
+    printf "%-40s %11s %11s %18s %12s %10s %10s", c, secs(s), secs(u), r, rss, bytes(b), bytes(d) }')")
 }
 
-# timed OUTPUT_LOG COMMAND...: runs under /usr/bin/time -v; sets SECONDS_USED and RSS_KB.
+# timed OUTPUT_LOG COMMAND...: runs under /usr/bin/time -v; sets SECONDS_USED,
+# CPU_USED and RSS_KB.
 timed() {
   local log=$1
   shift
   /usr/bin/time -v -o "$work/time" "$@" >"$log" 2>&1 || { echo "failed: $*" >&2; cat "$log" >&2; exit 1; }
   SECONDS_USED=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0;
     for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$work/time")
+  CPU_USED=$(awk -F': ' '/(User|System) time/ { s += $2 } END { print s }' "$work/time")
   RSS_KB=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
 }
 
@@ -98,7 +107,7 @@ deck_runs() {
 
 for count in $counts; do deck_runs typical "$count"; done
 for count in $rich_counts; do deck_runs rich "$count"; done
-deck_runs distinct 20000
+for count in $distinct_counts; do deck_runs distinct "$count"; done
 python3 bench/make_deck.py flow 500 "$work/flow.xml"
 timed "$work/run.log" "$build/tavroquenel" -i "$work/flow.xml" -o "$work/flow.pdf"
 rate=$(awk -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? 500 / s : 0) }')
@@ -106,5 +115,5 @@ row "text flow 500 cards (20000 words)" "$SECONDS_USED" "$rate" "$RSS_KB" "$(sta
   "$(stat -c %s "$work/flow.xml")"
 
 printf '\nnproc %s, %s\n' "$(nproc)" "$(uname -m)"
-printf '%-40s %11s %18s %12s %10s %10s\n' case time rate 'peak RSS' output deck
+printf '%-40s %11s %11s %18s %12s %10s %10s\n' case time cpu rate 'peak RSS' output deck
 printf '%s\n' "${rows[@]}"
