@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -34,6 +35,12 @@ bool identify(const char *path, file_identity *identity) {
   if (!path || stat(path, &status) != 0) return false;
   *identity = {status.st_dev, status.st_ino};
   return true;
+}
+
+// True when the file at `path` is one of `files`.
+bool is_listed(const std::vector<file_identity> &files, const char *path) {
+  file_identity identity;
+  return identify(path, &identity) && std::find(files.begin(), files.end(), identity) != files.end();
 }
 
 // Marks a file as being read for the lifetime of the guard.
@@ -291,19 +298,11 @@ bool create_lists(tq_main *main) {
 }  // namespace
 
 bool tq_conf_is_being_read(const char *path) {
-  file_identity identity;
-  if (!identify(path, &identity)) return false;
-  for (const file_identity &reading : files_being_read)
-    if (reading == identity) return true;
-  return false;
+  return is_listed(files_being_read, path);
 }
 
 bool tq_conf_was_read(const char *path) {
-  file_identity identity;
-  if (!identify(path, &identity)) return false;
-  for (const file_identity &read : files_read)
-    if (read == identity) return true;
-  return false;
+  return is_listed(files_read, path);
 }
 
 int tq_read_conf(tq_main *main, const char *path, int is_main) {
