@@ -42,6 +42,15 @@ double horizontal_scaling(double percent) {
   return percent;
 }
 
+// Opens `out` for `path`; when it cannot, records the reason as the error
+// of `apiname` and returns false.
+bool open_output(PDF *p, pdf_atomic_output &out, const std::string &path, const char *apiname) {
+  if (pdf_atomic_open(out, path)) return true;
+  pdf_error error(PDF_ERR_IO, "", "Cannot create file '" + path + "': " + out.error);
+  pdf_record_error(p, error, apiname);
+  return false;
+}
+
 void end_open_document(PDF *p) {
   if (p->doc) pdf_atomic_discard(p->doc->output);
   p->doc.reset();
@@ -69,15 +78,21 @@ int PDF_begin_document(PDF *p, const char *filename, int len, const char *optlis
     if (p->scope != pdf_scope::object) pdf_fail(PDF_ERR_SCOPE, "A document is already open.");
     std::string path = text_argument(filename, len);
     std::unique_ptr<pdf_document> doc = pdf_document_create(optlist);
-    if (!pdf_atomic_open(doc->output, path)) {
-      pdf_error error(PDF_ERR_IO, "", "Cannot create file '" + path + "'.");
-      pdf_record_error(p, error, "PDF_begin_document");
+    if (pdf_atomic_is_open(p->opened_output) && p->opened_output.path == path)
+      doc->output = std::move(p->opened_output);
+    else if (!open_output(p, doc->output, path, "PDF_begin_document"))
       return -1;
-    }
     p->doc = std::move(doc);
     p->text = pdf_text_state();
     p->scope = pdf_scope::document;
     return 1;
+  });
+}
+
+int PDF_open_output(PDF *p, const char *filename, int len) {
+  return pdf_run_api(p, "PDF_open_output", [&] {
+    if (p->scope != pdf_scope::object) pdf_fail(PDF_ERR_SCOPE, "A document is already open.");
+    return open_output(p, p->opened_output, text_argument(filename, len), "PDF_open_output") ? 1 : -1;
   });
 }
 

@@ -1,12 +1,18 @@
 // Document skeleton, information dictionary and the QPDF writer settings.
 #include "document_writer.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include "kit_error.h"
 #include "option_list.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "pdf"
 
 namespace {
 
@@ -41,17 +47,31 @@ QPDFObjectHandle text_string(const std::string &text) {
   return QPDFObjectHandle::newUnicodeString(utf8);
 }
 
-// SOURCE_DATE_EPOCH, when set to a number, fixes the date for reproducible
-// output; otherwise the current time is used.
-std::string creation_date() {
+// The last second of the year 9999: a PDF date has four digits for the year.
+constexpr long long last_date_second = 253402300799LL;
+
+// SOURCE_DATE_EPOCH, when set, fixes the date for reproducible output. A
+// value that is not a whole number of seconds from 1970 to the end of 9999
+// would give a malformed date: it is ignored with a warning, and the current
+// time is used.
+std::time_t creation_time() {
   std::time_t now = std::time(nullptr);
-  if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char *end = nullptr;
-    long long seconds = std::strtoll(epoch, &end, 10);
-    if (end != epoch && *end == '\0' && seconds >= 0) now = static_cast<std::time_t>(seconds);
-  }
+  const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) return now;
+  bool digits = *epoch != '\0' && std::strspn(epoch, "0123456789") == std::strlen(epoch);
+  errno = 0;
+  long long seconds = digits ? std::strtoll(epoch, nullptr, 10) : -1;
+  if (digits && errno == 0 && seconds <= last_date_second) return static_cast<std::time_t>(seconds);
+  YLOG_AS("PDF_end_document", WARN,
+          "SOURCE_DATE_EPOCH '%s' is not a number of seconds from 1970 to 9999; the current time is used.",
+          epoch);
+  return now;
+}
+
+std::string creation_date() {
+  std::time_t date = creation_time();
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  gmtime_r(&date, &utc);
   char text[32];
   std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &utc);
   return text;
@@ -70,9 +90,28 @@ void set_encryption(QPDFWriter &writer, const pdf_document &doc) {
   const char *owner = doc.master_password.c_str();
   if (doc.compatibility == "1.3") {
     writer.setR2EncryptionParametersInsecure(user, owner, true, true, true, true);
+  } else if (doc.compatibility == "1.7") {
+    writer.setR6EncryptionParameters(user, owner, true, true, true, true, true, true, qpdf_r3p_full, true);
   } else {
     writer.setR3EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, qpdf_r3p_full);
   }
+}
+
+// The RC4 revisions (1.3 to 1.5) take passwords in PDFDocEncoding, which is
+// what a reader turns the typed password into; AES-256 (1.7) takes UTF-8 as
+// it stands. Text that is not UTF-8 is taken as single-byte text already.
+// A character PDFDocEncoding lacks is refused: dropping or replacing it would
+// give a weaker password than the one typed. The message never shows the
+// password.
+std::string password_bytes(const std::string &password, const std::string &compatibility) {
+  if (compatibility == "1.7" || !is_valid_utf8(password)) return password;
+  std::string encoded;
+  if (!QUtil::utf8_to_pdf_doc(password, encoded))
+    pdf_fail(PDF_ERR_OPTION,
+             "A password holds a character that PDF %s passwords cannot hold (PDFDocEncoding); "
+             "use compatibility 1.7.",
+             compatibility.c_str());
+  return encoded;
 }
 
 void configure(QPDFWriter &writer, const pdf_document &doc) {
@@ -80,7 +119,8 @@ void configure(QPDFWriter &writer, const pdf_document &doc) {
   writer.setCompressStreams(false);
   writer.setDecodeLevel(qpdf_dl_none);
   writer.setMinimumPDFVersion(doc.compatibility);
-  writer.setObjectStreamMode(doc.compatibility == "1.5" ? qpdf_o_generate : qpdf_o_disable);
+  bool packed = doc.compatibility == "1.5" || doc.compatibility == "1.7";
+  writer.setObjectStreamMode(packed ? qpdf_o_generate : qpdf_o_disable);
   if (doc.master_password.empty() && doc.user_password.empty())
     writer.setDeterministicID(true);
   else
@@ -93,12 +133,14 @@ std::unique_ptr<pdf_document> pdf_document_create(const char *optlist) {
   pdf_option_list options = pdf_parse_options(optlist, {"compatibility", "masterpassword", "userpassword"});
   auto doc = std::make_unique<pdf_document>();
   if (const std::string *level = pdf_find_option(options, "compatibility")) {
-    if (*level != "1.3" && *level != "1.4" && *level != "1.5")
-      pdf_fail(PDF_ERR_OPTION, "Compatibility '%s' is not 1.3, 1.4 or 1.5.", level->c_str());
+    if (*level != "1.3" && *level != "1.4" && *level != "1.5" && *level != "1.7")
+      pdf_fail(PDF_ERR_OPTION, "Compatibility '%s' is not 1.3, 1.4, 1.5 or 1.7.", level->c_str());
     doc->compatibility = *level;
   }
-  if (const std::string *master = pdf_find_option(options, "masterpassword")) doc->master_password = *master;
-  if (const std::string *user = pdf_find_option(options, "userpassword")) doc->user_password = *user;
+  if (const std::string *master = pdf_find_option(options, "masterpassword"))
+    doc->master_password = password_bytes(*master, doc->compatibility);
+  if (const std::string *user = pdf_find_option(options, "userpassword"))
+    doc->user_password = password_bytes(*user, doc->compatibility);
   doc->qpdf.setSuppressWarnings(true);
   doc->qpdf.emptyPDF();
   doc->pages = doc->qpdf.getRoot().getKey("/Pages");
@@ -117,12 +159,15 @@ void pdf_document_write(pdf_document &doc) {
   if (doc.pages.getKey("/Kids").getArrayNItems() == 0) pdf_fail(PDF_ERR_SCOPE, "The document has no pages.");
   write_info(doc);
   try {
-    QPDFWriter writer(doc.qpdf, doc.output.temp_path.c_str(), doc.output.file, false);
+    pdf_atomic_pipeline pipeline(doc.output);
+    QPDFWriter writer(doc.qpdf);
+    writer.setOutputPipeline(&pipeline);
     configure(writer, doc);
     writer.write();
   } catch (const std::exception &error) {
     pdf_atomic_discard(doc.output);
-    pdf_fail(PDF_ERR_IO, "Cannot write '%s': %s", doc.output.target.c_str(), error.what());
+    pdf_fail(PDF_ERR_IO, "Cannot write '%s': %s", doc.output.path.c_str(), error.what());
   }
-  if (!pdf_atomic_commit(doc.output)) pdf_fail(PDF_ERR_IO, "Cannot write '%s'.", doc.output.target.c_str());
+  if (!pdf_atomic_commit(doc.output))
+    pdf_fail(PDF_ERR_IO, "Cannot write '%s': %s", doc.output.path.c_str(), doc.output.error.c_str());
 }

@@ -14,7 +14,8 @@ void pdf_document_add_page(pdf_document &doc, QPDFObjectHandle page);
 // Writes the document to its temporary file and renames it over the target:
 // the information dictionary, then QPDF's writer with the stream data as we
 // compressed it, the version asked for, encryption when passwords are set
-// (1.3: 40-bit RC4, later: 128-bit RC4), object streams for 1.5 and a
-// deterministic ID when unencrypted. A failure is a kit error; the temporary
-// file is then removed.
+// (1.3: 40-bit RC4, 1.4 and 1.5: 128-bit RC4, 1.7: AES-256), object streams
+// for 1.5 and 1.7 and a deterministic ID when unencrypted. A failure is a
+// kit error carrying the system's reason; the temporary file is then removed
+// and an older file at the target left as it was.
 void pdf_document_write(pdf_document &doc);

@@ -1,5 +1,6 @@
 // JPEG images are embedded as they are (DCTDecode); only the header is read,
-// with libjpeg, for the size, the colour space and the Adobe CMYK inversion.
+// with libjpeg, for the size, the colour space and the Adobe CMYK inversion,
+// after a walk over the markers has checked that the file is whole.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -77,13 +78,77 @@ bool describe_jpeg(const jpeg_decompress_struct &info, pdf_image_data &out, std:
   return set_color_space(info, out, error);
 }
 
+constexpr unsigned char marker_start = 0xFF;
+constexpr unsigned char start_of_image = 0xD8;
+constexpr unsigned char end_of_image = 0xD9;
+constexpr unsigned char start_of_scan = 0xDA;
+
+// Markers that stand alone, without a length: TEM and the restarts.
+bool is_standalone(unsigned char code) {
+  return code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+}
+
+bool structure_fails(std::string &error, const char *what) {
+  error = std::string("JPEG: ") + what;
+  return false;
+}
+
+// The end of the entropy-coded data of a scan starting at `pos`: the next
+// marker that is neither a stuffed zero (FF 00) nor a restart; npos when the
+// data runs to the end of the file.
+std::size_t scan_end(const std::string &bytes, std::size_t pos) {
+  const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+  for (; pos + 1 < bytes.size(); ++pos) {
+    if (data[pos] != marker_start) continue;
+    unsigned char next = data[pos + 1];
+    if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7)) return pos;
+  }
+  return std::string::npos;
+}
+
+// The marker structure up to the end of the image: SOI, the segments, each
+// scan with its data, then EOI. The data is embedded as it stands, so a file
+// cut short anywhere would reach the reader of the PDF as a broken image.
+bool check_structure(const std::string &bytes, std::string &error) {
+  const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size < 2 || data[0] != marker_start || data[1] != start_of_image)
+    return structure_fails(error, "no start of image marker");
+  bool scanned = false;
+  for (std::size_t pos = 2;;) {
+    if (pos >= size) return structure_fails(error, "file ends before the end of image marker (truncated)");
+    if (data[pos] != marker_start) return structure_fails(error, "corrupt marker structure");
+    while (pos < size && data[pos] == marker_start) ++pos;  // fill bytes
+    if (pos >= size) continue;
+    const unsigned char code = data[pos++];
+    if (code == end_of_image)
+      return scanned || structure_fails(error, "no scan before the end of image marker");
+    if (is_standalone(code)) continue;
+    if (code == 0x00 || code == start_of_image) return structure_fails(error, "corrupt marker structure");
+    if (pos + 2 > size) {
+      pos = size;
+      continue;
+    }
+    const std::size_t length = static_cast<std::size_t>(data[pos]) << 8 | data[pos + 1];
+    if (length < 2) return structure_fails(error, "corrupt segment length");
+    pos = length > size - pos ? size : pos + length;
+    if (code != start_of_scan || pos >= size) continue;
+    scanned = true;
+    pos = scan_end(bytes, pos);
+    if (pos == std::string::npos) pos = size;
+  }
+}
+
 }  // namespace
 
 bool pdf_decode_jpeg(const std::string &bytes, pdf_image_data &out, std::string &error) {
   jpeg_decompress_struct info{};
   jpeg_error_trap trap{};
-  bool ok = read_jpeg_header(info, trap, bytes);
-  if (!ok) error = std::string("JPEG: ") + trap.message;
+  bool ok = check_structure(bytes, error);
+  if (ok && !read_jpeg_header(info, trap, bytes)) {
+    error = std::string("JPEG: ") + trap.message;
+    ok = false;
+  }
   if (ok) ok = describe_jpeg(info, out, error);
   jpeg_destroy_decompress(&info);
   if (ok) out.data = bytes;

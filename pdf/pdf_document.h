@@ -83,6 +83,7 @@ struct PDF_s {
   std::unique_ptr<pdf_document> doc;
   pdf_text_state text;
   pdf_font_files font_files;
+  pdf_atomic_output opened_output;  // from PDF_open_output, until PDF_begin_document takes it
   struct {
     int errnum = 0;
     std::string apiname;

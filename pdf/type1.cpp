@@ -4,6 +4,9 @@
 // end, then the encrypted part, then a trailer of 512 zeros and
 // "cleartomark". PDF wants the encrypted part in binary, so PFB segment
 // headers are removed and the hexadecimal form of PFA files is decoded.
+// The font is embedded as it stands, so its structure is checked first: a
+// truncated or garbage file would reach the reader of the PDF as a broken
+// font.
 #include "type1.h"
 
 #include "file_read.h"
@@ -32,13 +35,6 @@ int hex_value(char c) {
   return -1;
 }
 
-// The trailer PDF expects when a file ends without one.
-std::string standard_trailer() {
-  std::string trailer;
-  for (int line = 0; line < trailer_zeros / 64; ++line) trailer += std::string(64, '0') + "\n";
-  return trailer + "cleartomark\n";
-}
-
 void assemble(pdf_type1_font &out, std::string_view clear, std::string_view binary,
               std::string_view trailer) {
   out.data.assign(clear);
@@ -47,6 +43,48 @@ void assemble(pdf_type1_font &out, std::string_view clear, std::string_view bina
   out.length1 = clear.size();
   out.length2 = binary.size();
   out.length3 = trailer.size();
+}
+
+// The encryption of the eexec part and its constants.
+constexpr unsigned eexec_key = 55665;
+constexpr unsigned eexec_c1 = 52845;
+constexpr unsigned eexec_c2 = 22719;
+
+// The cleartext opens as every Type 1 font program does.
+bool has_type1_header(std::string_view clear) {
+  return clear.substr(0, 14) == "%!PS-AdobeFont" || clear.substr(0, 11) == "%!FontType1";
+}
+
+// A whole eexec part decrypts to the font's Private dictionary and ends by
+// closing the encrypted file ("closefile").
+bool eexec_part_is_whole(std::string_view binary) {
+  std::string plain;
+  plain.reserve(binary.size());
+  unsigned key = eexec_key;
+  for (char c : binary) {
+    const auto cipher = static_cast<unsigned char>(c);
+    plain += static_cast<char>(cipher ^ (key >> 8));
+    key = ((cipher + key) * eexec_c1 + eexec_c2) & 0xFFFF;
+  }
+  const std::size_t private_dict = plain.find("/Private");
+  const std::size_t close = plain.rfind("closefile");
+  return private_dict != std::string::npos && close != std::string::npos && close > private_dict;
+}
+
+bool has_trailer(std::string_view trailer) {
+  return trailer.find("cleartomark") != std::string_view::npos;
+}
+
+// The three parts of a font, checked, into `out`.
+bool assemble_checked(pdf_type1_font &out, std::string_view clear, std::string_view binary,
+                      std::string_view trailer, std::string &error) {
+  if (!has_type1_header(clear))
+    return fail(error, "not a Type 1 font (no %!PS-AdobeFont or %!FontType1 header)");
+  if (binary.size() < 4) return fail(error, "eexec part too short");
+  if (!has_trailer(trailer)) return fail(error, "no cleartomark trailer (truncated font)");
+  if (!eexec_part_is_whole(binary)) return fail(error, "eexec part damaged or truncated");
+  assemble(out, clear, binary, trailer);
+  return true;
 }
 
 // End of the cleartext: just after "eexec" and the line end that follows
@@ -113,23 +151,19 @@ bool decode_hex(std::string_view hex, std::string &binary, std::string &error) {
 // PFA and raw binary files: the same layout, with the encrypted part as
 // hexadecimal text or as bytes.
 bool split_plain(std::string_view file, pdf_type1_font &out, std::string &error) {
-  if (file.substr(0, 2) != "%!") return fail(error, "not a Type 1 font (no %! header)");
+  if (!has_type1_header(file))
+    return fail(error, "not a Type 1 font (no %!PS-AdobeFont or %!FontType1 header)");
   const std::size_t clear_end = cleartext_end(file);
   if (clear_end == std::string_view::npos) return fail(error, "not a Type 1 font (no eexec)");
   const std::size_t trailer_pos = trailer_start(file, clear_end);
-  const std::string_view encrypted = file.substr(
-      clear_end, trailer_pos == std::string_view::npos ? std::string_view::npos : trailer_pos - clear_end);
-  const std::string trailer =
-      trailer_pos == std::string_view::npos ? standard_trailer() : std::string(file.substr(trailer_pos));
-  if (looks_hexadecimal(encrypted)) {
-    std::string binary;
-    if (!decode_hex(encrypted, binary, error)) return false;
-    assemble(out, file.substr(0, clear_end), binary, trailer);
-    return true;
-  }
-  if (encrypted.size() < 4) return fail(error, "eexec part too short");
-  assemble(out, file.substr(0, clear_end), encrypted, trailer);
-  return true;
+  if (trailer_pos == std::string_view::npos) return fail(error, "no cleartomark trailer (truncated font)");
+  const std::string_view encrypted = file.substr(clear_end, trailer_pos - clear_end);
+  const std::string_view trailer = file.substr(trailer_pos);
+  if (!looks_hexadecimal(encrypted))
+    return assemble_checked(out, file.substr(0, clear_end), encrypted, trailer, error);
+  std::string binary;
+  if (!decode_hex(encrypted, binary, error)) return false;
+  return assemble_checked(out, file.substr(0, clear_end), binary, trailer, error);
 }
 
 // PFB: segments of 0x80, a type and a 32-bit little-endian length, ending
@@ -156,11 +190,8 @@ bool split_pfb(std::string_view file, pdf_type1_font &out, std::string &error) {
     parts[part].append(file.substr(pos, length));
     pos += length;
   }
-  if (parts[0].substr(0, 2) != "%!") return fail(error, "not a Type 1 font (no %! header)");
-  if (parts[1].size() < 4) return fail(error, "PFB font without an eexec part");
-  if (parts[2].empty()) parts[2] = standard_trailer();
-  assemble(out, parts[0], parts[1], parts[2]);
-  return true;
+  if (parts[1].empty()) return fail(error, "PFB font without an eexec part");
+  return assemble_checked(out, parts[0], parts[1], parts[2], error);
 }
 
 }  // namespace

@@ -85,7 +85,12 @@ seed_corpus() {
       for f in "$root"/tests/fixtures/images/*.gif "$root"/examples/images/*.gif; do
         { printf '\2'; cat "$f"; } >"$dir/gif_$(basename "$f")"
       done
-      for f in "$root"/examples/images/*.jpg; do { printf '\3'; cat "$f"; } >"$dir/jpg_$(basename "$f")"; done ;;
+      for f in "$root"/examples/images/*.jpg; do
+        { printf '\3'; cat "$f"; } >"$dir/jpg_$(basename "$f")"
+        # cut short: no end of image marker, and cut inside the first scan
+        { printf '\3'; head -c "$(($(stat -c %s "$f") - 2))" "$f"; } >"$dir/jpg_no_eoi_$(basename "$f")"
+        { printf '\3'; head -c 2000 "$f"; } >"$dir/jpg_cut_$(basename "$f")"
+      done ;;
     afm)
       cp -n "$root"/tests/fixtures/fonts/*.afm "$dir/" 2>/dev/null || true
       for f in "$root"/examples/fonts/*.afm; do head -c 6000 "$f" >"$dir/head_$(basename "$f")"; done ;;
@@ -94,7 +99,10 @@ seed_corpus() {
         head -c 300 /dev/urandom; printf '\n'
         for _ in $(seq 8); do printf '0000000000000000000000000000000000000000000000000000000000000000\n'; done
         printf 'cleartomark\n'; } >"$dir/raw.t1"
-      head -c 4000 "$root"/examples/fonts/*.t1 >"$dir/head.t1" ;;
+      head -c 4000 "$root"/examples/fonts/*.t1 >"$dir/head.t1"
+      # a PFA whose eexec part is text, not a font program, with its trailer
+      { printf '%%!PS-AdobeFont-1.0: Garbage\ncurrentfile eexec\n'; printf 'not an encrypted font %.0s' $(seq 20)
+        printf '\n'; for _ in $(seq 8); do printf '%064d\n' 0; done; printf 'cleartomark\n'; } >"$dir/garbage.pfa" ;;
     eval_attribute)
       local n=0 line
       while IFS= read -r line; do printf '%s' "$line" >"$dir/seed$((n++))"; done <<'SEEDS'
@@ -117,7 +125,24 @@ SEEDS
       cp -n "$root"/examples/*.xml "$dir/" 2>/dev/null || true
       for f in "$root"/tests/fixtures/document/*.xml "$root"/tests/fixtures/text/*.xml; do
         cp -n "$f" "$dir/fixture_$(basename "$f")"
-      done ;;
+      done
+      # One bad value each: settings the PDF layer refuses, decks that cannot
+      # be a page, huge angles, unusable passwords, includes of no regular file.
+      local n=0 body huge=1$(printf '%0308d' 0)
+      while IFS= read -r body; do
+        printf '<brunhaven:tavro-quenel><unit base="mm"/>%s</brunhaven:tavro-quenel>\n' "${body//HUGE/$huge}" \
+          >"$dir/bad_value$((n++)).xml"
+      done <<'DECKS'
+<deck><paper type="a4"/><cardsize width="63" height="88"/><card><box x="1" y="1" width="9" height="9" fill-color="#ff0000" opacity=""/></card></deck>
+<deck><paper type="a4"/><cardsize width="63" height="88"/><card><box x="1" y="1" width="9" height="9" fill-color="#ff0000" blendmode="Multiplyy"/></card></deck>
+<deck><paper type="a4"/><cardsize width="63" height="88"/><card><text x="1" y="1" width="50" height="9" size="9" color="#000000" font="Helvetica" align="Center" h-scale="0">A</text></card></deck>
+<fonts><font id="" outline="examples/fonts/Z003-MediumItalic.t1" metrics="examples/fonts/Z003-MediumItalic.afm"/></fonts><deck><paper type="a4"/><cardsize width="63" height="88"/><card/></deck>
+<deck><paper type="a4"/><cardsize width="63" height="88" space="inf"/><card/></deck><deck><paper type="a4" margin="-1e308"/><cardsize width="63" height="88"/><card/></deck>
+<deck><paper width="HUGE" height="297"/><cardsize width="63" height="88"/><card/></deck><deck><paper type="a4"/><cardsize width="63" height="88"/><card/></deck>
+<deck><paper type="a4"/><cardsize width="63" height="88"/><card><box x="9" y="9" width="20" height="9" fill-color="#ff0000" rotation="HUGE"/></card></deck>
+<pdf version="1.7" master-password="a" user-password="a"/><includes><include file="/dev/zero"/></includes><deck><paper type="a4"/><cardsize width="63" height="88"/><card/></deck>
+DECKS
+      ;;
   esac
 }
 

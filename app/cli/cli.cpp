@@ -56,7 +56,7 @@ void read_compatibility(const char *value, tq_overrides *o) {
   static const struct {
     const char *name;
     int32_t code;
-  } kVersions[] = {{"1.3", 1}, {"1.4", 0}, {"1.5", 2}};
+  } kVersions[] = {{"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
   for (const auto &v : kVersions) {
     if (strcmp(value, v.name) == 0) {
       o->has_compatibility = true;

@@ -31,13 +31,18 @@ bool replace_text(char **field, const char *text) {
 }
 
 // A master password alone, or a user password without a master one, would
-// not encrypt anything: such a text is dropped.
+// not encrypt anything: such a text is dropped, with a warning (that never
+// shows it) so that nobody takes the file for a protected one.
 bool override_passwords(tq_main *main, const tq_overrides *overrides) {
   bool ok = true;
   if (overrides->master_password && (overrides->user_password || main->user_password))
     ok = replace_text(&main->master_password, overrides->master_password);
+  else if (overrides->master_password)
+    YLOG_AS("tq_apply_overrides", WARN, "-a without a user password: the file will not be encrypted.");
   if (overrides->user_password && main->master_password)
     ok = replace_text(&main->user_password, overrides->user_password) && ok;
+  else if (overrides->user_password)
+    YLOG_AS("tq_apply_overrides", WARN, "-u without a master password: the file will not be encrypted.");
   return ok;
 }
 

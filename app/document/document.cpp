@@ -17,6 +17,7 @@ namespace {
 const char *compatibility_text(int32_t compatibility) {
   if (compatibility == TQ_PDF_13) return "1.3";
   if (compatibility == TQ_PDF_15) return "1.5";
+  if (compatibility == TQ_PDF_17) return "1.7";
   return "1.4";
 }
 
@@ -49,6 +50,7 @@ int write_document(const char *path, tq_main *main) {
   std::string options = tq_document_options(main);
   if (PDF_begin_document(main->pdf, path, 0, options.c_str()) == -1) {
     YLOG_AS("tq_create_document", ERR, "Unable to create file '%s'", path);
+    YLOG_AS("tq_create_document", ERR, "%s", PDF_get_errmsg(main->pdf));  // the system's reason
     return 0;
   }
   write_information(main);
@@ -91,8 +93,21 @@ void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index) {
   for (const char *name : count) tq_expr_set_scalar(main, name, yvect_count(deck->cards));
 }
 
+PDF *tq_open_output(const char *path) {
+  PDF *pdf = PDF_new();
+  if (!pdf) {
+    YLOG_AS("tq_create_document", ERR, "PDF allocation error.");
+    return nullptr;
+  }
+  if (PDF_open_output(pdf, path, 0) == 1) return pdf;
+  YLOG_AS("tq_create_document", ERR, "Unable to create file '%s'", path);
+  YLOG_AS("tq_create_document", ERR, "%s", PDF_get_errmsg(pdf));  // the system's reason
+  PDF_delete(pdf);
+  return nullptr;
+}
+
 int tq_create_document(const char *path, tq_main *main) {
-  main->pdf = PDF_new();
+  if (!main->pdf) main->pdf = PDF_new();
   if (!main->pdf) {
     YLOG(ERR, "PDF allocation error.");
     return 0;

@@ -6,8 +6,16 @@
 
 #include "model/model.h"
 
-// Writes the whole PDF to `path`. Returns 1 when the document was completed,
-// 0 when it could not be created or a PDF layer error ended it.
+// Creates the PDF handle and opens the output file at `path` at once, so that
+// an output that cannot be created ends the run before the deck is read.
+// Returns the handle, or null after logging ERR "Unable to create file '%s'"
+// and the system's reason. Give it to tq_create_document in `main->pdf`.
+PDF *tq_open_output(const char *path);
+
+// Writes the whole PDF to `path`, with the handle of tq_open_output when
+// `main->pdf` holds one, else with a new one; the handle is deleted either
+// way. Returns 1 when the document was completed, 0 when it could not be
+// created or a PDF layer error ended it.
 int tq_create_document(const char *path, tq_main *main);
 
 // The option list of PDF_begin_document: the compatibility level and, when

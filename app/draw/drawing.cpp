@@ -10,6 +10,7 @@
 #include "expr/expr.h"
 #include "owned_text.h"
 #include "pdflib.h"
+#include "setting_checks.h"
 #include "shapes.h"
 #include "ylog.h"
 
@@ -94,10 +95,16 @@ void set_dash(const tq_drawing &drawing) {
 
 // Creates a graphics state whose `keys` all take the attribute's text,
 // quoted as one option value so that it cannot add or change options, and
-// applies it at once.
-void apply_gstate(const tq_drawing &drawing, const char *name, std::initializer_list<const char *> keys) {
+// applies it at once. A text the PDF layer would refuse is left out with the
+// attribute's expression error.
+void apply_gstate(const tq_drawing &drawing, const char *name, bool (*is_valid)(const char *),
+                  std::initializer_list<const char *> keys) {
   tq_owned_text text(ydom_node_get_attribute(drawing.element, name));
   if (!text) return;
+  if (!is_valid(text.get())) {
+    tq_log_expression_error(drawing, name);
+    return;
+  }
   std::string value = pdf_quote_option(text.get());
   std::string options;
   for (const char *key : keys) options += std::string(options.empty() ? "" : " ") + key + " " + value;
@@ -199,13 +206,14 @@ bool tq_eval_geometry(const tq_drawing &drawing, std::initializer_list<const cha
 tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double anchor_y) {
   tq_frame frame = {0, 0};
   if (!tq_has_attributes(drawing.element, {"rotation"})) return frame;
-  // Any finite angle will do: the PDF layer reduces it to one turn.
   evaluated result(drawing, "rotation", true);
   if (!result.is(TQ_EXPR_SCALAR) || !std::isfinite(result.value().scalar)) {
     tq_log_expression_error(drawing, "rotation");
     return frame;
   }
-  double angle = result.value().scalar;
+  // Reduced to one turn first: a huge angle would turn into an infinite
+  // number of radians, and its sine into NaN.
+  double angle = std::fmod(result.value().scalar, 360.0);
   tq_measure x = {TQ_POINT, anchor_x}, y = {TQ_POINT, anchor_y};
   tq_rotate_point(&x, &y, angle);
   PDF_rotate(pdf_of(drawing), angle);
@@ -215,8 +223,8 @@ tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double an
 }
 
 void tq_apply_transparency(const tq_drawing &drawing) {
-  apply_gstate(drawing, "opacity", {"opacityfill", "opacitystroke"});
-  apply_gstate(drawing, "blendmode", {"blendmode"});
+  apply_gstate(drawing, "opacity", tq_is_opacity, {"opacityfill", "opacitystroke"});
+  apply_gstate(drawing, "blendmode", tq_is_blend_mode, {"blendmode"});
 }
 
 void tq_draw_shape(const tq_drawing &drawing, double anchor_x, double anchor_y,

@@ -53,11 +53,13 @@ const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
 }
 
 // The option list that applies the image's mask: its own mask file first,
-// then the declared mask it names; empty when it has none.
+// then the declared mask it names; empty when it has none. A mask file that
+// fails to load is reported: the image would otherwise go unmasked unsaid.
 std::string mask_option(tq_main *main, tq_image *image) {
   if (image->mask) {
     image->mask_handle = PDF_load_image(main->pdf, "png", image->mask, 0, "mask");
     if (image->mask_handle != -1) return "masked " + std::to_string(image->mask_handle);
+    YLOG_AS(kLoadImage, WARN, "Unable to open image mask '%s'.", image->mask);
   } else {
     image->mask_handle = -1;
   }

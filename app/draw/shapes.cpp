@@ -120,7 +120,7 @@ double points(tq_measure origin) {
 }  // namespace
 
 int tq_rotate_point(tq_measure *x, tq_measure *y, double angle) {
-  double a = angle * 3.141592653589793 / 180;
+  double a = std::fmod(angle, 360.0) * 3.141592653589793 / 180;
   double px = tq_measure_convert(*x, TQ_POINT), py = tq_measure_convert(*y, TQ_POINT);
   *x = {TQ_POINT, px * std::cos(a) + py * std::sin(a)};
   *y = {TQ_POINT, py * std::cos(a) - px * std::sin(a)};

@@ -10,6 +10,7 @@
 #include "expr/expr.h"
 #include "owned_text.h"
 #include "pdflib.h"
+#include "setting_checks.h"
 #include "shapes.h"
 #include "text_content.h"
 #include "text_state.h"
@@ -108,7 +109,8 @@ void set_spacing(const tq_drawing &drawing) {
       tq_log_expression_error(drawing, "char-space");
   }
   if (tq_has_attributes(drawing.element, {"h-scale"})) {
-    if (tq_eval_number(drawing, "h-scale", &value))
+    // 0 is refused like a failed value: the PDF layer would end the document.
+    if (tq_eval_number(drawing, "h-scale", &value) && value != 0)
       PDF_set_value(pdf, "horizscaling", value);
     else
       tq_log_expression_error(drawing, "h-scale");
@@ -181,6 +183,11 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
   if (!eval_layout(drawing, x, y, &layout)) return 0;
   tq_owned_text align_text(ydom_node_get_attribute(element, "align"));
   const char *align = align_text ? align_text.get() : "left";
+  // An alignment the PDF layer does not know would end the document.
+  if (!tq_is_align(align)) {
+    YLOG(WARN, "Invalid align value '%s' [line %d].", align, drawing.line());
+    align = "left";
+  }
 
   draw_background(drawing, layout);
   double border = take_border(drawing, &layout.box);

@@ -76,8 +76,9 @@ void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *s
   style->strikeout = decorations.strikeout;
   if (attribute_value spacing(main, block, "char-space", false); spacing.is(TQ_EXPR_MEASURE))
     style->char_space = spacing.value().measure;
+  // A scaling of 0, which the PDF layer refuses, is a bad value too.
   attribute_value scale(main, block, "h-scale", true);
-  if (scale.is(TQ_EXPR_SCALAR))
+  if (scale.is(TQ_EXPR_SCALAR) && std::isfinite(scale.value().scalar) && scale.value().scalar != 0)
     style->h_scale = scale.value().scalar;
   else if (scale.present())
     YLOG_AS(kDefine, WARN, "Expression error ('h-scale' parameter) [line %d].", line);

@@ -71,14 +71,16 @@ int scalar_function(const tq_expr_value &x, tq_expr_value *result, double (*fn)(
   return set_scalar(result, fn(x.scalar));
 }
 
+// Angles are reduced to one turn before they become radians: a huge angle
+// would give an infinite number of radians and a NaN.
 double sin_degrees(double x) {
-  return sin(x * kPi / 180);
+  return sin(fmod(x, 360) * kPi / 180);
 }
 double cos_degrees(double x) {
-  return cos(x * kPi / 180);
+  return cos(fmod(x, 360) * kPi / 180);
 }
 double tan_degrees(double x) {
-  return tan(x * kPi / 180);
+  return tan(fmod(x, 360) * kPi / 180);
 }
 double asin_degrees(double x) {
   return asin(x) * 180 / kPi;

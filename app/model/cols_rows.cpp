@@ -38,10 +38,33 @@ void count_cols_rows(const tq_main *main, tq_deck *deck) {
                              tq_measure_convert(deck->space_height, unit));
 }
 
+// The largest page side PDF allows at user unit 1: 200 inches, in points.
+constexpr double kLargestPageSide = 14400;
+
+// True when the paper, the margins, the gaps and the card size are finite
+// numbers within the largest page side: anything else cannot be a PDF page,
+// and its arithmetic could end the whole document.
+bool has_usable_geometry(const tq_deck *deck) {
+  const tq_measure lengths[] = {deck->paper_width,   deck->paper_height, deck->margin_width,
+                                deck->margin_height, deck->card_width,   deck->card_height,
+                                deck->space_width,   deck->space_height};
+  for (const tq_measure &length : lengths) {
+    double points = tq_measure_convert(length, TQ_POINT);
+    if (!std::isfinite(points) || std::fabs(points) > kLargestPageSide) return false;
+  }
+  return true;
+}
+
 // True when the deck can be printed; otherwise says why.
 bool is_usable(const tq_deck *deck) {
   if (yvect_count(deck->cards) == 0) {
     YLOG_AS("tq_compute_cols_rows", WARN, "No card in deck [line %d]. Deck skipped.", deck->line);
+    return false;
+  }
+  if (!has_usable_geometry(deck)) {
+    YLOG_AS("tq_compute_cols_rows", WARN,
+            "Paper, margins, gaps or cards not finite or beyond 200 inches [line %d]. Deck skipped.",
+            deck->line);
     return false;
   }
   if (deck->columns <= 0 || deck->rows <= 0) {

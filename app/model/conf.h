@@ -13,7 +13,8 @@
 typedef struct PDF_s PDF;
 struct tq_id_index;
 
-enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2 };
+// 1.7 writes AES-256 encryption; the others RC4 (40-bit for 1.3, 128-bit).
+enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2, TQ_PDF_17 = 3 };
 enum tq_back_side : int32_t { TQ_BACK_NONE = 0, TQ_BACK_WIDTH = 1, TQ_BACK_HEIGHT = 2 };
 
 struct tq_deck {

@@ -3,14 +3,15 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "conf_query.h"
-#include "expr/expr.h"
 #include "deck_reader.h"
+#include "expr/expr.h"
 #include "resources.h"
 #include "ylog.h"
 #include "ymalloc.h"
@@ -22,16 +23,24 @@ namespace {
 constexpr const char *kReadConf = "tq_read_conf";
 constexpr const char *kRootPath = "/brunhaven:tavro-quenel";
 
-// Files being read, from the main file down to the current include, by
-// device and inode so that two spellings of one path are the same file.
+// Files being read, from the main file down to the current include, and
+// every file read in this run, by device and inode so that two spellings of
+// one path are the same file.
 using file_identity = std::pair<dev_t, ino_t>;
 std::vector<file_identity> files_being_read;
+std::vector<file_identity> files_read;
 
 bool identify(const char *path, file_identity *identity) {
   struct stat status;
   if (!path || stat(path, &status) != 0) return false;
   *identity = {status.st_dev, status.st_ino};
   return true;
+}
+
+// True when the file at `path` is one of `files`.
+bool is_listed(const std::vector<file_identity> &files, const char *path) {
+  file_identity identity;
+  return identify(path, &identity) && std::find(files.begin(), files.end(), identity) != files.end();
 }
 
 // Marks a file as being read for the lifetime of the guard.
@@ -76,19 +85,34 @@ void read_info(tq_main *main, ydom_node_t *root) {
 int32_t compatibility_of(const char *version) {
   if (version && strcmp(version, "1.3") == 0) return TQ_PDF_13;
   if (version && strcmp(version, "1.5") == 0) return TQ_PDF_15;
+  if (version && strcmp(version, "1.7") == 0) return TQ_PDF_17;
   return TQ_PDF_14;
 }
 
 // Passwords are kept only as a pair of two different texts: a lone or
-// repeated password would protect nothing.
+// repeated password would protect nothing. Whenever a password the deck
+// asked for is not used, a warning says so (never showing it): the user
+// would otherwise take an unencrypted file for a protected one.
 void read_passwords(tq_main *main, ydom_node_t *pdf) {
+  bool had_passwords = main->master_password && main->user_password;
   replace_with_attribute(&main->master_password, pdf, "master-password");
   replace_with_attribute(&main->user_password, pdf, "user-password");
-  bool usable =
-      main->master_password && main->user_password && strcmp(main->master_password, main->user_password) != 0;
-  if (usable) return;
-  free(main->master_password);
-  free(main->user_password);
+  char *master = main->master_password, *user = main->user_password;
+  if (master && user && strcmp(master, user) != 0) return;
+  if (master && user)
+    YLOG_AS(kReadConf, WARN,
+            "Master and user passwords are the same [line %d]: the file will not be encrypted.", pdf->line);
+  else if (master || user)
+    YLOG_AS(kReadConf, WARN,
+            "Only one of master-password and user-password [line %d]: the file will not be encrypted.",
+            pdf->line);
+  else if (had_passwords)
+    YLOG_AS(kReadConf, WARN,
+            "This 'pdf' element has no passwords and drops those read before [line %d]: the file will not be "
+            "encrypted.",
+            pdf->line);
+  free(master);
+  free(user);
   main->master_password = nullptr;
   main->user_password = nullptr;
 }
@@ -274,14 +298,16 @@ bool create_lists(tq_main *main) {
 }  // namespace
 
 bool tq_conf_is_being_read(const char *path) {
-  file_identity identity;
-  if (!identify(path, &identity)) return false;
-  for (const file_identity &reading : files_being_read)
-    if (reading == identity) return true;
-  return false;
+  return is_listed(files_being_read, path);
+}
+
+bool tq_conf_was_read(const char *path) {
+  return is_listed(files_read, path);
 }
 
 int tq_read_conf(tq_main *main, const char *path, int is_main) {
+  file_identity identity;
+  if (identify(path, &identity)) files_read.push_back(identity);
   ydom_t *doc = ydom_new();
   if (!doc) {
     YLOG_AS(kReadConf, ERR, "Memory error");
@@ -318,6 +344,7 @@ tq_main *tq_init(const char *path, const char *include_dirs) {
     tq_free_main(main);
     return nullptr;
   }
+  files_read.clear();
   add_inc_paths(main, include_dirs);
   if (tq_expr_init(main) != 1) YLOG(WARN, "Parser init error.");
   if (tq_read_conf(main, path, 1) != 1) {

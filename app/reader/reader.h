@@ -15,3 +15,7 @@ int tq_read_conf(tq_main *main, const char *path, int is_main);
 
 // True while the file at `path` is being read (an include of it would loop).
 bool tq_conf_is_being_read(const char *path);
+
+// True when the file at `path` is one that the last tq_init read: the main
+// file or one of its includes (same device and inode).
+bool tq_conf_was_read(const char *path);

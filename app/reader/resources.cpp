@@ -94,6 +94,13 @@ void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *
   }
 }
 
+// A device such as /dev/zero or a FIFO would never end or never come: only
+// regular files are read as deck descriptions.
+bool is_regular_file(const char *path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 bool tq_file_exists(const char *path) {
@@ -127,8 +134,16 @@ void import_font(tq_main *main, ydom_node_t *element) {
   font->outline = ydom_node_get_attribute(element, "outline");
   font->metrics = ydom_node_get_attribute(element, "metrics");
   font->handle = -1;
-  if (!font->id || !font->outline || !font->metrics) {
+  // An empty id counts as none: the PDF layer refuses a font without a name.
+  if (!font->id || !*font->id || !font->outline || !font->metrics) {
     YLOG(WARN, "Empty font declaration [line %d].", element->line);
+    tq_free_font(font);
+    return;
+  }
+  // The PDF layer registers font files as "id=file": an id holding "=" would
+  // be cut there, or refused.
+  if (strchr(font->id, '=')) {
+    YLOG(WARN, "Invalid font id '%s' [line %d].", font->id, element->line);
     tq_free_font(font);
     return;
   }
@@ -184,6 +199,8 @@ void include_file(tq_main *main, const char *file, int line) {
     found = found_in_dir(static_cast<const char *>(main->include_paths[i]), &path);
   if (!found)
     YLOG(WARN, "Unable to find file '%s' in include paths.", file);
+  else if (!is_regular_file(path))
+    YLOG(WARN, "Included file '%s' is not a regular file; include skipped [line %d].", path, line);
   else if (tq_conf_is_being_read(path))
     YLOG(WARN, "File '%s' includes itself; include skipped [line %d].", path, line);
   else

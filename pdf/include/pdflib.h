@@ -62,9 +62,14 @@ class pdf_optlist {
 // Documents.
 PDF *PDF_new(void);
 void PDF_delete(PDF *p);
-// Options: "compatibility 1.3|1.4|1.5", "masterpassword {..}", "userpassword {..}".
+// Options: "compatibility 1.3|1.4|1.5|1.7", "masterpassword {..}", "userpassword {..}".
 // Returns -1 when the output file cannot be created, 1 otherwise.
 int PDF_begin_document(PDF *p, const char *filename, int len, const char *optlist);
+// Opens the output file of the coming PDF_begin_document at once, so that an
+// output that cannot be created fails before the document is built; a
+// PDF_begin_document with the same file name then writes there. Returns -1
+// (the reason in PDF_get_errmsg) when the file cannot be created, 1 otherwise.
+int PDF_open_output(PDF *p, const char *filename, int len);
 void PDF_end_document(PDF *p, const char *optlist);
 void PDF_set_info(PDF *p, const char *key, const char *value);
 // Keys: SearchPath, FontAFM ("name=file"), FontOutline ("name=file"),

@@ -1,5 +1,6 @@
 // The expression language as a table: text, default unit and precision in;
 // the value (kind, numbers, unit) or failure and the warnings out.
+#include <cmath>
 #include <string>
 
 #include "expr_support.h"
@@ -219,6 +220,19 @@ TEST_F(ExprTest, StopsBeforeCommaOrParenthesisThatIsNotItsOwn) {
   EXPECT_STREQ(end, ") + 1");
   EXPECT_EQ(eval("sin(30) * 2", &end), "scalar 1");
   EXPECT_STREQ(end, "");
+}
+
+// A huge angle is reduced to one turn before it becomes radians; taken
+// whole, it would give infinite radians and a NaN.
+TEST_F(ExprTest, HugeAnglesAreReducedToOneTurn) {
+  std::string huge = "1" + std::string(308, '0');  // 10^308
+  std::string turn = std::to_string(std::fmod(1e308, 360.0));
+  for (std::string function : {"sin", "cos", "tan"}) {
+    std::string reduced = eval((function + "(" + turn + ")").c_str());
+    EXPECT_EQ(eval((function + "(" + huge + ")").c_str()), reduced) << function;
+    EXPECT_EQ(reduced.find("nan"), std::string::npos) << reduced;
+  }
+  EXPECT_EQ(eval("sin(390)"), eval("sin(30)"));
 }
 
 TEST_F(ExprTest, MissingTextIsAnInvalidExpression) {

@@ -274,13 +274,15 @@ TEST_F(ShapesDrawing, HugeGridCountDrawsAFullOutlineAndBoundedInnerLines) {
 
 TEST_F(ShapesDrawing, OpacityIsQuotedAsOneValue) {
   // Were the text put into the option list as it stands, it would add a
-  // blend mode; quoted, the whole text is one opacity value, which the PDF
-  // layer refuses as not a number.
+  // blend mode; as one value it is no opacity, and is left out.
   run_result run = run_card(
       R"(<box x="0" y="0" width="9" height="9" fill-color="#ff0000" opacity="1 blendmode Multiply"/>)");
-  EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.log.find("'opacityfill' needs numbers, not '1 blendmode Multiply'"), std::string::npos)
-      << run.log;
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("Expression error ('opacity' parameter) [line 8]."), std::string::npos) << run.log;
+  std::string objects =
+      probe::run("qpdf --qdf --object-streams=disable " + probe::shell_quote(run.pdf) + " -").output;
+  EXPECT_EQ(objects.find("/BM"), std::string::npos);
+  EXPECT_EQ(objects.find("/ExtGState"), std::string::npos);
 }
 
 // Pixels, rendered by an independent reader.

@@ -423,6 +423,34 @@ TEST(DecodeBrokenPrefixes, EveryTruncationFailsCleanly) {
   }
 }
 
+// A JPEG is embedded as it stands, so every cut before its end-of-image
+// marker must be refused, baseline or progressive (several scans); bytes
+// after that marker do not matter.
+TEST(DecodeBrokenPrefixes, JpegCutAnywhereBeforeItsEndIsRefused) {
+  for (const jpeg_request &request : {jpeg_rgb, jpeg_request{17, 2, 3, JCS_RGB, true}}) {
+    const std::string bytes = encode_jpeg(request);
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xff\xd9");
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+      pdf_image_data image;
+      std::string error;
+      EXPECT_FALSE(pdf_decode_image_bytes("jpeg", bytes.substr(0, length), image, error)) << length;
+      EXPECT_NE(error.find("JPEG"), std::string::npos) << length << ": " << error;
+    }
+    pdf_image_data image;
+    std::string error;
+    EXPECT_TRUE(pdf_decode_image_bytes("jpeg", bytes + "trailing bytes", image, error)) << error;
+  }
+  // A scan's restart markers and stuffed zeros are data, not the end.
+  const std::string bytes = encode_jpeg(jpeg_rgb);
+  const std::size_t eoi = bytes.size() - 2;
+  pdf_image_data image;
+  std::string error;
+  const std::string restart_and_fill("\xff\x00\xff\xd0\xff\xff\xd9", 7);
+  EXPECT_TRUE(pdf_decode_image_bytes("jpeg", bytes.substr(0, eoi) + restart_and_fill, image, error)) << error;
+  EXPECT_FALSE(pdf_decode_image_bytes("jpeg", bytes.substr(0, eoi) + "\xff\xd0", image, error));
+  EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+}
+
 TEST(DecodeBrokenFiles, MissingFileAndDirectoryAreReported) {
   for (const std::string &path : {images_dir + "no_such_file.png", images_dir}) {
     pdf_image_data image;

@@ -3,6 +3,8 @@
 // reproducible bytes and safe output.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "pdf_tool_support.h"
 
 using namespace pdf_test;
@@ -135,6 +137,84 @@ TEST_F(PdfDocumentFile, PasswordsEncryptByVersion) {
   }
 }
 
+TEST_F(PdfDocumentFile, Version17EncryptsWithAes256AndUtf8Passwords) {
+  std::string path = dir.file("aes.pdf");
+  std::string user = "Ωmega user";  // no PDFDocEncoding for the Greek letter: fine with AES-256
+  std::string master = "mäster";
+  write_document(path, "compatibility 1.7 masterpassword " + pdf_quote_option(master) + " userpassword " +
+                           pdf_quote_option(user));
+  EXPECT_EQ(read_file(path).substr(0, 8), "%PDF-1.7");
+  command_result shown =
+      run("qpdf --show-encryption --password-mode=bytes --password=" + shell_quote(master) + " " +
+          shell_quote(path));
+  EXPECT_TRUE(has_line(shown.output, "R = 6")) << shown.output;
+  EXPECT_TRUE(has_line(shown.output, "stream encryption method: AESv3")) << shown.output;
+  EXPECT_NE(run("pdfinfo " + shell_quote(path)).status, 0) << "opened without the user password";
+  command_result as_user = run("pdfinfo -upw " + shell_quote(user) + " " + shell_quote(path));
+  EXPECT_EQ(as_user.status, 0) << as_user.output;
+  EXPECT_EQ(
+      run("qpdf --check --password-mode=bytes --password=" + shell_quote(user) + " " + shell_quote(path))
+          .status,
+      0);
+}
+
+// The RC4 revisions take PDFDocEncoding bytes: what a reader makes of the
+// typed password. Poppler uses the bytes it is given as they are.
+TEST_F(PdfDocumentFile, Rc4PasswordsAreInPdfDocEncoding) {
+  std::string path = dir.file("latin.pdf");
+  std::string typed = "pässwörd€";
+  std::string pdfdoc = "p\xe4ssw\xf6rd\xa0";
+  write_document(path, "compatibility 1.4 masterpassword {owner} userpassword " + pdf_quote_option(typed));
+  command_result shown = run("qpdf --show-encryption --password=owner " + shell_quote(path));
+  EXPECT_TRUE(has_line(shown.output, "User password = " + pdfdoc)) << shown.output;
+  EXPECT_EQ(run("pdfinfo -upw " + shell_quote(pdfdoc) + " " + shell_quote(path)).status, 0);
+  EXPECT_NE(run("pdfinfo -upw " + shell_quote(typed) + " " + shell_quote(path)).status, 0);
+}
+
+TEST_F(PdfDocumentFile, Rc4PasswordWithoutPdfDocEncodingIsRefused) {
+  for (std::string version : {"1.3", "1.4", "1.5"}) {
+    SCOPED_TRACE(version);
+    handle p;
+    std::string options = "compatibility " + version + " masterpassword {Ωmega} userpassword {user}";
+    EXPECT_THROW(PDF_begin_document(p, dir.file("refused.pdf").c_str(), 0, options.c_str()), pdf_error);
+    EXPECT_EQ(PDF_get_errnum(p), PDF_ERR_OPTION);
+    std::string message = PDF_get_errmsg(p);
+    EXPECT_TRUE(contains(message, "PDFDocEncoding")) << message;
+    EXPECT_FALSE(contains(message, "mega")) << "the password is never shown: " << message;
+  }
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+// A SOURCE_DATE_EPOCH that would give a malformed date is ignored with a
+// warning; the date is then the current one.
+TEST_F(PdfDocumentFile, UnusableSourceDateEpochGivesTheCurrentDate) {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::string year = std::to_string(utc.tm_year + 1900);
+  for (const char *epoch : {"", "soon", "-5", "12e3", "253402300800", "99999999999999999999999"}) {
+    SCOPED_TRACE(epoch);
+    setenv("SOURCE_DATE_EPOCH", epoch, 1);
+    std::string path = dir.file("dated.pdf");
+    testing::internal::CaptureStderr();
+    write_document(path, "");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(
+        contains(log, "[WARN] PDF_end_document: SOURCE_DATE_EPOCH '" + std::string(epoch) +
+                          "' is not a number of seconds from 1970 to 9999; the current time is used."))
+        << log;
+    std::string bytes = read_file(path);
+    std::size_t at = bytes.find("/CreationDate (D:");
+    ASSERT_NE(at, std::string::npos);
+    std::string date = bytes.substr(at + 15, 18);
+    EXPECT_EQ(date.substr(0, 6), "D:" + year) << date;
+    EXPECT_EQ(date.substr(16, 2), "Z)") << date;
+  }
+  setenv("SOURCE_DATE_EPOCH", "253402300799", 1);  // the last second of 9999
+  write_document(dir.file("last.pdf"), "");
+  EXPECT_TRUE(contains(read_file(dir.file("last.pdf")), "/CreationDate (D:99991231235959Z)"));
+}
+
 TEST_F(PdfDocumentFile, FailedDocumentLeavesNoFileAndKeepsTheOldOne) {
   std::string path = dir.file("kept.pdf");
   { std::ofstream(path) << "older file"; }
@@ -154,20 +234,6 @@ TEST_F(PdfDocumentFile, FailedDocumentLeavesNoFileAndKeepsTheOldOne) {
     EXPECT_THROW(PDF_end_document(p, ""), pdf_error);  // a document without pages is refused
   }
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"kept.pdf"});
-}
-
-TEST_F(PdfDocumentFile, UnwritableTargetIsAKitErrorAtTheEnd) {
-  std::string target = dir.file("a-directory");
-  std::filesystem::create_directory(target);
-  handle p;
-  begin(p, target);
-  PDF_begin_page_ext(p, 100, 100, "");
-  PDF_end_page_ext(p, "");
-  EXPECT_THROW(PDF_end_document(p, ""), pdf_error);
-  EXPECT_EQ(PDF_get_errnum(p), PDF_ERR_IO);
-  EXPECT_STREQ(PDF_get_apiname(p), "PDF_end_document");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"a-directory"});  // no temporary file left
-  EXPECT_TRUE(std::filesystem::is_empty(target));
 }
 
 TEST_F(PdfDocumentFile, CompletedDocumentReplacesTheOldOne) {

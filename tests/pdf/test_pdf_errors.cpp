@@ -132,7 +132,7 @@ TEST(PdfKitErrors, BadCallsThrowAndAreRecorded) {
 TEST(PdfKitErrors, BadDocumentOptionsAndNullHandle) {
   temp_dir dir;
   handle p;
-  EXPECT_THROW(PDF_begin_document(p, dir.file("x.pdf").c_str(), 0, "compatibility 1.7"), pdf_error);
+  EXPECT_THROW(PDF_begin_document(p, dir.file("x.pdf").c_str(), 0, "compatibility 1.6"), pdf_error);
   EXPECT_THROW(PDF_begin_document(p, dir.file("x.pdf").c_str(), 0, "userpassword"), pdf_error);
   EXPECT_TRUE(dir.entries().empty());
   EXPECT_THROW(PDF_fill(nullptr), pdf_error);

@@ -2,12 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "type1.h"
 
 namespace {
 
 const std::string gothic_t1 = "/usr/share/fonts/type1/urw-base35/URWGothic-Book.t1";
+
+std::string read_gothic_file() {
+  std::ifstream in(gothic_t1, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 pdf_type1_font load_gothic() {
   pdf_type1_font font;
@@ -70,31 +77,46 @@ TEST(Type1, PfbAndPfaGiveTheSameParts) {
   }
 }
 
-TEST(Type1, MissingTrailerIsSupplied) {
-  const std::string file = "%!FontType1-1.0: X\ncurrentfile eexec\n\x01\x02\x03\x04\x05";
-  pdf_type1_font f;
-  std::string error;
-  ASSERT_TRUE(pdf_split_type1(file, f, error)) << error;
-  EXPECT_EQ(f.length1, 37u);
-  EXPECT_EQ(part(f, 1), "\x01\x02\x03\x04\x05");
-  const std::string_view trailer = part(f, 2);
-  EXPECT_EQ(std::count(trailer.begin(), trailer.end(), '0'), 512);
-  EXPECT_EQ(trailer.substr(trailer.size() - 12), "cleartomark\n");
-}
-
 struct bad_type1_case {
   const char *what;
   std::string file;
   const char *message;
 };
 
+// A font cut short, or one whose encrypted part is not a font program, is
+// refused rather than embedded as a broken font.
+TEST(Type1, TruncatedAndGarbageFontsAreRefused) {
+  const std::string raw = read_gothic_file();
+  const pdf_type1_font whole = load_gothic();
+  const std::string clear(part(whole, 0)), binary(part(whole, 1)), trailer(part(whole, 2));
+  const std::string garbage = "this is not an encrypted font program at all, but text";
+  const bad_type1_case cases[] = {
+      {"cut in the eexec part", raw.substr(0, raw.size() / 2), "truncated"},
+      {"cut in the trailer zeros", raw.substr(0, clear.size() + binary.size() + 100), "truncated"},
+      {"cut before cleartomark ends", raw.substr(0, raw.size() - 5), "truncated"},
+      {"eexec part cut, trailer kept", clear + binary.substr(0, binary.size() / 2) + trailer, "damaged"},
+      {"garbage binary part", clear + garbage + trailer, "damaged"},
+      {"garbage hexadecimal part", clear + to_hex_lines(garbage) + trailer, "damaged"},
+      {"pfb without trailer", pfb_segment(1, clear) + pfb_segment(2, binary) + "\x80\x03", "truncated"},
+      {"pfa without trailer", clear + to_hex_lines(binary), "truncated"},
+  };
+  for (const auto &c : cases) {
+    pdf_type1_font f;
+    std::string error;
+    EXPECT_FALSE(pdf_split_type1(c.file, f, error)) << c.what;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
 TEST(Type1, DamagedFilesAreRefused) {
   const std::string head = "%!PS-AdobeFont-1.0: X\ncurrentfile eexec\n";
   const bad_type1_case cases[] = {
-      {"empty", "", "no %! header"},
-      {"not PostScript", "hello eexec", "no %! header"},
+      {"empty", "", "no %!PS-AdobeFont or %!FontType1 header"},
+      {"not PostScript", "hello eexec", "no %!PS-AdobeFont or %!FontType1 header"},
+      {"other PostScript", "%!PS-Adobe-3.0\ncurrentfile eexec\n", "no %!PS-AdobeFont or %!FontType1 header"},
       {"no eexec", "%!PS-AdobeFont-1.0: X\n/FontName /X def\n", "no eexec"},
-      {"nothing after eexec", head, "too short"},
+      {"nothing after eexec", head, "no cleartomark trailer"},
+      {"too short an eexec part", head + "abc" + std::string(512, '0') + "cleartomark", "too short"},
       {"bad hex", head + "abcd12zz\n" + std::string(512, '0') + "cleartomark", "invalid character"},
       {"odd hex", head + "abcd123\n" + std::string(512, '0') + "cleartomark", "odd number"},
       {"pfb header cut", "\x80", "bad PFB segment header"},
