@@ -75,6 +75,7 @@ bool open_temporary(pdf_atomic_output &out, const std::string &target) {
   out.file_name = name_in_directory(target);
   if (out.file_name.empty() || out.file_name == "." || out.file_name == "..") return fail(out, EISDIR);
   std::string directory = directory_of(target);
+  out.directory = directory;
   out.dir_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (out.dir_fd < 0) return fail(out, errno);
   std::string pattern = directory + "/.tq-XXXXXX";
@@ -136,6 +137,7 @@ pdf_atomic_output &pdf_atomic_output::operator=(pdf_atomic_output &&other) noexc
   pdf_atomic_discard(*this);
   path = std::move(other.path);
   temp_name = std::move(other.temp_name);
+  directory = std::move(other.directory);
   file_name = std::move(other.file_name);
   buffer = std::move(other.buffer);
   error = std::move(other.error);

@@ -14,6 +14,7 @@ struct pdf_atomic_output {
   std::string path;       // as the caller gave it, for messages
   std::string temp_name;  // the temporary file in the target's directory; empty when writing straight
   std::string file_name;  // the target's name in that directory
+  std::string directory;  // that directory; empty when writing straight
   int dir_fd = -1;        // the target's directory
   int fd = -1;            // what is being written
   int cleanup_slot = -1;  // see pdf_temp_cleanup_register

@@ -9,13 +9,11 @@
 namespace {
 
 // The spill file goes beside the temporary output file, in a directory known
-// to be writable; without one, in the system's temporary directory.
+// to be writable; when the output is written straight into a device or FIFO,
+// in the system's temporary directory.
 std::string spill_directory(const pdf_document &doc) {
-  std::string path = doc.output.temp_path;
-  if (path.empty()) return std::filesystem::temp_directory_path().string();
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  if (doc.output.directory.empty()) return std::filesystem::temp_directory_path().string();
+  return doc.output.directory;
 }
 
 }  // namespace
