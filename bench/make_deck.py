@@ -5,6 +5,8 @@ Usage: bench/make_deck.py KIND COUNT OUTPUT.xml
   KIND typical  COUNT cards on A4 with back pages: each card names a template
                 of a rounded frame, shapes, a declared image and texts with
                 computed values, and sets a few variables of its own.
+  KIND opentype the typical deck with every text in an OpenType font
+                (examples/fonts/C059-Roman.otf) instead of Helvetica.
   KIND flow     one long text (about 40 words per card) defined once and
                 flowed through a text area on each of COUNT cards.
 Images are looked up in examples/images, so run from the repository root.
@@ -92,11 +94,17 @@ def flow(count):
     return "".join(out)
 
 
+def opentype(count):
+    fonts = '  <fonts default="Body"><font id="Body" file="examples/fonts/C059-Roman.otf"/></fonts>'
+    text = typical(count).replace('  <fonts default="Helvetica"/>', fonts, 1)
+    return text.replace('font="Helvetica-Bold"', 'font="Body"')
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("typical", "flow"):
+    kinds = {"typical": typical, "opentype": opentype, "flow": flow}
+    if len(sys.argv) != 4 or sys.argv[1] not in kinds:
         sys.exit(__doc__)
-    count = int(sys.argv[2])
-    text = typical(count) if sys.argv[1] == "typical" else flow(count)
+    text = kinds[sys.argv[1]](int(sys.argv[2]))
     with open(sys.argv[3], "w") as f:
         f.write(text)
 

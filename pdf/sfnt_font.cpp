@@ -233,9 +233,15 @@ void pdf_hb_deleter::operator()(hb_font_t *font) const {
 }
 
 bool pdf_sfnt_load(const std::string &path, unsigned index, pdf_sfnt_font &out, std::string &error) {
+  std::string data;
+  if (!pdf_read_file(path, data, error)) return false;
   out.path = path;
+  return pdf_sfnt_open(std::move(data), index, out, error);
+}
+
+bool pdf_sfnt_open(std::string data, unsigned index, pdf_sfnt_font &out, std::string &error) {
+  out.data = std::move(data);
   out.index = index;
-  if (!pdf_read_file(path, out.data, error)) return false;
   return open_face(out, error);
 }
 

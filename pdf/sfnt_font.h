@@ -61,6 +61,8 @@ struct pdf_sfnt_font {
 // Unicode cmap, no scalable outlines (bitmap or colour only, or CFF2), or
 // its licence forbids embedding.
 bool pdf_sfnt_load(const std::string &path, unsigned index, pdf_sfnt_font &out, std::string &error);
+// The same from the bytes of a font file.
+bool pdf_sfnt_open(std::string data, unsigned index, pdf_sfnt_font &out, std::string &error);
 
 // True when the font maps `c` to a glyph.
 bool pdf_sfnt_has_char(const pdf_sfnt_font &font, char32_t c);

@@ -74,6 +74,10 @@ for count in $counts; do
   rate=$(awk -v n="$count" -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? n / s : 0) }')
   row "deck $count cards ($pages pages)" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/deck.pdf")"
 done
+python3 bench/make_deck.py opentype 1000 "$work/otf.xml"
+timed "$work/run.log" "$build/tavroquenel" -i "$work/otf.xml" -o "$work/otf.pdf"
+rate=$(awk -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? 1000 / s : 0) }')
+row "deck 1000 cards, OpenType font" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/otf.pdf")"
 python3 bench/make_deck.py flow 500 "$work/flow.xml"
 timed "$work/run.log" "$build/tavroquenel" -i "$work/flow.xml" -o "$work/flow.pdf"
 rate=$(awk -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? 500 / s : 0) }')

@@ -23,9 +23,9 @@ void free_string(void *text, void *) {
 }
 
 void free_texts(tq_main *main) {
-  char *texts[] = {main->author,          main->title,         main->subject,     main->keywords,
-                   main->copyright,       main->version,       main->lang,        main->note,
-                   main->master_password, main->user_password, main->default_font};
+  char *texts[] = {main->author,          main->title,         main->subject,      main->keywords,
+                   main->copyright,       main->version,       main->lang,         main->note,
+                   main->master_password, main->user_password, main->default_font, main->fallback_fonts};
   for (char *text : texts) free(text);
 }
 
@@ -44,6 +44,7 @@ void tq_free_font(tq_font *font) {
   free(font->id);
   free(font->metrics);
   free(font->outline);
+  free(font->file);
   free(font);
 }
 

@@ -37,6 +37,8 @@ struct tq_font {
   int32_t handle;
   char *metrics;
   char *outline;
+  char *file;     // a TrueType/OpenType file (declared with `file`), else null
+  int32_t index;  // the face of a collection file
 };
 
 struct tq_image {
@@ -77,7 +79,8 @@ struct tq_main {
   yvect_t include_paths;  // owned strings
   yvect_t image_paths;
   yvect_t font_paths;
-  yvect_t text_defs;  // owned tq_text_def
+  yvect_t text_defs;     // owned tq_text_def
+  char *fallback_fonts;  // the `fallback` list of `fonts`: font ids tried for missing characters
 };
 
 void tq_free_deck(tq_deck *deck);

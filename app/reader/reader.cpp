@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "conf_query.h"
-#include "expr/expr.h"
 #include "deck_reader.h"
+#include "expr/expr.h"
 #include "resources.h"
 #include "ylog.h"
 #include "ymalloc.h"
@@ -192,6 +192,11 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
   if (default_font) {
     free(main->default_font);
     main->default_font = default_font;
+  }
+  char *fallback = fonts ? ydom_node_get_attribute(fonts, "fallback") : nullptr;
+  if (fallback) {
+    free(main->fallback_fonts);
+    main->fallback_fonts = fallback;
   }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
     if (is_named(element, "font"))
