@@ -178,7 +178,8 @@ int find_request(const pdf_document &doc, const std::string &request) {
 
 int add_font(pdf_document &doc, pdf_loaded_font font, QPDFObjectHandle object) {
   int handle = static_cast<int>(doc.fonts.fonts.size());
-  font.resource_name = "F" + std::to_string(handle);
+  font.resource_name = 'F';
+  font.resource_name += std::to_string(handle);
   font.object = object;
   pdf_add_resource(doc, "/Font", font.resource_name, object);
   doc.fonts.fonts.push_back(std::move(font));

@@ -121,6 +121,16 @@ bool open_with_harfbuzz(pdf_sfnt_font &out, std::string &error) {
     error = "HarfBuzz finds no glyphs in it";
     return false;
   }
+  // FreeType may make up a Unicode charmap from glyph names; the shaping
+  // needs the font's own.
+  hb_set_t *unicodes = hb_set_create();
+  hb_face_collect_unicodes(out.face.get(), unicodes);
+  const bool mapped = !hb_set_is_empty(unicodes);
+  hb_set_destroy(unicodes);
+  if (!mapped) {
+    error = "no Unicode cmap";
+    return false;
+  }
   hb_font_set_scale(out.font.get(), static_cast<int>(hb_face_get_upem(out.face.get())),
                     static_cast<int>(hb_face_get_upem(out.face.get())));
   return true;
@@ -251,8 +261,7 @@ bool pdf_sfnt_has_char(const pdf_sfnt_font &font, char32_t c) {
 }
 
 const pdf_shaped_segment &pdf_sfnt_shape(pdf_sfnt_font &font, std::u32string_view text) {
-  std::u32string key(text);
-  auto found = font.shaped.find(key);
+  auto found = font.shaped.find(text);
   if (found != font.shaped.end()) return found->second;
   hb_buffer_guard buffer;
   hb_buffer_add_utf32(buffer.buffer, reinterpret_cast<const uint32_t *>(text.data()),
@@ -275,7 +284,7 @@ const pdf_shaped_segment &pdf_sfnt_shape(pdf_sfnt_font &font, std::u32string_vie
     segment.glyphs.push_back(glyph);
   }
   record_used(font, text, info, count);
-  return font.shaped.emplace(std::move(key), std::move(segment)).first->second;
+  return font.shaped.emplace(std::u32string(text), std::move(segment)).first->second;
 }
 
 std::string pdf_sfnt_subset(const pdf_sfnt_font &font) {

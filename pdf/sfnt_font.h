@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ struct pdf_shaped_segment {
   int blanks = 0;      // glyphs standing for U+0020, which word spacing widens
 };
 
+// Lets the shaping cache be searched with a view, without a copy of the key.
+struct pdf_text_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::u32string_view text) const { return std::hash<std::u32string_view>{}(text); }
+};
+
 struct pdf_hb_deleter {
   void operator()(hb_blob_t *blob) const;
   void operator()(hb_face_t *face) const;
@@ -51,9 +58,10 @@ struct pdf_sfnt_font {
   unsigned units_per_em = 1000;
   unsigned glyph_count = 0;
   pdf_font_metrics metrics;  // descriptor values in 1/1000 em; widths unused
-  std::unordered_map<std::u32string, pdf_shaped_segment> shaped;  // cache by segment text
-  std::map<uint32_t, std::u32string> used;                        // glyph -> the text it shows (ToUnicode)
-  std::map<uint32_t, double> widths;                              // glyph -> its advance in 1/1000 em
+  std::unordered_map<std::u32string, pdf_shaped_segment, pdf_text_hash, std::equal_to<>>
+      shaped;                               // cache by segment text
+  std::map<uint32_t, std::u32string> used;  // glyph -> the text it shows (ToUnicode)
+  std::map<uint32_t, double> widths;        // glyph -> its advance in 1/1000 em
 };
 
 // Reads face `index` of the font file at `path`. False with `error` set to

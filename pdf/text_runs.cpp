@@ -90,13 +90,21 @@ void replace_missing(const pdf_loaded_font &font, pdf_prepared_text &out, std::s
   }
 }
 
-// Text that is not UTF-8 comes from single-byte decks: a single-byte font
-// takes its bytes as codes, as it always did.
+// Text that is not UTF-8 comes from single-byte decks: one character per
+// byte, read as Latin-1.
+std::u32string bytes_as_chars(std::string_view text) {
+  std::u32string chars;
+  chars.reserve(text.size());
+  for (char byte : text) chars.push_back(static_cast<unsigned char>(byte));
+  return chars;
+}
+
+// A single-byte font takes the bytes of such text as codes, as it always
+// did.
 pdf_prepared_text prepare_single_bytes(std::string_view text, int font) {
   pdf_prepared_text out;
   out.codes.assign(text);
-  out.chars.reserve(text.size());
-  for (char byte : text) out.chars.push_back(static_cast<unsigned char>(byte));
+  out.chars = bytes_as_chars(text);
   out.font.assign(text.size(), font);
   return out;
 }
@@ -126,11 +134,7 @@ pdf_prepared_text pdf_prepare_text(pdf_document &doc, std::string_view text, int
   std::optional<std::u32string> decoded = pdf_decode_utf8(text);
   if (!decoded && !primary.sfnt) return prepare_single_bytes(text, font);
   pdf_prepared_text out;
-  if (decoded) {
-    out.chars = std::move(*decoded);
-  } else {
-    for (char byte : text) out.chars.push_back(static_cast<unsigned char>(byte));
-  }
+  out.chars = decoded ? std::move(*decoded) : bytes_as_chars(text);
   out.font.assign(out.chars.size(), font);
   out.codes.assign(out.chars.size(), '\0');
   std::vector<int> candidates{font};

@@ -47,8 +47,10 @@ void set_fallback_fonts(tq_main *main) {
     std::size_t end = list.find_first_of(", \t\r\n", begin);
     if (end == std::string::npos) end = list.size();
     const int handle = tq_get_font(main, list.substr(begin, end - begin).c_str());
-    if (handle >= 0) handles += (handles.empty() ? "" : " ") + std::to_string(handle);
     pos = end;
+    if (handle < 0) continue;
+    if (!handles.empty()) handles += ' ';
+    handles += std::to_string(handle);
   }
   PDF_set_parameter(main->pdf, "fallbackfonts", handles.c_str());
 }

@@ -45,6 +45,33 @@ std::string text_of(const std::string &pdf) {
   return run("pdftotext -layout " + shell_quote(pdf) + " - 2>/dev/null").output;
 }
 
+// DejaVu Sans with one change in its table directory or OS/2 table: a
+// table renamed, or the embedding licence bits set.
+std::string patched_dejavu(const temp_dir &dir, const std::string &name, const std::string &table,
+                           const std::string &new_tag, uint16_t fs_type) {
+  std::string font = read_file(kDejaVu);
+  const auto be32 = [&font](std::size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(font[at])) << 24 |
+           static_cast<uint32_t>(static_cast<unsigned char>(font[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(font[at + 2])) << 8 |
+           static_cast<unsigned char>(font[at + 3]);
+  };
+  const unsigned tables = static_cast<unsigned char>(font[4]) << 8 | static_cast<unsigned char>(font[5]);
+  for (unsigned i = 0; i < tables; ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    if (font.compare(entry, 4, table) != 0) continue;
+    if (!new_tag.empty()) font.replace(entry, 4, new_tag);
+    const std::size_t os2 = be32(entry + 8);
+    if (fs_type != 0) {
+      font[os2 + 8] = static_cast<char>(fs_type >> 8);
+      font[os2 + 9] = static_cast<char>(fs_type & 0xFF);
+    }
+  }
+  std::string path = dir.file(name);
+  std::ofstream(path, std::ios::binary) << font;
+  return path;
+}
+
 std::vector<std::string> warnings;
 void capture(const char *line) {
   warnings.emplace_back(line);
@@ -212,6 +239,10 @@ TEST(PdfSfnt, UnusableFontFilesAreRefusedWithTheirReason) {
       {truncated, "", ""},
       {"/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", "", "not a TrueType or OpenType font"},
       {kDejaVu, "index 3", "no face 3"},
+      {patched_dejavu(dir, "nocmap.ttf", "cmap", "xmap", 0), "", "no Unicode cmap"},
+      {patched_dejavu(dir, "restricted.ttf", "OS/2", "", 0x0002), "", "licence forbids embedding"},
+      {patched_dejavu(dir, "bitmaps.ttf", "OS/2", "", 0x0200), "", "licence forbids embedding"},
+      {patched_dejavu(dir, "noglyf.ttf", "glyf", "xlyf", 0), "", "no outlines"},
   };
   handle p;
   begin(p, dir.file("refused.pdf"));
