@@ -112,7 +112,7 @@ TEST_F(FontFiles, CharacterNoFontHasIsReplacedAndWarnedOncePerFont) {
 TEST_F(FontFiles, UnusableDeclarationsAreReportedAndTheirTextsSkipped) {
   std::string corrupt = dir_.file("corrupt.ttf");
   std::ofstream(corrupt) << "not a font";
-  const std::string fonts = R"(<fonts default="Helvetica">)"
+  const std::string fonts = R"(<fonts default="Helvetica" fallback="Nope,,Corrupt">)"
                             R"(<font id="Both" file=")" +
                             kDejaVu +
                             R"(" outline="x.t1" metrics="x.afm"/>)"
@@ -136,6 +136,7 @@ TEST_F(FontFiles, UnusableDeclarationsAreReportedAndTheirTextsSkipped) {
                                "': not a font file, or a corrupt one.\n"))
       << run.log;
   EXPECT_TRUE(has(run.log, "[WARN] tq_get_font: Unable to find the font 'Corrupt'.\n")) << run.log;
+  EXPECT_TRUE(has(run.log, "[WARN] tq_get_font: Unable to find the font 'Nope'.\n")) << run.log;
   EXPECT_TRUE(has(text_of(run.pdf), "fine")) << text_of(run.pdf);
   EXPECT_FALSE(has(text_of(run.pdf), "corrupt")) << text_of(run.pdf);
 }
