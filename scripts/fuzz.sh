@@ -99,7 +99,8 @@ seed_corpus() {
         printf 'cleartomark\n'; } >"$dir/raw.t1"
       head -c 4000 "$root"/examples/fonts/*.t1 >"$dir/head.t1" ;;
     font)  # face 0 of small fonts of both outline kinds, and a cut one
-      { printf '\0'; cat "$root"/examples/fonts/*.ttf; } >"$dir/truetype.ttf"
+      { printf '\0'; cat /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf; } >"$dir/truetype.ttf"
+      { printf '\0'; cat "$root"/examples/fonts/*.otf; } >"$dir/example.otf"
       { printf '\0'; head -c 20000 /usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf; } >"$dir/cut.otf"
       { printf '\0'; cat /usr/share/fonts/opentype/urw-base35/D050000L.otf; } >"$dir/dingbats.otf" ;;
     eval_attribute)
@@ -138,6 +139,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$findings"
   max_len=65536
   [[ $target == deck ]] && max_len=32768
+  [[ $target == font ]] && max_len=409600  # whole fonts, the TrueType seed included
   echo "== running fuzz_$target for ${seconds}s" >&2
   set +e
   (cd "$findings" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
