@@ -5,6 +5,8 @@ Usage: bench/make_deck.py KIND COUNT OUTPUT.xml
   KIND typical  COUNT cards on A4 with back pages: each card names a template
                 of a rounded frame, shapes, a declared image and texts with
                 computed values, and sets a few variables of its own.
+  KIND opentype the typical deck with every text in an OpenType font
+                (examples/fonts/C059-Roman.otf) instead of Helvetica.
   KIND flow     one long text (about 40 words per card) defined once and
                 flowed through a text area on each of COUNT cards.
   KIND rich     COUNT poker cards on A4 with back pages: each card names two
@@ -161,7 +163,13 @@ def distinct(count):
     return "".join(out)
 
 
-KINDS = {"typical": typical, "flow": flow, "rich": rich, "distinct": distinct}
+def opentype(count):
+    fonts = '  <fonts default="Body"><font id="Body" file="examples/fonts/C059-Roman.otf"/></fonts>'
+    text = typical(count).replace('  <fonts default="Helvetica"/>', fonts, 1)
+    return text.replace('font="Helvetica-Bold"', 'font="Body"')
+
+
+KINDS = {"typical": typical, "opentype": opentype, "flow": flow, "rich": rich, "distinct": distinct}
 
 
 def main():

@@ -1,5 +1,7 @@
 // XML escaping of texts: the DOM keeps text and attribute values escaped and
 // decodes them when they are read.
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,43 @@ constexpr named_entity named_entities[] = {
     {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
 };
 
+// The code point of a character reference's number, decimal or "x" and
+// hexadecimal: 0 for a number that is none, U+FFFD for a surrogate or a
+// number past U+10FFFF.
+unsigned long reference_code_point(const char *number) {
+  const bool hex = *number == 'x' || *number == 'X';
+  const char *digits = hex ? number + 1 : number;
+  if (!isxdigit(static_cast<unsigned char>(*digits))) return 0;
+  errno = 0;
+  const unsigned long value = strtoul(digits, nullptr, hex ? 16 : 10);
+  if (errno == ERANGE || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0xFFFD;
+  return value;
+}
+
+// Writes `c` as UTF-8. A zero would end the text early, so it produces
+// nothing. The reference it comes from is never shorter than its encoding,
+// so decoding never lengthens the text.
+void append_utf8(char **out, unsigned long c) {
+  char *o = *out;
+  if (c == 0) return;
+  if (c < 0x80) {
+    *o++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (c >> 6));
+    *o++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (c >> 12));
+    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (c >> 18));
+    *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  *out = o;
+}
+
 // Decodes the reference at `p` (which starts with "&") into `out`. Returns the
 // number of characters consumed, or 0 when the "&" is an ordinary character.
 size_t decode_reference(const char *p, char **out) {
@@ -48,10 +87,7 @@ size_t decode_reference(const char *p, char **out) {
   if (p[1] != '#') return 0;
   const char *end = strchr(p + 2, ';');
   if (!end) return 0;
-  // The number's low 8 bits give the character; a zero byte would end the
-  // text early, so a reference that gives 0 produces nothing.
-  char c = static_cast<char>(strtol(p + 2, nullptr, 10) & 0xFF);
-  if (c) *(*out)++ = c;
+  append_utf8(out, reference_code_point(p + 2));
   return static_cast<size_t>(end - p) + 1;
 }
 

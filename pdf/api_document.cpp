@@ -5,6 +5,7 @@
 
 #include "document_writer.h"
 #include "kit_error.h"
+#include "number_format.h"
 #include "option_list.h"
 #include "pdflib.h"
 
@@ -28,6 +29,19 @@ std::pair<std::string, std::string> font_file_entry(const std::string &value, co
   if (equals == 0 || equals == std::string::npos || equals + 1 == value.size())
     pdf_fail(PDF_ERR_PARAMETER, "Parameter '%s' must be 'name=file', not '%s'.", key, value.c_str());
   return {value.substr(0, equals), value.substr(equals + 1)};
+}
+
+// "fallbackfonts": font handles separated by blanks, each loaded already.
+std::vector<int> font_handles(pdf_document &doc, const std::string &value) {
+  std::vector<int> handles;
+  for (double number : pdf_option_number_list(value, "fallbackfonts")) {
+    const int handle = static_cast<int>(number);
+    if (handle != number)
+      pdf_fail(PDF_ERR_HANDLE, "Font handle %s is not valid.", pdf_number_text(number).c_str());
+    pdf_font_at(doc, handle);
+    handles.push_back(handle);
+  }
+  return handles;
 }
 
 bool flag_value(const std::string &value, const char *key) {
@@ -102,6 +116,7 @@ void PDF_end_document(PDF *p, const char *optlist) {
       pdf_fail(PDF_ERR_SCOPE, "No document open, or a page is still open.");
     pdf_parse_options(optlist, {});
     try {
+      pdf_fonts_finish(*p->doc);
       pdf_document_write(*p->doc);
     } catch (...) {
       end_open_document(p);
@@ -134,6 +149,8 @@ void PDF_set_parameter(PDF *p, const char *key, const char *value) {
       p->font_files.afm.push_back(font_file_entry(text, "FontAFM"));
     else if (pdf_iequals(name, "FontOutline"))
       p->font_files.outline.push_back(font_file_entry(text, "FontOutline"));
+    else if (pdf_iequals(name, "fallbackfonts"))
+      pdf_require_document(p).fallback_fonts = font_handles(pdf_require_document(p), text);
     else if (pdf_iequals(name, "underline"))
       p->text.underline = flag_value(text, "underline");
     else if (pdf_iequals(name, "overline"))

@@ -52,8 +52,8 @@ double PDF_stringwidth(PDF *p, const char *text, int font, double fontsize) {
     pdf_text_state state = p->text;
     state.font = font;
     state.size = fontsize;
-    const pdf_loaded_font &loaded = pdf_font_at(doc, font);
-    return pdf_current_text_width(doc, state, pdf_encode_text(text ? text : "", loaded.metrics.encoding));
+    pdf_prepared_text prepared = pdf_prepare_text(doc, text ? text : "", font, "PDF_stringwidth");
+    return pdf_prepared_width(doc, state, prepared, 0, prepared.chars.size());
   });
 }
 
@@ -64,16 +64,20 @@ int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double 
     pdf_document &doc = blind ? pdf_require_document(p) : pdf_require_page_no_path(p);
     require_finite({left, bottom, width, height});
     pdf_box_align align = box_align(hmode);
-    const pdf_loaded_font &font = current_font(doc, p->text);
-    std::string encoded = pdf_encode_text(text ? text : "", font.metrics.encoding);
+    current_font(doc, p->text);
     const pdf_text_state &state = p->text;
+    pdf_prepared_text prepared = pdf_prepare_text(doc, text ? text : "", state.font, "PDF_show_boxed");
+    const std::u32string_view chars(prepared.chars);
     double leading = state.leading < 0 ? state.size : state.leading;
-    auto width_of = [&](std::string_view run) { return pdf_current_text_width(doc, state, run); };
-    pdf_box_layout layout = pdf_layout_box(encoded, width, height, state.size, leading, align, width_of);
+    auto width_of = [&](std::u32string_view run) {
+      const auto begin = static_cast<std::size_t>(run.data() - chars.data());
+      return pdf_prepared_width(doc, state, prepared, begin, begin + run.size());
+    };
+    pdf_box_layout layout = pdf_layout_box(chars, width, height, state.size, leading, align, width_of);
     if (!blind) {
       for (const pdf_layout_line &line : layout.lines)
-        pdf_draw_text_line(doc, state, std::string_view(encoded).substr(line.begin, line.length),
-                           left + line.x, bottom + line.baseline, line.word_spacing);
+        pdf_draw_text_line(doc, state, prepared, line.begin, line.begin + line.length, left + line.x,
+                           bottom + line.baseline, line.word_spacing);
     }
     return layout.leftover;
   });
@@ -85,10 +89,11 @@ void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, con
     require_finite({x, y});
     pdf_parse_options(optlist, {});
     if (len < 0) pdf_fail(PDF_ERR_PARAMETER, "Negative string length %d.", len);
-    const pdf_loaded_font &font = current_font(doc, p->text);
+    current_font(doc, p->text);
     std::string_view given = text == nullptr ? ""
                              : len > 0       ? std::string_view(text, len)
                                              : std::string_view(text);
-    pdf_draw_text_line(doc, p->text, pdf_encode_text(given, font.metrics.encoding), x, y, 0);
+    pdf_prepared_text prepared = pdf_prepare_text(doc, given, p->text.font, "PDF_fit_textline");
+    pdf_draw_text_line(doc, p->text, prepared, 0, prepared.chars.size(), x, y, 0);
   });
 }

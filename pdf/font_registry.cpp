@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include "afm.h"
-#include "pdf_document.h"
 #include "flate.h"
 #include "kit_error.h"
 #include "number_format.h"
 #include "option_list.h"
+#include "pdf_document.h"
 #include "type1.h"
 
 namespace {
@@ -66,8 +66,9 @@ QPDFObjectHandle font_file_stream(pdf_document &doc, const pdf_type1_font &progr
   return stream;
 }
 
-QPDFObjectHandle font_descriptor(pdf_document &doc, const pdf_font_metrics &m,
-                                 const pdf_type1_font *program) {
+}  // namespace
+
+QPDFObjectHandle pdf_font_descriptor(const pdf_font_metrics &m) {
   QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
   d.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
   d.replaceKey("/FontName", name_object(m.name));
@@ -81,6 +82,14 @@ QPDFObjectHandle font_descriptor(pdf_document &doc, const pdf_font_metrics &m,
   d.replaceKey("/CapHeight", real(m.cap_height));
   d.replaceKey("/XHeight", real(m.x_height));
   d.replaceKey("/StemV", real(m.stem_v));
+  return d;
+}
+
+namespace {
+
+QPDFObjectHandle font_descriptor(pdf_document &doc, const pdf_font_metrics &m,
+                                 const pdf_type1_font *program) {
+  QPDFObjectHandle d = pdf_font_descriptor(m);
   if (program != nullptr) d.replaceKey("/FontFile", font_file_stream(doc, *program));
   return doc.qpdf.makeIndirectObject(d);
 }
@@ -147,26 +156,81 @@ bool is_known_encoding(const std::string &encoding) {
          pdf_iequals(encoding, "iso8859-15") || pdf_iequals(encoding, "builtin");
 }
 
-bool wants_embedding(const char *optlist) {
-  pdf_option_list options = pdf_parse_options(optlist, {"embedding"});
+bool wants_embedding(const pdf_option_list &options) {
   const std::string *embedding = pdf_find_option(options, "embedding");
   return embedding != nullptr && pdf_option_bool(*embedding, "embedding");
+}
+
+unsigned face_index(const pdf_option_list &options) {
+  const std::string *index = pdf_find_option(options, "index");
+  if (index == nullptr) return 0;
+  const double value = pdf_option_number(*index, "index");
+  if (!(value >= 0 && value <= 65535) || value != static_cast<unsigned>(value))
+    pdf_fail(PDF_ERR_OPTION, "Option 'index' must be a face number, not '%s'.", index->c_str());
+  return static_cast<unsigned>(value);
+}
+
+int find_request(const pdf_document &doc, const std::string &request) {
+  for (std::size_t i = 0; i < doc.fonts.fonts.size(); ++i)
+    if (doc.fonts.fonts[i].request == request) return static_cast<int>(i);
+  return -1;
+}
+
+int add_font(pdf_document &doc, pdf_loaded_font font, QPDFObjectHandle object) {
+  int handle = static_cast<int>(doc.fonts.fonts.size());
+  font.resource_name = 'F';
+  font.resource_name += std::to_string(handle);
+  font.object = object;
+  pdf_add_resource(doc, "/Font", font.resource_name, object);
+  doc.fonts.fonts.push_back(std::move(font));
+  return handle;
+}
+
+// A TrueType/OpenType font: its file is read and checked now; its Type0
+// dictionary is completed when the document ends and the glyphs are known.
+int load_sfnt(pdf_document &doc, const pdf_font_files &files, const std::string &name, unsigned index,
+              std::string &error) {
+  const std::string *file = declared_file(files.outline, name);
+  if (file == nullptr) {
+    error = "No font file declared for font '" + name + "'.";
+    return -1;
+  }
+  std::string path = resolve_file(files, *file);
+  if (path.empty()) {
+    error = "file not found";
+    return -1;
+  }
+  std::string request = "sfnt\n" + path + '\n' + std::to_string(index);
+  if (int handle = find_request(doc, request); handle >= 0) return handle;
+  auto sfnt = std::make_shared<pdf_sfnt_font>();
+  if (!pdf_sfnt_load(path, index, *sfnt, error)) return -1;
+  pdf_loaded_font font;
+  font.name = name;
+  font.request = std::move(request);
+  font.metrics = sfnt->metrics;
+  font.sfnt = sfnt;
+  QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+  return add_font(doc, std::move(font), doc.qpdf.makeIndirectObject(dict));
 }
 
 }  // namespace
 
 int pdf_font_load(pdf_document &doc, const pdf_font_files &files, const std::string &name,
                   const std::string &encoding, const char *optlist, std::string &error) {
-  bool embed = wants_embedding(optlist);
+  pdf_option_list options = pdf_parse_options(optlist, {"embedding", "index"});
+  bool embed = wants_embedding(options);
+  if (pdf_iequals(encoding, "unicode")) return load_sfnt(doc, files, name, face_index(options), error);
   if (!is_known_encoding(encoding)) {
     error = "Unknown encoding '" + encoding + "'.";
     return -1;
   }
   std::string request = name + '\n' + encoding + '\n' + (embed ? "1" : "0");
-  for (std::size_t i = 0; i < doc.fonts.fonts.size(); ++i)
-    if (doc.fonts.fonts[i].request == request) return static_cast<int>(i);
+  if (int handle = find_request(doc, request); handle >= 0) return handle;
 
   pdf_loaded_font font;
+  font.name = name;
   QPDFObjectHandle dict;
   if (declared_file(files.afm, name) != nullptr) {
     if (!load_declared(doc, files, name, embed, font, dict, error)) return -1;
@@ -176,12 +240,8 @@ int pdf_font_load(pdf_document &doc, const pdf_font_files &files, const std::str
     error = "Font '" + name + "' not found.";
     return -1;
   }
-  int handle = static_cast<int>(doc.fonts.fonts.size());
   font.request = std::move(request);
-  font.resource_name = "F" + std::to_string(handle);
-  pdf_add_resource(doc, "/Font", font.resource_name, doc.qpdf.makeIndirectObject(dict));
-  doc.fonts.fonts.push_back(std::move(font));
-  return handle;
+  return add_font(doc, std::move(font), doc.qpdf.makeIndirectObject(dict));
 }
 
 const pdf_loaded_font &pdf_font_at(const pdf_document &doc, int handle) {

@@ -1,19 +1,26 @@
-// Fonts loaded into a document: the fourteen standard fonts (not embedded)
-// and declared Type 1 fonts (AFM metrics + outline, embedded whole).
+// Fonts loaded into a document: the fourteen standard fonts (not embedded),
+// declared Type 1 fonts (AFM metrics + outline, embedded whole) and
+// TrueType/OpenType fonts (embedded as subsets when the document ends).
 #pragma once
 
+#include <memory>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 #include <vector>
 
 #include "font_metrics.h"
+#include "sfnt_font.h"
 
 struct pdf_document;
 struct pdf_font_files;
 
 struct pdf_loaded_font {
+  std::string name;           // as given to PDF_load_font
   std::string request;        // name and encoding asked for; a repeat gets the same handle
   std::string resource_name;  // "F0", "F1", ...
   pdf_font_metrics metrics;
+  std::shared_ptr<pdf_sfnt_font> sfnt;  // TrueType/OpenType fonts only
+  QPDFObjectHandle object;              // their Type0 dictionary, completed by pdf_fonts_finish
 };
 
 struct pdf_font_registry {
@@ -24,9 +31,20 @@ struct pdf_font_registry {
 // embedding) first, else one of the standard fonts. Returns the handle, or -1
 // with `error` set when the font or its files cannot be found or read.
 // Encoding: "host", "winansi", "iso8859-15" or "builtin"; options
-// "embedding true|false". Malformed options are kit errors.
+// "embedding true|false". Encoding "unicode" loads the TrueType/OpenType
+// file declared through FontOutline, face "index N" (default 0); the same
+// file and face loaded again gives the same handle. Malformed options are
+// kit errors.
 int pdf_font_load(pdf_document &doc, const pdf_font_files &files, const std::string &name,
                   const std::string &encoding, const char *optlist, std::string &error);
 
 // The loaded font of a handle; an unknown handle is a kit error.
 const pdf_loaded_font &pdf_font_at(const pdf_document &doc, int handle);
+
+// A font descriptor dictionary (direct) with the values of `metrics`,
+// without a font file.
+QPDFObjectHandle pdf_font_descriptor(const pdf_font_metrics &metrics);
+
+// Writes the subsets, widths, descriptors and ToUnicode maps of the
+// TrueType/OpenType fonts, once every text has been shaped.
+void pdf_fonts_finish(pdf_document &doc);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,8 @@ struct pdf_document {
   pdf_font_registry fonts;
   pdf_image_registry images;
   pdf_gstate_registry gstates;
+  std::vector<int> fallback_fonts;  // fonts tried in order for characters a text's font lacks
+  std::set<std::pair<int, char32_t>> missing_characters;  // (font, character) already reported
 };
 
 // Where declared font files are looked for (PDF_set_parameter keys SearchPath,

@@ -2,6 +2,9 @@
 #include "text_draw.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "number_format.h"
 
 namespace {
 
@@ -40,16 +43,68 @@ void set_spacing(pdf_content_stream &content, double charspacing, double wordspa
   content.op({scaling}, "Tz");
 }
 
-}  // namespace
-
-double pdf_current_text_width(const pdf_document &doc, const pdf_text_state &text, std::string_view encoded) {
-  const pdf_font_metrics &metrics = pdf_font_at(doc, text.font).metrics;
-  return pdf_text_width(metrics, encoded, text.size, text.charspacing, text.wordspacing, text.horizscaling);
+// Appends the glyph id as four hex digits.
+void append_glyph(std::string &out, uint32_t gid) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(gid >> shift) & 0xF];
 }
 
-void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, std::string_view encoded, double x,
-                        double y, double extra_word_spacing) {
-  if (encoded.empty()) return;
+// The glyphs of a shaped segment as TJ arrays. PDF advances each glyph by
+// its width in the font's /W array; the shaped advance and offsets (kerning,
+// mark placement) are the difference, written as TJ adjustments, and
+// vertical offsets as a text rise. Word spacing does not apply to two-byte
+// codes, so it is written as an adjustment after each blank.
+std::string glyph_operations(const pdf_shaped_segment &segment, const pdf_sfnt_font &font, double size,
+                             double word_spacing) {
+  std::string out;
+  std::string array;
+  bool in_string = false;
+  double rise = 0;
+  auto adjust = [&](double thousandths) {
+    if (std::abs(thousandths) < 0.00005) return;
+    if (in_string) array += '>';
+    in_string = false;
+    array += ' ';
+    pdf_append_number(array, thousandths);
+    array += ' ';
+  };
+  auto flush = [&] {
+    if (in_string) array += '>';
+    in_string = false;
+    if (!array.empty()) out += "[" + array + "] TJ\n";
+    array.clear();
+  };
+  const double space_adjust = size != 0 ? -word_spacing * kUnitsPerEm / size : 0;
+  double pen_offset = 0;  // where PDF's pen is, relative to the shaped pen, in 1/1000 em
+  for (std::size_t i = 0; i < segment.glyphs.size(); ++i) {
+    const pdf_shaped_glyph &glyph = segment.glyphs[i];
+    const double glyph_rise = glyph.y_offset * size / kUnitsPerEm;
+    if (glyph_rise != rise) {
+      flush();
+      rise = glyph_rise;
+      pdf_append_number(out, rise);
+      out += " Ts\n";
+    }
+    adjust(pen_offset - glyph.x_offset);
+    if (!in_string) array += '<';
+    in_string = true;
+    append_glyph(array, glyph.gid);
+    const auto width = font.widths.find(glyph.gid);
+    pen_offset = glyph.x_offset + (width != font.widths.end() ? width->second : 0) - glyph.advance;
+    if (segment.blanks > 0 && space_adjust != 0) adjust(space_adjust);
+  }
+  adjust(pen_offset);
+  flush();
+  if (rise != 0) out += "0 Ts\n";
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, const pdf_prepared_text &prepared,
+                        std::size_t begin, std::size_t end, double x, double y, double extra_word_spacing) {
+  if (begin >= end) return;
   const pdf_loaded_font &font = pdf_font_at(doc, text.font);
   pdf_content_stream &content = doc.page.content;
   double scale = text.horizscaling / 100.0;
@@ -61,12 +116,20 @@ void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, std::stri
   content.font_op(font.resource_name, text.size);
   if (spaced) set_spacing(content, text.charspacing, word_spacing, text.horizscaling);
   content.op({1, 0, 0, 1, x, y}, "Tm");
-  content.show_text(encoded);
+  std::string_view current = font.resource_name;
+  double width = 0;
+  pdf_for_each_run(doc, prepared, begin, end, [&](const pdf_text_run &run) {
+    if (run.resource_name != current) content.font_op(run.resource_name, text.size);
+    current = run.resource_name;
+    if (run.shaped)
+      content.op(glyph_operations(*run.shaped, *run.font->sfnt, text.size, word_spacing));
+    else
+      content.show_text(run.codes);
+    width += pdf_run_width(run, text.size, text.charspacing, word_spacing, text.horizscaling);
+  });
   content.op("ET");
   // Outside our text objects the spacing stays at its defaults, so no later
   // text inherits it whatever save/restore nesting it lies in.
   if (spaced) set_spacing(content, 0, 0, 100);
-  double width =
-      pdf_text_width(font.metrics, encoded, text.size, text.charspacing, word_spacing, text.horizscaling);
   draw_decorations(content, text, font.metrics, x, y, width);
 }

@@ -4,12 +4,20 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
-#include <vector>
 
 #include "encoding_tables.h"
 
 namespace {
+
+// Length of the UTF-8 sequence that `lead` starts, 0 for a byte that cannot
+// start one.
+int utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
 
 const pdf_encoding_entry *table_of(pdf_encoding encoding) {
   switch (encoding) {
@@ -23,20 +31,19 @@ const pdf_encoding_entry *table_of(pdf_encoding encoding) {
   return nullptr;
 }
 
-// Length of the UTF-8 sequence that `lead` starts, 0 for a byte that cannot
-// start one.
-int utf8_sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+// The code of `c` in `table`, or '?' when the table lacks it. Control
+// characters (tab, line feed, ...) keep their code: the layout needs them.
+char code_of(const pdf_encoding_entry *table, char32_t c) {
+  if (c < 0x20) return static_cast<char>(c);
+  for (int code = 0; code < 256; ++code)
+    if (table[code].unicode == c) return static_cast<char>(code);
+  return '?';
 }
 
-// Decodes the whole text as strict UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF); nullopt when any byte breaks the rules.
-std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
-  std::vector<char32_t> chars;
+}  // namespace
+
+std::optional<std::u32string> pdf_decode_utf8(std::string_view text) {
+  std::u32string chars;
   chars.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -55,17 +62,6 @@ std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
   }
   return chars;
 }
-
-// The code of `c` in `table`, or '?' when the table lacks it. Control
-// characters (tab, line feed, ...) keep their code: the layout needs them.
-char code_of(const pdf_encoding_entry *table, char32_t c) {
-  if (c < 0x20) return static_cast<char>(c);
-  for (int code = 0; code < 256; ++code)
-    if (table[code].unicode == c) return static_cast<char>(code);
-  return '?';
-}
-
-}  // namespace
 
 const char *pdf_encoding_glyph_name(pdf_encoding encoding, unsigned char code) {
   const pdf_encoding_entry *table = table_of(encoding);
@@ -100,7 +96,7 @@ std::string pdf_encode_text(std::string_view text, pdf_encoding encoding) {
   if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     return std::string(text);
   }
-  const auto chars = decode_utf8(text);
+  const auto chars = pdf_decode_utf8(text);
   if (!chars) return std::string(text);
   std::string out;
   out.reserve(chars->size());

@@ -2,6 +2,7 @@
 // text given to the layer into bytes of one of them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,7 @@ std::string pdf_encoding_differences(pdf_encoding target, pdf_encoding base);
 // single-byte text and is returned unchanged. Text for the built-in encoding
 // is always returned unchanged.
 std::string pdf_encode_text(std::string_view text, pdf_encoding encoding);
+
+// The whole text decoded as strict UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF); nullopt when any byte breaks the rules.
+std::optional<std::u32string> pdf_decode_utf8(std::string_view text);

@@ -20,20 +20,23 @@ struct broken_line {
   bool ends_paragraph = false;
 };
 
-std::size_t skip_blanks(std::string_view text, std::size_t pos, std::size_t limit) {
-  while (pos < limit && text[pos] == ' ') ++pos;
+template <typename View>
+std::size_t skip_blanks(View text, std::size_t pos, std::size_t limit) {
+  while (pos < limit && text[pos] == typename View::value_type(' ')) ++pos;
   return pos;
 }
 
-std::size_t paragraph_end(std::string_view text, std::size_t pos) {
-  const std::size_t end = text.find('\n', pos);
-  return end == std::string_view::npos ? text.size() : end;
+template <typename View>
+std::size_t paragraph_end(View text, std::size_t pos) {
+  const std::size_t end = text.find(typename View::value_type('\n'), pos);
+  return end == View::npos ? text.size() : end;
 }
 
-// The longest run from `begin` (at least one byte) no wider than `width`,
+// The longest run from `begin` (at least one character) no wider than `width`,
 // for a word that does not fit on a line of its own.
-broken_line break_inside_word(std::string_view text, std::size_t begin, std::size_t limit, double width,
-                              const pdf_width_function &width_of) {
+template <typename View, typename Width>
+broken_line break_inside_word(View text, std::size_t begin, std::size_t limit, double width,
+                              const Width &width_of) {
   broken_line line{.begin = begin, .end = begin + 1};
   line.width = width_of(text.substr(begin, 1));
   while (line.end < limit) {
@@ -48,15 +51,15 @@ broken_line break_inside_word(std::string_view text, std::size_t begin, std::siz
 
 // Takes words while they fit; `begin` is the start of the line, `limit` the
 // end of its paragraph.
-broken_line fill_line(std::string_view text, std::size_t begin, std::size_t limit, double width,
-                      const pdf_width_function &width_of) {
+template <typename View, typename Width>
+broken_line fill_line(View text, std::size_t begin, std::size_t limit, double width, const Width &width_of) {
   broken_line line{.begin = begin, .end = begin};
   std::size_t word = skip_blanks(text, begin, limit);
   double blanks_width = width_of(text.substr(begin, word - begin));
   bool has_word = false;
   while (word < limit) {
-    std::size_t word_end = text.find(' ', word);
-    word_end = std::min(word_end == std::string_view::npos ? limit : word_end, limit);
+    std::size_t word_end = text.find(typename View::value_type(' '), word);
+    word_end = std::min(word_end == View::npos ? limit : word_end, limit);
     const double candidate = line.width + blanks_width + width_of(text.substr(word, word_end - word));
     if (!(candidate <= width)) {
       if (!has_word) return break_inside_word(text, begin, limit, width, width_of);
@@ -76,8 +79,8 @@ broken_line fill_line(std::string_view text, std::size_t begin, std::size_t limi
 
 // The next line starting at `pos`: an empty paragraph is an empty line, a
 // paragraph's end consumes its line feed.
-broken_line next_line(std::string_view text, std::size_t pos, double width,
-                      const pdf_width_function &width_of) {
+template <typename View, typename Width>
+broken_line next_line(View text, std::size_t pos, double width, const Width &width_of) {
   broken_line line = fill_line(text, pos, paragraph_end(text, pos), width, width_of);
   if (line.ends_paragraph && line.next < text.size())
     ++line.next;
@@ -86,17 +89,22 @@ broken_line next_line(std::string_view text, std::size_t pos, double width,
   return line;
 }
 
-std::size_t count_blanks(std::string_view text) {
-  return std::count(text.begin(), text.end(), ' ');
+template <typename View>
+std::size_t count_blanks(View text) {
+  return std::count(text.begin(), text.end(), typename View::value_type(' '));
 }
 
-// Bytes from `pos` on, or 0 when only blanks and line feeds remain.
-int leftover_from(std::string_view text, std::size_t pos) {
-  if (text.find_first_not_of(" \n", pos) == std::string_view::npos) return 0;
+// Characters from `pos` on, or 0 when only blanks and line feeds remain.
+template <typename View>
+int leftover_from(View text, std::size_t pos) {
+  using Char = typename View::value_type;
+  static constexpr Char kBlanks[] = {Char(' '), Char('\n'), Char(0)};
+  if (text.find_first_not_of(kBlanks, pos) == View::npos) return 0;
   return static_cast<int>(text.size() - pos);
 }
 
-pdf_layout_line place(std::string_view text, const broken_line &broken, double width, double baseline,
+template <typename View>
+pdf_layout_line place(View text, const broken_line &broken, double width, double baseline,
                       pdf_box_align align) {
   pdf_layout_line line{.begin = broken.begin, .length = broken.end - broken.begin, .baseline = baseline};
   const double free_width = width - broken.width;
@@ -112,14 +120,14 @@ pdf_layout_line place(std::string_view text, const broken_line &broken, double w
 
 // Width 0 and height 0: each paragraph on one line, from the bottom edge
 // downwards, aligned about the left edge.
-pdf_box_layout layout_at_point(std::string_view text, double leading, pdf_box_align align,
-                               const pdf_width_function &width_of) {
+template <typename View, typename Width>
+pdf_box_layout layout_at_point(View text, double leading, pdf_box_align align, const Width &width_of) {
   pdf_box_layout layout;
   std::size_t pos = 0;
   for (int index = 0; pos < text.size() || index == 0; ++index) {
     const std::size_t end = paragraph_end(text, pos);
     std::size_t trimmed = end;
-    while (trimmed > pos && text[trimmed - 1] == ' ') --trimmed;
+    while (trimmed > pos && text[trimmed - 1] == typename View::value_type(' ')) --trimmed;
     const double line_width = width_of(text.substr(pos, trimmed - pos));
     pdf_layout_line line{.begin = pos, .length = trimmed - pos, .baseline = -index * leading};
     if (align == pdf_box_align::right) line.x = -line_width;
@@ -127,6 +135,27 @@ pdf_box_layout layout_at_point(std::string_view text, double leading, pdf_box_al
     layout.lines.push_back(line);
     pos = end + 1;
   }
+  return layout;
+}
+
+template <typename View, typename Width>
+pdf_box_layout layout_box(View text, double width, double height, double size, double leading,
+                          pdf_box_align align, const Width &width_of) {
+  if (width == 0 && height == 0) return layout_at_point(text, leading, align, width_of);
+  pdf_box_layout layout;
+  const bool one_line_at_bottom = height == 0;
+  const int max_lines = one_line_at_bottom ? 1 : -1;  // -1: as many as the height allows
+  double baseline = one_line_at_bottom ? 0 : height - size;
+  std::size_t pos = 0;
+  const bool degenerate = !(width >= 0) || !(height >= 0);
+  while (!degenerate && pos < text.size() && baseline >= -baseline_tolerance &&
+         static_cast<int>(layout.lines.size()) != max_lines) {
+    const broken_line broken = next_line(text, pos, width, width_of);
+    layout.lines.push_back(place(text, broken, width, baseline, align));
+    pos = broken.next;
+    baseline -= leading;
+  }
+  layout.leftover = leftover_from(text, pos);
   return layout;
 }
 
@@ -151,20 +180,10 @@ bool pdf_parse_box_align(std::string_view name, pdf_box_align &out) {
 
 pdf_box_layout pdf_layout_box(std::string_view text, double width, double height, double size, double leading,
                               pdf_box_align align, const pdf_width_function &width_of) {
-  if (width == 0 && height == 0) return layout_at_point(text, leading, align, width_of);
-  pdf_box_layout layout;
-  const bool one_line_at_bottom = height == 0;
-  const int max_lines = one_line_at_bottom ? 1 : -1;  // -1: as many as the height allows
-  double baseline = one_line_at_bottom ? 0 : height - size;
-  std::size_t pos = 0;
-  const bool degenerate = !(width >= 0) || !(height >= 0);
-  while (!degenerate && pos < text.size() && baseline >= -baseline_tolerance &&
-         static_cast<int>(layout.lines.size()) != max_lines) {
-    const broken_line broken = next_line(text, pos, width, width_of);
-    layout.lines.push_back(place(text, broken, width, baseline, align));
-    pos = broken.next;
-    baseline -= leading;
-  }
-  layout.leftover = leftover_from(text, pos);
-  return layout;
+  return layout_box(text, width, height, size, leading, align, width_of);
+}
+
+pdf_box_layout pdf_layout_box(std::u32string_view text, double width, double height, double size,
+                              double leading, pdf_box_align align, const pdf_char_width_function &width_of) {
+  return layout_box(text, width, height, size, leading, align, width_of);
 }

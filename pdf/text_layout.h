@@ -34,6 +34,7 @@ struct pdf_box_layout {
 // Width in points of a run of text bytes in the current font, size,
 // character spacing and horizontal scaling (without extra word spacing).
 using pdf_width_function = std::function<double(std::string_view)>;
+using pdf_char_width_function = std::function<double(std::u32string_view)>;
 
 // Lays `text` (already encoded, one byte per character) out in a box of
 // `width` by `height` points:
@@ -54,3 +55,6 @@ using pdf_width_function = std::function<double(std::string_view)>;
 // - a negative width or height places nothing.
 pdf_box_layout pdf_layout_box(std::string_view text, double width, double height, double size, double leading,
                               pdf_box_align align, const pdf_width_function &width_of);
+// The same on a text of characters (one entry per character).
+pdf_box_layout pdf_layout_box(std::u32string_view text, double width, double height, double size,
+                              double leading, pdf_box_align align, const pdf_char_width_function &width_of);

@@ -108,6 +108,7 @@ deck_runs() {
 for count in $counts; do deck_runs typical "$count"; done
 for count in $rich_counts; do deck_runs rich "$count"; done
 for count in $distinct_counts; do deck_runs distinct "$count"; done
+deck_runs opentype 1000
 python3 bench/make_deck.py flow 500 "$work/flow.xml"
 timed "$work/run.log" "$build/tavroquenel" -i "$work/flow.xml" -o "$work/flow.pdf"
 rate=$(awk -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? 500 / s : 0) }')

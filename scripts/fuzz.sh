@@ -3,7 +3,7 @@
 # a while, one after the other.
 #
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]
-#   TARGET: xml image afm type1 eval_attribute deck (default: all of them)
+#   TARGET: xml image afm type1 font eval_attribute deck (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
 # Not part of CI. Everything lands in build-fuzz/: objects, one program per
@@ -13,7 +13,7 @@
 # the status is 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(xml image afm type1 eval_attribute deck)
+all_targets=(xml image afm type1 font eval_attribute deck)
 
 if [[ $# -ge 2 && ! $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then set -- "$2" "$1"; fi
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
@@ -24,7 +24,9 @@ targets=("$@")
 command -v clang++ >/dev/null || { echo "clang++ is needed: sudo apt-get install clang" >&2; exit 2; }
 out="$root/build-fuzz"
 mkdir -p "$out/obj"
-includes=(-I"$root/foundation" -I"$root/xml" -I"$root/pdf" -I"$root/pdf/include" -I"$root/app")
+includes=(-I"$root/foundation" -I"$root/xml" -I"$root/pdf" -I"$root/pdf/include" -I"$root/app"
+          $(pkg-config --cflags-only-I freetype2 harfbuzz))
+font_libs=($(pkg-config --libs freetype2 harfbuzz harfbuzz-subset))
 common=(-std=c++20 -O1 -g -fno-sanitize-recover=undefined -DPOINTERHOLDER_TRANSITION=4
         -DTQ_HOME_PAGE='"https://github.com/brunhaven/tavro-quenel"' "${includes[@]}")
 
@@ -61,11 +63,12 @@ build_target() {
   local target=$1 objects=() libs=()
   case "$target" in
     xml) mapfile -t objects < <(layer_objects foundation; layer_objects xml) ;;
-    image) mapfile -t objects < <(layer_objects foundation; layer_objects pdf); libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg) ;;
-    afm | type1) mapfile -t objects < <(layer_objects foundation; layer_objects pdf); libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg) ;;
+    image | afm | type1 | font)
+      mapfile -t objects < <(layer_objects foundation; layer_objects pdf)
+      libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg "${font_libs[@]}") ;;
     eval_attribute | deck)
       mapfile -t objects < <(layer_objects foundation; layer_objects xml; layer_objects pdf; layer_objects app)
-      libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg) ;;
+      libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg "${font_libs[@]}") ;;
     *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
   esac
   clang++ "${common[@]}" -fsanitize=fuzzer,address,undefined -DTQ_FUZZ_ROOT="\"$root\"" \
@@ -103,6 +106,11 @@ seed_corpus() {
       # a PFA whose eexec part is text, not a font program, with its trailer
       { printf '%%!PS-AdobeFont-1.0: Garbage\ncurrentfile eexec\n'; printf 'not an encrypted font %.0s' $(seq 20)
         printf '\n'; for _ in $(seq 8); do printf '%064d\n' 0; done; printf 'cleartomark\n'; } >"$dir/garbage.pfa" ;;
+    font)  # face 0 of small fonts of both outline kinds, and a cut one
+      { printf '\0'; cat /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf; } >"$dir/truetype.ttf"
+      { printf '\0'; cat "$root"/examples/fonts/*.otf; } >"$dir/example.otf"
+      { printf '\0'; head -c 20000 /usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf; } >"$dir/cut.otf"
+      { printf '\0'; cat /usr/share/fonts/opentype/urw-base35/D050000L.otf; } >"$dir/dingbats.otf" ;;
     eval_attribute)
       local n=0 line
       while IFS= read -r line; do printf '%s' "$line" >"$dir/seed$((n++))"; done <<'SEEDS'
@@ -156,6 +164,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$findings"
   max_len=65536
   [[ $target == deck ]] && max_len=32768
+  [[ $target == font ]] && max_len=409600  # whole fonts, the TrueType seed included
   echo "== running fuzz_$target for ${seconds}s" >&2
   set +e
   (cd "$findings" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

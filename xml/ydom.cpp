@@ -11,6 +11,7 @@
 #include "ylog.h"
 #include "ymalloc.h"
 #include "ysax.h"
+#include "yxml_encoding.h"
 #include "yxml_text.h"
 
 #define YLOG_MODULE_NAME "ydom"
@@ -27,6 +28,7 @@ struct ydom_builder {
   ydom_node_t *text_node;
   size_t text_length;
   size_t text_capacity;
+  yxml_encoding encoding;  // from the XML declaration: texts after it are converted to UTF-8
 };
 
 ydom_builder *builder_of(ysax_t *sax) {
@@ -63,7 +65,13 @@ static bool _ydom_take_attributes(ydom_node_t *element, yvect_t attributes, int 
 
 static void _ydom_open_hdlr(ysax_t *sax, char *name, yvect_t attributes) {
   ydom_t *doc = builder_of(sax)->doc;
-  ydom_node_t *element = _ydom_node_make(YDOM_ELEMENT, name, nullptr, sax->line);
+  const yxml_encoding encoding = builder_of(sax)->encoding;
+  for (uint32_t i = 0; i < yvect_count(attributes); i++) {
+    auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
+    pair->value = yxml_to_utf8(pair->value, encoding);
+  }
+  name = yxml_to_utf8(name, encoding);
+  ydom_node_t *element = name ? _ydom_node_make(YDOM_ELEMENT, name, nullptr, sax->line) : nullptr;
   if (!element) free(name);
   bool complete = element && _ydom_take_attributes(element, attributes, sax->line);
   yvect_free(&attributes, ysax_attr_free, nullptr);
@@ -114,6 +122,11 @@ static void _ydom_merge_text(ydom_builder *builder, char *text) {
 
 static void _ydom_inside_hdlr(ysax_t *sax, char *text) {
   ydom_builder *builder = builder_of(sax);
+  text = yxml_to_utf8(text, builder->encoding);
+  if (!text) {
+    YLOG(ERR, "Unable to allocate memory");
+    return;
+  }
   ydom_t *doc = builder->doc;
   if (doc->current->type == YDOM_TEXT) {
     _ydom_merge_text(builder, text);
@@ -140,7 +153,8 @@ static void _ydom_comment_hdlr(ysax_t *sax, char *text) {
 }
 
 static void _ydom_cdata_hdlr(ysax_t *sax, char *text) {
-  ydom_node_t *node = _ydom_node_make(YDOM_CDATA, nullptr, text, sax->line);
+  text = yxml_to_utf8(text, builder_of(sax)->encoding);
+  ydom_node_t *node = text ? _ydom_node_make(YDOM_CDATA, nullptr, text, sax->line) : nullptr;
   if (!node) {
     YLOG(DEBUG, "Unable to allocate memory");
     free(text);
@@ -187,6 +201,7 @@ static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
   ydom_t *doc = builder_of(sax)->doc;
   if (strcmp(target, "xml") == 0) {
     _ydom_read_declaration(doc, data);
+    builder_of(sax)->encoding = yxml_encoding_of(doc->encoding);
     free(target);
     free(data);
     return;
@@ -209,7 +224,7 @@ static int _ydom_read(ydom_t *doc, Parse parse) {
     YLOG(WARN, "NULL dom pointer");
     return 1;
   }
-  ydom_builder builder = {doc, nullptr, 0, 0};
+  ydom_builder builder = {doc, nullptr, 0, 0, YXML_UTF8};
   ysax_t *sax = ysax_new(&builder);
   if (!sax) {
     YLOG(ERR, "Bad SAX creation");

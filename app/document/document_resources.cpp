@@ -1,8 +1,13 @@
-// Declared fonts registered with the PDF document.
+// Declared fonts registered with the PDF document, and the fallback fonts
+// tried for the characters a text's font lacks.
 #include <string>
 
 #include "document.h"
+#include "expr/expr.h"
 #include "pdflib.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "document"
 
 namespace {
 
@@ -20,14 +25,49 @@ void register_font_file(PDF *pdf, const char *key, const char *id, const char *p
   PDF_set_parameter(pdf, key, value.c_str());
 }
 
+// A TrueType/OpenType font; a file that cannot be used is reported with the
+// reason and leaves the font unknown to texts.
+void load_font_file(tq_main *main, tq_font *font) {
+  register_font_file(main->pdf, "FontOutline", font->id, font->file);
+  std::string options = font->index > 0 ? "index " + std::to_string(font->index) : "";
+  font->handle = PDF_load_font(main->pdf, font->id, 0, "unicode", options.c_str());
+  if (font->handle < 0)
+    YLOG_AS("tq_create_document", WARN, "Unable to use font file '%s': %s.", font->file,
+            PDF_get_errmsg(main->pdf));
+}
+
+// Hands the handles of the `fallback` list (ids separated by commas or
+// blanks) to the PDF layer; a name that is no font is reported and skipped.
+void set_fallback_fonts(tq_main *main) {
+  std::string handles;
+  std::string list = main->fallback_fonts;
+  for (std::size_t pos = 0; pos < list.size();) {
+    const std::size_t begin = list.find_first_not_of(", \t\r\n", pos);
+    if (begin == std::string::npos) break;
+    std::size_t end = list.find_first_of(", \t\r\n", begin);
+    if (end == std::string::npos) end = list.size();
+    const int handle = tq_get_font(main, list.substr(begin, end - begin).c_str());
+    pos = end;
+    if (handle < 0) continue;
+    if (!handles.empty()) handles += ' ';
+    handles += std::to_string(handle);
+  }
+  PDF_set_parameter(main->pdf, "fallbackfonts", handles.c_str());
+}
+
 }  // namespace
 
 int tq_load_fonts(tq_main *main) {
   for (uint32_t i = 0; i < yvect_count(main->fonts); ++i) {
     tq_font *font = static_cast<tq_font *>(main->fonts[i]);
+    if (font->file) {
+      load_font_file(main, font);
+      continue;
+    }
     register_font_file(main->pdf, "FontAFM", font->id, font->metrics);
     register_font_file(main->pdf, "FontOutline", font->id, font->outline);
     font->handle = PDF_load_font(main->pdf, font->id ? font->id : "", 0, "iso8859-15", "embedding=true");
   }
+  if (main->fallback_fonts) set_fallback_fonts(main);
   return 1;
 }

@@ -32,6 +32,8 @@ bool is_standard_font(const char *name) {
 const tq_font *find_font(const tq_main *main, const char *name) {
   for (uint32_t i = 0; i < yvect_count(main->fonts); i++) {
     auto *font = static_cast<const tq_font *>(main->fonts[i]);
+    // A font file that could not be loaded leaves its id unknown.
+    if (font->file && font->handle < 0) continue;
     if (font->id && strcmp(font->id, name) == 0) return font;
   }
   return nullptr;

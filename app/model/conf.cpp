@@ -33,9 +33,9 @@ bool template_id(void *node, std::string *id) {
 }
 
 void free_texts(tq_main *main) {
-  char *texts[] = {main->author,          main->title,         main->subject,     main->keywords,
-                   main->copyright,       main->version,       main->lang,        main->note,
-                   main->master_password, main->user_password, main->default_font};
+  char *texts[] = {main->author,          main->title,         main->subject,      main->keywords,
+                   main->copyright,       main->version,       main->lang,         main->note,
+                   main->master_password, main->user_password, main->default_font, main->fallback_fonts};
   for (char *text : texts) free(text);
 }
 
@@ -54,6 +54,7 @@ void tq_free_font(tq_font *font) {
   free(font->id);
   free(font->metrics);
   free(font->outline);
+  free(font->file);
   free(font);
 }
 

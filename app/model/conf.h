@@ -39,6 +39,8 @@ struct tq_font {
   int32_t handle;
   char *metrics;
   char *outline;
+  char *file;     // a TrueType/OpenType file (declared with `file`), else null
+  int32_t index;  // the face of a collection file
 };
 
 struct tq_image {
@@ -79,7 +81,8 @@ struct tq_main {
   yvect_t include_paths;  // owned strings
   yvect_t image_paths;
   yvect_t font_paths;
-  yvect_t text_defs;  // owned tq_text_def
+  yvect_t text_defs;     // owned tq_text_def
+  char *fallback_fonts;  // the `fallback` list of `fonts`: font ids tried for missing characters
   // Owned indexes of `templates` and `text_defs` by id, made at the first
   // lookup (tq_find_template, tq_find_text_def).
   tq_id_index *template_index;

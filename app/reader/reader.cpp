@@ -217,6 +217,11 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
     free(main->default_font);
     main->default_font = default_font;
   }
+  char *fallback = fonts ? ydom_node_get_attribute(fonts, "fallback") : nullptr;
+  if (fallback) {
+    free(main->fallback_fonts);
+    main->fallback_fonts = fallback;
+  }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
     if (is_named(element, "font"))
       import_font(main, element);

@@ -78,13 +78,6 @@ bool locate_font_files(const tq_main *main, tq_font *font) {
   return false;
 }
 
-bool locate_image_file(const tq_main *main, tq_image *image) {
-  if (tq_file_exists(image->file)) return true;
-  for (uint32_t i = 0; i < yvect_count(main->image_paths); ++i)
-    if (found_in_dir(static_cast<const char *>(main->image_paths[i]), &image->file)) return true;
-  return false;
-}
-
 // Appends `record` to `*list`; on failure the record is released with `release`.
 template <typename T>
 void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *operation) {
@@ -99,6 +92,55 @@ void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *
 bool is_regular_file(const char *path) {
   struct stat status;
   return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Reads the face number of a collection: digits only, 0 when absent.
+bool read_face_index(ydom_node_t *element, int32_t *index) {
+  char *text = ydom_node_get_attribute(element, "index");
+  bool valid = true;
+  *index = 0;
+  if (text) {
+    char *end = nullptr;
+    long value = strtol(text, &end, 10);
+    valid = *text >= '0' && *text <= '9' && *end == '\0' && value <= 65535;
+    if (valid)
+      *index = static_cast<int32_t>(value);
+    else
+      YLOG_AS("import_font", WARN, "Bad font index '%s' [line %d]; declaration dropped.", text,
+              element->line);
+  }
+  free(text);
+  return valid;
+}
+
+// A TrueType/OpenType font declared with `file` (and `index` for a face
+// of a collection), looked up like the Type 1 files.
+void import_font_file(tq_main *main, tq_font *font, ydom_node_t *element) {
+  const char *operation = "import_font";
+  if (font->outline || font->metrics) {
+    YLOG_AS(operation, WARN,
+            "Font '%s' has both 'file' and 'outline' or 'metrics'; declaration dropped [line %d].",
+            font->id ? font->id : "", element->line);
+  } else if (!font->id || !*font->id || !*font->file) {
+    YLOG_AS(operation, WARN, "Empty font declaration [line %d].", element->line);
+  } else if (read_face_index(element, &font->index)) {
+    bool found = tq_file_exists(font->file);
+    for (uint32_t i = 0; !found && i < yvect_count(main->font_paths); ++i)
+      found = found_in_dir(static_cast<const char *>(main->font_paths[i]), &font->file);
+    if (found) {
+      append_or_free(&main->fonts, font, tq_free_font, operation);
+      return;
+    }
+    YLOG_AS(operation, WARN, "Unable to find file '%s' in font paths.", font->file);
+  }
+  tq_free_font(font);
+}
+
+bool locate_image_file(const tq_main *main, tq_image *image) {
+  if (tq_file_exists(image->file)) return true;
+  for (uint32_t i = 0; i < yvect_count(main->image_paths); ++i)
+    if (found_in_dir(static_cast<const char *>(main->image_paths[i]), &image->file)) return true;
+  return false;
 }
 
 }  // namespace
@@ -133,7 +175,12 @@ void import_font(tq_main *main, ydom_node_t *element) {
   font->id = ydom_node_get_attribute(element, "id");
   font->outline = ydom_node_get_attribute(element, "outline");
   font->metrics = ydom_node_get_attribute(element, "metrics");
+  font->file = ydom_node_get_attribute(element, "file");
   font->handle = -1;
+  if (font->file) {
+    import_font_file(main, font, element);
+    return;
+  }
   // An empty id counts as none: the PDF layer refuses a font without a name.
   if (!font->id || !*font->id || !font->outline || !font->metrics) {
     YLOG(WARN, "Empty font declaration [line %d].", element->line);

@@ -73,12 +73,18 @@ int PDF_open_output(PDF *p, const char *filename, int len);
 void PDF_end_document(PDF *p, const char *optlist);
 void PDF_set_info(PDF *p, const char *key, const char *value);
 // Keys: SearchPath, FontAFM ("name=file"), FontOutline ("name=file"),
-// underline, overline, strikeout ("true"/"false").
+// underline, overline, strikeout ("true"/"false"), fallbackfonts (font
+// handles separated by blanks: the fonts tried in order for a character
+// that a text's font lacks).
 void PDF_set_parameter(PDF *p, const char *key, const char *value);
 // Keys: charspacing, wordspacing, horizscaling (percent), leading.
 void PDF_set_value(PDF *p, const char *key, double value);
 
-// Fonts: returns a font handle or -1.
+// Fonts: returns a font handle or -1 (PDF_get_errmsg then says why).
+// Encoding "unicode" loads the TrueType/OpenType file declared with
+// FontOutline (option "index N" picks the face of a collection); text is
+// then shaped and the font embedded as a subset. Text given to every text
+// operation is UTF-8; text that is not valid UTF-8 is read as single bytes.
 int PDF_load_font(PDF *p, const char *fontname, int len, const char *encoding, const char *optlist);
 
 // Images: type "jpeg", "gif" or "png"; options "", "mask", "masked N".

@@ -36,9 +36,12 @@ TEST(XmlUnescape, DecodesReferences) {
       {"a&lt;b &amp; &quot;c&quot;", "a<b & \"c\""},
       {"&apos;&gt;", "'>"},
       {"&#65;&#66;", "AB"},
-      {"&#x41;", ""},
-      {"&#321;", "A"},   // low 8 bits of 321
-      {"&#256;x", "x"},  // a zero byte is never produced
+      {"&#x41;&#X42;", "AB"},
+      {"caf&#233;", "caf\xC3\xA9"},  // UTF-8 of U+00E9
+      {"&#128;", "\xC2\x80"},        // U+0080: the PDF layer prints it as the euro sign
+      {"&#x2605;&#128512;", "\xE2\x98\x85\xF0\x9F\x98\x80"},
+      {"&#55296;&#x110000;", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate or past U+10FFFF: U+FFFD
+      {"&#0;x&#x;", "x"},                                  // a zero byte is never produced
       {"&#65 and more; tail", "A tail"},
       {"a & b", "a & b"},
       {"&#65", "&#65"},

@@ -88,6 +88,29 @@ TEST(DomRead, DeclarationKeysReadWithTheirOwnQuotes) {
   }
 }
 
+// Texts, attribute values and CDATA of a single-byte deck become UTF-8; a
+// UTF-8 deck (declared or not) and an unknown encoding keep their bytes.
+TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
+  struct encoding_case {
+    const char *encoding;
+    const char *expected;  // the text "\xE9\xA4\x80" as read
+  } cases[] = {
+      {"ISO-8859-1", "\xC3\xA9\xC2\xA4\xC2\x80"},
+      {"iso-8859-15", "\xC3\xA9\xE2\x82\xAC\xC2\x80"},
+      {"windows-1252", "\xC3\xA9\xC2\xA4\xE2\x82\xAC"},
+      {"UTF-8", "\xE9\xA4\x80"},
+      {"KOI8-R", "\xE9\xA4\x80"},
+  };
+  for (const auto &c : cases) {
+    parsed p(std::string("<?xml version='1.0' encoding='") + c.encoding +
+             "'?><a k='\xE9\xA4\x80'>\xE9\xA4\x80<![CDATA[\xE9\xA4\x80]]></a>");
+    ydom_node_t *a = p.root_element();
+    EXPECT_EQ(take(ydom_node_get_attribute(a, "k")), c.expected) << c.encoding;
+    EXPECT_EQ(take(ydom_node_value(ydom_node_first_child(a))), c.expected) << c.encoding;
+    EXPECT_STREQ(ydom_node_next(ydom_node_first_child(a))->value, c.expected) << c.encoding;
+  }
+}
+
 TEST(DomRead, ChildrenInDocumentOrder) {
   parsed p("<a>x<b/>y<!--c--><?pi d?><![CDATA[e]]>z</a>");
   EXPECT_EQ(children_of(p.root_element()),

@@ -1,0 +1,50 @@
+// Text as the layer receives it (UTF-8, or single-byte text from old
+// decks) turned into characters, each given the font that prints it: the
+// text's own font when it has the character, else the first fallback font
+// that has it. Widths and drawing then go run by run: a run is a stretch of
+// characters in one font, and in a TrueType/OpenType font also a single word
+// or a single stretch of blanks, the unit that is shaped. Measuring and
+// drawing cut a range into the same runs, so a width always matches what is
+// drawn.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf_document.h"
+
+struct pdf_prepared_text {
+  std::u32string chars;   // one entry per character
+  std::vector<int> font;  // per character: the font handle that prints it
+  std::string codes;      // per character: its code in a single-byte font
+};
+
+// Decodes `text` and picks the font of every character, starting from
+// `font` and trying the document's fallback fonts. A character that no font
+// has prints as "?" (or the font's .notdef) and is reported once per font
+// and character for the document, under the operation `apiname`.
+pdf_prepared_text pdf_prepare_text(pdf_document &doc, std::string_view text, int font, const char *apiname);
+
+// Width in points of chars[begin, end) in the text state (size, character
+// and word spacing, horizontal scaling; its font is not used).
+double pdf_prepared_width(pdf_document &doc, const pdf_text_state &text, const pdf_prepared_text &prepared,
+                          std::size_t begin, std::size_t end);
+
+// One run: a stretch of characters in one font. A single-byte font shows
+// `codes`; a TrueType/OpenType font shows the glyphs of `shaped`.
+struct pdf_text_run {
+  const pdf_loaded_font *font = nullptr;
+  std::string_view resource_name;
+  std::string_view codes;
+  const pdf_shaped_segment *shaped = nullptr;
+};
+
+// Calls `visit` for each run of chars[begin, end), in order.
+void pdf_for_each_run(pdf_document &doc, const pdf_prepared_text &prepared, std::size_t begin,
+                      std::size_t end, const std::function<void(const pdf_text_run &)> &visit);
+
+// Width in points of one run, as a PDF viewer advances it.
+double pdf_run_width(const pdf_text_run &run, double size, double charspacing, double wordspacing,
+                     double horizscaling);
