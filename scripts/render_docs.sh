@@ -5,7 +5,7 @@
 # Usage: scripts/render_docs.sh [--references]
 #   --references  also rewrites the low-resolution grey references that
 #                 tests/e2e/test_examples.cpp compares against
-#                 (tests/fixtures/examples/*.png); do this only after a
+#                 (tests/fixtures/examples/*.pgm); do this only after a
 #                 deliberate change of an example, and look at the result.
 # The program is taken from $TQ_BINARY, or built in build/ as scripts/run.sh does.
 set -euo pipefail
@@ -28,20 +28,8 @@ for deck in examples/*.xml; do
   echo "docs/$name.png"
   if [[ ${1:-} == --references ]]; then
     pdftoppm -gray -aa no -aaVector no -r 20 -f 1 -l 1 -singlefile "$work/$name.pdf" "$work/$name"
-    # pdftoppm writes grey PNGs as RGB; store one grey channel.
-    python3 - "$work/$name.pgm" "tests/fixtures/examples/$name.png" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-header = data.split(b"\n", 3)  # P5, "width height", maximum, pixels (pdftoppm's layout)
-width, height = map(int, header[1].split())
-pixels = header[3]
-rows = b"".join(b"\0" + pixels[y * width:(y + 1) * width] for y in range(height))
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-with open(sys.argv[2], "wb") as f:
-    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-PY
-    echo "tests/fixtures/examples/$name.png"
+    # The test reads the binary PGM that pdftoppm writes, as it stands.
+    cp "$work/$name.pgm" "tests/fixtures/examples/$name.pgm"
+    echo "tests/fixtures/examples/$name.pgm"
   fi
 done

@@ -201,7 +201,9 @@ TEST_F(TextModel, FirstDefinitionWithAnIdIsTheOneUsed) {
   EXPECT_EQ(tq_find_text_def(main_, "D"), nullptr);
 }
 
-// Layout consumes written words and keeps the rest for the next area.
+// Layout consumes written words and keeps the rest for the next area. The
+// same definition through areas of the same sizes is read back from the
+// drawn page by TextDrawing.AreasDrawWhatTheLayoutConsumes (e2e).
 TEST_F(TextModel, LayoutConsumesWhatItWritesAndKeepsTheRest) {
   tq_text_def *def = define(
       "<text-define id=\"d\"><block size=\"10pt\">aa bb cc<br/>dd</block>"

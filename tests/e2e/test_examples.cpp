@@ -3,7 +3,7 @@
 // its key words on the right cards, its fonts and images embedded, and a
 // first page that still looks like the committed reference rendering.
 //
-// References: tests/fixtures/examples/<deck>.png, written by
+// References: tests/fixtures/examples/<deck>.pgm, written by
 // scripts/render_docs.sh --references (pdftoppm, 20 dpi, grey, no
 // anti-aliasing) after a deliberate change of an example.
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "document_probe.h"
-#include "image_decode.h"
 
 namespace {
 
@@ -237,18 +236,22 @@ TEST_P(ExampleDeck, EmbedsItsFontsAndImages) {
   }
 }
 
-// The first page at 20 dpi against the committed reference: most pixels
-// equal, a few allowed to move (glyph rasterising differs between builds of
-// the readers).
+// The first page at 20 dpi against the committed reference, both read as
+// pdftoppm writes them (binary PGM) by the probe's own few lines: the
+// renders of one reader build are identical, so only two pixels may differ
+// by more than a quarter of the grey range, and the mean difference stays
+// under 0.02. A one-character change of a card's title moves more than that
+// (8 pixels and a mean of 0.031 for a tile's number, 22 and 0.097 for a
+// tarot card's name, 8 and 0.097 for a playing card's rank). Text of 7
+// points is about two pixels high here: its words are checked by
+// KeyWordsStandOnTheirCards instead.
 TEST_P(ExampleDeck, FirstPageLooksLikeTheReference) {
   const example &e = GetParam();
   ASSERT_EQ(run_.status, 0) << run_.output;
   std::string name = std::string(e.deck).substr(0, std::string(e.deck).size() - 4);
-  std::string bytes = probe::read_file(std::string(TQ_FIXTURES) + "/examples/" + name + ".png");
-  pdf_image_data reference;
-  std::string error;
-  ASSERT_TRUE(pdf_decode_image_bytes("png", bytes, reference, error)) << error;
-  ASSERT_EQ(reference.color_space, pdf_color_space::gray);
+  probe::raster reference = probe::read_pnm(std::string(TQ_FIXTURES) + "/examples/" + name + ".pgm");
+  ASSERT_TRUE(reference.ok());
+  ASSERT_EQ(reference.channels, 1);
   probe::raster page = probe::render(pdf_, 1, 20, false, dir_.file(""));
   ASSERT_EQ(page.width, reference.width);
   ASSERT_EQ(page.height, reference.height);
@@ -256,15 +259,13 @@ TEST_P(ExampleDeck, FirstPageLooksLikeTheReference) {
   double total = 0;
   for (int y = 0; y < page.height; ++y) {
     for (int x = 0; x < page.width; ++x) {
-      int difference =
-          std::abs(page.at(x, y) - static_cast<unsigned char>(reference.data[y * reference.width + x]));
+      int difference = std::abs(page.at(x, y) - reference.at(x, y));
       total += difference;
       far += difference > 64;
     }
   }
-  double pixels = static_cast<double>(page.width) * page.height;
-  EXPECT_LT(far / pixels, 0.01) << far << " pixels differ by more than 64";
-  EXPECT_LT(total / pixels, 3.0) << "mean difference";
+  EXPECT_LE(far, 2) << far << " pixels differ by more than 64";
+  EXPECT_LT(total / (static_cast<double>(page.width) * page.height), 0.02) << "mean difference";
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleDeck, ::testing::ValuesIn(examples()),

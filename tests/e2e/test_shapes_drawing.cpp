@@ -137,8 +137,11 @@ const content_case kShapes[] = {
     {"polygon rotated about its start point",
      R"(<polygon x="10" y="10" fill-color="#0000ff" rotation="90"><line x="20" y="10"/><bezier x="20" y="20" cp-x1="10" cp-y1="20" cp-x2="30" cp-y2="10"/></polygon>)",
      "0 1 -1 0 0 0 cm\n10 -10 m\n20 -10 l\n10 0 30 -10 20 0 c\nh\nf\n"},
-    {"circle", R"(<circle x="50" y="50" radius="10" line-color="#000000" rotation="90"/>)",
-     "q\n0 0 0 RG\n60 50 m\n60 55.5228 55.5228 60 50 60 c\n"},
+    // A circle takes no rotation: the whole path, from the state's opening to
+    // its closing, holds no turn ("cm") and stays at (50, 50).
+    {"circle, rotation ignored", R"(<circle x="50" y="50" radius="10" line-color="#000000" rotation="90"/>)",
+     "q\n0 0 0 RG\n60 50 m\n60 55.5228 55.5228 60 50 60 c\n44.4772 60 40 55.5228 40 50 c\n"
+     "40 44.4772 44.4772 40 50 40 c\n55.5228 40 60 44.4772 60 50 c\nh\nS\nQ\n"},
     {"box", R"(<box x="10" y="10" width="40" height="20" fill-color="#ff0000"/>)",
      "q\n1 0 0 rg\n10 10 40 20 re\nf\nQ\n"},
     {"round-box without radius", R"(<round-box x="10" y="10" width="40" height="20" line-color="#ff0000"/>)",
@@ -188,11 +191,6 @@ TEST_F(ShapesDrawing, ShapesAddTheirPathAtTheirPlace) {
     std::string content = card_content(run);
     EXPECT_NE(content.find(c.expected), std::string::npos) << content;
   }
-}
-
-TEST_F(ShapesDrawing, CircleHasNoRotation) {
-  run_result run = run_card(R"(<circle x="50" y="50" radius="10" line-color="#000000" rotation="90"/>)");
-  EXPECT_EQ(card_content(run).find(" cm\n"), std::string::npos);
 }
 
 // Style attributes that fail: reported, left out, and the element still

@@ -138,16 +138,6 @@ TEST_F(TextArea, BadDeclarationsAreReported) {
   }
 }
 
-int dark_pixels_under(const std::string &pdf, int left, int right, int baseline) {
-  probe::raster page = rendering(pdf);
-  if (!page.ok()) return -1;
-  int dark = 0;
-  for (int x = left; x < right; ++x)
-    for (int y = baseline - 3; y < baseline; ++y)
-      if (page.at_point(x, y).r < 128) ++dark;
-  return dark;
-}
-
 // A block's decoration is on for its own words only; "1" is not a yes. Each
 // area holds one line, so each block lands in its own area.
 TEST_F(TextArea, UnderlineIsSetByYesNotByOne) {

@@ -144,15 +144,9 @@ TEST_F(TextElement, AlignmentIsHandedToTheLayout) {
   }
 }
 
-// Dark pixels on the row just under the baseline of a word at (20, 100).
+// Dark pixels on the rows just under the baseline of a word at x = 20.
 int dark_pixels_under_word(const std::string &pdf, int baseline) {
-  probe::raster page = rendering(pdf);
-  if (!page.ok()) return -1;
-  int dark = 0;
-  for (int x = 21; x < 70; ++x)
-    for (int y = baseline - 3; y < baseline; ++y)
-      if (page.at_point(x, y).r < 128) ++dark;
-  return dark;
+  return dark_pixels_under(pdf, 21, 70, baseline);
 }
 
 TEST_F(TextElement, UnderlineIsSetForTheTextAndClearedAfter) {
