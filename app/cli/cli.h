@@ -1,6 +1,8 @@
-// The command line: seventeen one-letter options read into pending values;
-// nothing is applied to the model here.
+// The command line: options, each with a long name and most with a letter,
+// read into pending values; nothing is applied to the model here.
 #pragma once
+
+#include <span>
 
 #include "overrides.h"
 
@@ -10,6 +12,21 @@ struct tq_command_line {
   const char *include_dirs;  // -d, null when not given
   tq_overrides overrides;
 };
+
+// One option of the program. `letter` is 0 for an option with a long name
+// only; `argument` names the argument in the help text and is null for an
+// option that takes none. `read` stores the argument (null when there is
+// none) in the command line.
+struct tq_option {
+  const char *name;
+  char letter;
+  const char *argument;
+  void (*read)(const char *argument, tq_command_line *cl);
+  const char *help;
+};
+
+// Every option, in the order the help lists them.
+std::span<const tq_option> tq_options(void);
 
 enum { TQ_CLI_OK = 1, TQ_CLI_USAGE = 0 };
 
