@@ -2,8 +2,10 @@
 #include "cli.h"
 
 #include <getopt.h>
+#include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,25 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
     if (!o) return TQ_CLI_USAGE;
     o->read(optarg, cl);
   }
-  if (!cl->input || !cl->output) return TQ_CLI_USAGE;
+  if (cl->help) return TQ_CLI_HELP;
+  if (cl->version) return TQ_CLI_VERSION;
+  if (!cl->input) {
+    // The deck may be given as the one operand; its PDF then goes beside it.
+    if (argc - optind != 1) return TQ_CLI_USAGE;
+    cl->input = argv[optind];
+    if (!cl->output && strcmp(cl->input, "-") != 0) {
+      cl->derived_output = tq_default_output(cl->input);
+      cl->output = cl->derived_output.c_str();
+    }
+  }
+  if (!cl->output) return TQ_CLI_USAGE;
   return TQ_CLI_OK;
+}
+
+std::string tq_default_output(const std::string &input) {
+  const size_t n = input.size();
+  if (n > 4 && strcasecmp(input.c_str() + n - 4, ".xml") == 0) return input.substr(0, n - 4) + ".pdf";
+  return input + ".pdf";
 }
 
 void tq_print_usage(void) {

@@ -122,6 +122,21 @@ const tq_option kOptions[] = {
      "author of the PDF"},
     {"title", 't', "TEXT", [](const char *a, tq_command_line *cl) { cl->overrides.title = a; },
      "title of the PDF"},
+    {"owner-password-file", 0, "FILE",
+     [](const char *a, tq_command_line *cl) { cl->owner_password_file = a; },
+     "read the owner password from the first line of FILE"},
+    {"user-password-file", 0, "FILE", [](const char *a, tq_command_line *cl) { cl->user_password_file = a; },
+     "read the user password from the first line of FILE"},
+    {"quiet", 'q', nullptr, [](const char *, tq_command_line *cl) { cl->verbosity = TQ_VERBOSITY_QUIET; },
+     "show errors only"},
+    {"verbose", 0, nullptr, [](const char *, tq_command_line *cl) { cl->verbosity = TQ_VERBOSITY_VERBOSE; },
+     "show notes (INFO) as well as warnings and errors"},
+    {"strict", 0, nullptr, [](const char *, tq_command_line *cl) { cl->strict = true; },
+     "exit with status 2 when a warning or an error was logged (the PDF is still written)"},
+    {"help", 0, nullptr, [](const char *, tq_command_line *cl) { cl->help = true; },
+     "show this help and exit"},
+    {"version", 0, nullptr, [](const char *, tq_command_line *cl) { cl->version = true; },
+     "show the version and the libraries built with, and exit"},
 };
 
 }  // namespace
