@@ -48,6 +48,7 @@ struct ylog_state {
   // Set while the log file is being rotated, so that the logger's own
   // messages about the rotation do not start another one.
   bool rotating = false;
+  unsigned long counts[highest_level + 1] = {};  // messages per level, whatever the threshold
 };
 
 ylog_state state;
@@ -187,8 +188,9 @@ bool write_to_file(const char *line, const struct tm &now) {
 }  // namespace
 
 int ylog_write(unsigned level, const char *module, int line, const char *function, const char *format, ...) {
-  if (level < state.threshold) return 0;
   if (level > highest_level) level = highest_level;
+  ++state.counts[level];
+  if (level < state.threshold) return 0;
   time_t clock = time(nullptr);
   struct tm now;
   localtime_r(&clock, &now);
@@ -272,6 +274,12 @@ int ylog_module_enabled(const char *module) {
   if (!found) return 0;
   char next = found[strlen(module)];
   return next == '\0' || strchr("\t\n\r ,;:", next) ? 1 : 0;
+}
+
+unsigned long ylog_count(unsigned level) {
+  unsigned long count = 0;
+  for (unsigned l = level; l <= highest_level; ++l) count += state.counts[l];
+  return count;
 }
 
 void ylog_reset(unsigned threshold) {

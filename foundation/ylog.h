@@ -19,6 +19,10 @@ void ylog_set_callback(void (*fn)(const char *line));
 void ylog_set_ident(const char *ident);
 void ylog_set_facility(int facility);
 int ylog_module_enabled(const char *module);
+// The number of messages of `level` or above passed to ylog_write since the
+// process started, written or not: a run can tell whether it had warnings
+// even when the threshold hides them.
+unsigned long ylog_count(unsigned level);
 void ylog_reset(unsigned threshold);
 
 // Each source file defines YLOG_MODULE_NAME before using YLOG, e.g.

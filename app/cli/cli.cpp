@@ -1,143 +1,78 @@
+// Parsing argv with getopt_long over the option table.
 #include "cli.h"
 
+#include <getopt.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-
-#include "model/model.h"
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr char kOptions[] = "p:w:h:l:m:x:y:b:v:a:r:u:i:o:d:e:t:";
+// getopt_long's value for an option without a letter: past every character.
+constexpr int kLongOnly = 256;
 
-bool equals_nocase(const char *a, const char *b) {
-  return strcasecmp(a, b) == 0;
+int option_value(std::span<const tq_option> options, size_t row) {
+  return options[row].letter ? options[row].letter : kLongOnly + static_cast<int>(row);
 }
 
-// Command-line lengths are millimetres unless they say otherwise, whatever
-// unit the deck description declares.
-tq_measure read_length(const char *text) {
-  return tq_measure_parse(text, TQ_MILLIMETER);
-}
+// The short option string and the long option array, built from the table.
+struct getopt_tables {
+  std::string letters;
+  std::vector<option> longs;
 
-void read_paper(const char *name, tq_overrides *o) {
-  int code = tq_get_paper(name);
-  o->has_width = o->has_height = true;
-  o->width = tq_paper_width(code);
-  o->height = tq_paper_height(code);
-}
-
-void read_back_side(const char *value, tq_overrides *o) {
-  static const struct {
-    const char *name;
-    int32_t back_side;
-  } kValues[] = {{"width", 1}, {"height", 2}, {"no", 0}};
-  for (const auto &v : kValues) {
-    if (equals_nocase(value, v.name)) {
-      o->has_back_side = true;
-      o->back_side = v.back_side;
+  getopt_tables() {
+    std::span<const tq_option> options = tq_options();
+    for (size_t row = 0; row < options.size(); ++row) {
+      const tq_option &o = options[row];
+      if (o.letter) letters += std::string(1, o.letter) + (o.argument ? ":" : "");
+      longs.push_back(
+          {o.name, o.argument ? required_argument : no_argument, nullptr, option_value(options, row)});
     }
+    longs.push_back({nullptr, 0, nullptr, 0});
   }
-}
+};
 
-void read_back_reverse(const char *value, tq_overrides *o) {
-  if (equals_nocase(value, "yes") || equals_nocase(value, "true")) {
-    o->has_back_reverse = true;
-    o->back_reverse = 1;
-  } else if (equals_nocase(value, "no") || equals_nocase(value, "false")) {
-    o->has_back_reverse = true;
-    o->back_reverse = 0;
-  }
-}
-
-void read_compatibility(const char *value, tq_overrides *o) {
-  static const struct {
-    const char *name;
-    int32_t code;
-  } kVersions[] = {{"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
-  for (const auto &v : kVersions) {
-    if (strcmp(value, v.name) == 0) {
-      o->has_compatibility = true;
-      o->compatibility = v.code;
-    }
-  }
-}
-
-// Stores one option's argument; false for a letter outside the option string.
-bool read_option(int letter, const char *arg, tq_command_line *cl) {
-  tq_overrides *o = &cl->overrides;
-  switch (letter) {
-    case 'i':
-      cl->input = arg;
-      break;
-    case 'o':
-      cl->output = arg;
-      break;
-    case 'd':
-      cl->include_dirs = arg;
-      break;
-    case 'p':
-      read_paper(arg, o);
-      break;
-    case 'w':
-      o->has_width = true, o->width = read_length(arg);
-      break;
-    case 'h':
-      o->has_height = true, o->height = read_length(arg);
-      break;
-    case 'l':
-      o->has_landscape |= equals_nocase(arg, "yes") || equals_nocase(arg, "true");
-      break;
-    case 'm':
-      o->has_margin_width = o->has_margin_height = true;
-      o->margin_width = o->margin_height = read_length(arg);
-      break;
-    case 'x':
-      o->has_margin_width = true, o->margin_width = read_length(arg);
-      break;
-    case 'y':
-      o->has_margin_height = true, o->margin_height = read_length(arg);
-      break;
-    case 'b':
-      read_back_side(arg, o);
-      break;
-    case 'r':
-      read_back_reverse(arg, o);
-      break;
-    case 'v':
-      read_compatibility(arg, o);
-      break;
-    case 'a':
-      o->master_password = arg;
-      break;
-    case 'u':
-      o->user_password = arg;
-      break;
-    case 'e':
-      o->author = arg;
-      break;
-    case 't':
-      o->title = arg;
-      break;
-    default:
-      return false;
-  }
-  return true;
+const tq_option *find_option(int value) {
+  std::span<const tq_option> options = tq_options();
+  for (size_t row = 0; row < options.size(); ++row)
+    if (option_value(options, row) == value) return &options[row];
+  return nullptr;
 }
 
 }  // namespace
 
 int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
   *cl = tq_command_line{};
+  static const getopt_tables tables;
   optind = 0;  // restart the parser, so it can run more than once per process
-  int letter;
-  while ((letter = getopt(argc, argv, kOptions)) != -1) {
-    if (!read_option(letter, optarg, cl)) return TQ_CLI_USAGE;
+  int value;
+  while ((value = getopt_long(argc, argv, tables.letters.c_str(), tables.longs.data(), nullptr)) != -1) {
+    const tq_option *o = find_option(value);
+    if (!o) return TQ_CLI_USAGE;
+    o->read(optarg, cl);
   }
-  if (!cl->input || !cl->output) return TQ_CLI_USAGE;
+  if (cl->help) return TQ_CLI_HELP;
+  if (cl->version) return TQ_CLI_VERSION;
+  if (!cl->input) {
+    // The deck may be given as the one operand; its PDF then goes beside it.
+    if (argc - optind != 1) return TQ_CLI_USAGE;
+    cl->input = argv[optind];
+    if (!cl->output && strcmp(cl->input, "-") != 0) {
+      cl->derived_output = tq_default_output(cl->input);
+      cl->output = cl->derived_output.c_str();
+    }
+  }
+  if (!cl->output) return TQ_CLI_USAGE;
   return TQ_CLI_OK;
+}
+
+std::string tq_default_output(const std::string &input) {
+  const size_t n = input.size();
+  if (n > 4 && strcasecmp(input.c_str() + n - 4, ".xml") == 0) return input.substr(0, n - 4) + ".pdf";
+  return input + ".pdf";
 }
 
 void tq_print_usage(void) {

@@ -1,41 +1,85 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
+#include <cstring>
+#include <string>
+
 #include "cli.h"
 #include "document/document.h"
 #include "model/model.h"
 #include "overrides.h"
 #include "pdflib.h"
 #include "reader/reader.h"
+#include "stdout_output.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "main"
 
-int main(int argc, char *argv[]) {
-  tq_command_line cl;
-  if (tq_parse_command_line(argc, argv, &cl) != TQ_CLI_OK) {
-    tq_print_usage();
-    return 1;
-  }
+namespace {
+
+bool is_standard_stream(const char *path) {
+  return strcmp(path, "-") == 0;
+}
+
+void set_verbosity(tq_verbosity verbosity) {
+  if (verbosity == TQ_VERBOSITY_QUIET) ylog_set_level(YLOG_ERR);
+  if (verbosity == TQ_VERBOSITY_VERBOSE) ylog_set_level(YLOG_INFO);
+}
+
+// Reads the deck, lays the overrides over it and writes the PDF to `output`.
+// 1 when a PDF was written, 0 when none was, -1 when the input is unusable.
+int render(const tq_command_line &cl, const char *input, const char *output) {
   // The output is opened first: an output that cannot be created fails at
   // once, not after the whole document has been built.
-  PDF *output = tq_open_output(cl.output);
-  if (!output) return 1;
-  tq_main *model = tq_init(cl.input, cl.include_dirs);
+  PDF *pdf = tq_open_output(output);
+  if (!pdf) return 0;
+  tq_main *model = tq_init(input, cl.include_dirs);
   if (!model) {
-    PDF_delete(output);  // removes the unused temporary file
-    YLOG(ERR, "Unable to read input file '%s'", cl.input);
-    return 1;
+    PDF_delete(pdf);  // removes the unused temporary file
+    YLOG_AS("main", ERR, "Unable to read input file '%s'", cl.input);
+    return -1;
   }
-  model->pdf = output;
+  model->pdf = pdf;
   // A run that writes no PDF reports failure: an output that would replace
   // the deck itself, no usable deck, or a document that could not be
   // completed.
   int written = 0;
-  if (tq_conf_was_read(cl.output))
-    YLOG(ERR, "Output file '%s' is the input deck or one of its included files.", cl.output);
+  if (tq_conf_was_read(output))
+    YLOG(ERR, "Output file '%s' is the input deck or one of its included files.", output);
   else if (tq_apply_overrides(model, &cl.overrides) == 1 && tq_compute_cols_rows(model) == 1)
-    written = tq_create_document(cl.output, model);
+    written = tq_create_document(output, model);
   PDF_delete(model->pdf);  // not used when no document was made
   model->pdf = nullptr;
   tq_free_main(model);
-  return written == 1 ? 0 : 1;
+  return written == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  tq_command_line cl;
+  switch (tq_parse_command_line(argc, argv, &cl)) {
+    case TQ_CLI_HELP:
+      tq_print_help(stdout);
+      return 0;
+    case TQ_CLI_VERSION:
+      tq_print_version(stdout);
+      return 0;
+    case TQ_CLI_OK:
+      break;
+    default:
+      tq_print_usage();
+      return 1;
+  }
+  set_verbosity(cl.verbosity);
+  std::string passwords[2];
+  if (!tq_read_passwords(&cl, passwords)) return 1;
+  // Standard input is read through its device file: relative paths in the
+  // deck are then taken from the current directory, like any deck's.
+  const char *input = is_standard_stream(cl.input) ? "/dev/stdin" : cl.input;
+  tq_stdout_output to_stdout;
+  bool piped = is_standard_stream(cl.output);
+  if (piped && !to_stdout.open()) return 1;
+  int written = render(cl, input, piped ? to_stdout.path() : cl.output);
+  if (written == 1 && piped && !to_stdout.copy_to_stdout()) written = 0;
+  if (written != 1) return 1;
+  return cl.strict && ylog_count(YLOG_WARN) > 0 ? 2 : 0;
 }

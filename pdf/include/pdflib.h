@@ -37,6 +37,10 @@ enum pdf_errnum : int {
   PDF_ERR_PARAMETER = 2110,  // unknown parameter/value key or bad argument
 };
 
+// The names and versions of the libraries the layer was built with, as one
+// line: "qpdf 11.3.0, libdeflate 1.14, ...".
+std::string pdf_library_versions();
+
 // Puts outside text into an option list as one braced value: "{...}" with
 // "{", "}" and "\" escaped, so the text can never add or change an option.
 std::string pdf_quote_option(const std::string &text);

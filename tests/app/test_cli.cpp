@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,33 @@ TEST(CommandLine, UsageForMissingFilesUnknownOptionsAndMissingArguments) {
   EXPECT_EQ(parse({"-o", "deck.pdf"}, &cl), TQ_CLI_USAGE);
   EXPECT_EQ(parse({"-i", "deck.xml", "-o", "deck.pdf", "-z", "1"}, &cl), TQ_CLI_USAGE);
   EXPECT_EQ(parse({"-i", "deck.xml", "-o"}, &cl), TQ_CLI_USAGE);
+  EXPECT_EQ(parse({"-i", "deck.xml", "-o", "deck.pdf", "--colour", "red"}, &cl), TQ_CLI_USAGE);
+  EXPECT_EQ(parse({"-i", "deck.xml", "--output"}, &cl), TQ_CLI_USAGE);
   testing::internal::GetCapturedStderr();
+}
+
+TEST(CommandLine, LongNamesWithSeparateOrJoinedArguments) {
+  tq_command_line cl;
+  ASSERT_EQ(parse({"--input", "a.xml", "--output=a.pdf", "--title", "T", "-t", "U", "--margin-width=7"}, &cl),
+            TQ_CLI_OK);
+  EXPECT_STREQ(cl.input, "a.xml");
+  EXPECT_STREQ(cl.output, "a.pdf");
+  EXPECT_STREQ(cl.overrides.title, "U") << "a long and a short name write the same value";
+  EXPECT_TRUE(cl.overrides.has_margin_width);
+  EXPECT_EQ(cl.overrides.margin_width.value, 7);
+}
+
+TEST(CommandLine, EveryOptionHasOneLongNameAndHelpAndTheLettersStay) {
+  std::set<std::string> names;
+  std::set<char> letters;
+  for (const tq_option &o : tq_options()) {
+    ASSERT_TRUE(o.name && *o.name && o.help && *o.help && o.read);
+    EXPECT_TRUE(names.insert(o.name).second) << "two options named " << o.name;
+    if (o.letter) {
+      EXPECT_TRUE(letters.insert(o.letter).second) << "two options with -" << o.letter;
+    }
+  }
+  for (char letter : std::string("abdehilmoprtuvwxy")) EXPECT_EQ(letters.count(letter), 1u) << letter;
 }
 
 TEST(CommandLine, FilesAndTextsAreKeptAndTheLaterOptionWins) {

@@ -1,7 +1,5 @@
 // Logger: line format, threshold, outputs and their fallbacks, module filter
 // and file rotation.
-#include "ylog.h"
-
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "ylog.h"
 
 #define YLOG_MODULE_NAME "ytest"
 
@@ -102,6 +102,19 @@ TEST_F(Ylog, InitialStateWritesWarnAndAboveToStderr) {
       EXPECT_EQ(message_of(err).substr(0, 1), "(") << err;
     }
   }
+}
+
+TEST_F(Ylog, CountsMessagesAtOrAboveALevelWhateverTheThreshold) {
+  ylog_set_level(YLOG_CRIT);  // nothing below CRIT is written, yet everything is counted
+  unsigned long warnings = ylog_count(YLOG_WARN), infos = ylog_count(YLOG_INFO);
+  testing::internal::CaptureStderr();
+  ylog_write(YLOG_DEBUG, "conf", 1, "f", "d");
+  ylog_write(YLOG_INFO, "conf", 1, "f", "i");
+  ylog_write(YLOG_WARN, "conf", 1, "f", "w");
+  ylog_write(YLOG_ERR, "conf", 1, "f", "e");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ylog_count(YLOG_WARN) - warnings, 2u);
+  EXPECT_EQ(ylog_count(YLOG_INFO) - infos, 3u);
 }
 
 TEST_F(Ylog, LineFormatNamesModuleLineLevelAndFunction) {

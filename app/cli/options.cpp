@@ -1,0 +1,146 @@
+// The table of options and the readers that store their arguments.
+#include <strings.h>
+
+#include <cstring>
+
+#include "cli.h"
+#include "model/model.h"
+
+namespace {
+
+bool equals_nocase(const char *a, const char *b) {
+  return strcasecmp(a, b) == 0;
+}
+
+// Command-line lengths are millimetres unless they say otherwise, whatever
+// unit the deck description declares.
+tq_measure read_length(const char *text) {
+  return tq_measure_parse(text, TQ_MILLIMETER);
+}
+
+void read_paper(const char *name, tq_command_line *cl) {
+  tq_overrides *o = &cl->overrides;
+  int code = tq_get_paper(name);
+  o->has_width = o->has_height = true;
+  o->width = tq_paper_width(code);
+  o->height = tq_paper_height(code);
+}
+
+void read_landscape(const char *value, tq_command_line *cl) {
+  cl->overrides.has_landscape |= equals_nocase(value, "yes") || equals_nocase(value, "true");
+}
+
+void read_margin(const char *value, tq_command_line *cl) {
+  tq_overrides *o = &cl->overrides;
+  o->has_margin_width = o->has_margin_height = true;
+  o->margin_width = o->margin_height = read_length(value);
+}
+
+void read_back_side(const char *value, tq_command_line *cl) {
+  static const struct {
+    const char *name;
+    int32_t back_side;
+  } kValues[] = {{"width", 1}, {"height", 2}, {"no", 0}};
+  for (const auto &v : kValues) {
+    if (equals_nocase(value, v.name)) {
+      cl->overrides.has_back_side = true;
+      cl->overrides.back_side = v.back_side;
+    }
+  }
+}
+
+void read_back_reverse(const char *value, tq_command_line *cl) {
+  tq_overrides *o = &cl->overrides;
+  if (equals_nocase(value, "yes") || equals_nocase(value, "true")) {
+    o->has_back_reverse = true;
+    o->back_reverse = 1;
+  } else if (equals_nocase(value, "no") || equals_nocase(value, "false")) {
+    o->has_back_reverse = true;
+    o->back_reverse = 0;
+  }
+}
+
+void read_compatibility(const char *value, tq_command_line *cl) {
+  static const struct {
+    const char *name;
+    int32_t code;
+  } kVersions[] = {{"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
+  for (const auto &v : kVersions) {
+    if (strcmp(value, v.name) == 0) {
+      cl->overrides.has_compatibility = true;
+      cl->overrides.compatibility = v.code;
+    }
+  }
+}
+
+// Every option of the program, in the order --help lists them. Adding an
+// option is adding one row: its reader stores the argument (null for an
+// option without one) in the command line.
+const tq_option kOptions[] = {
+    {"input", 'i', "FILE", [](const char *a, tq_command_line *cl) { cl->input = a; },
+     "deck description to read"},
+    {"output", 'o', "FILE", [](const char *a, tq_command_line *cl) { cl->output = a; }, "PDF file to write"},
+    {"include-dirs", 'd', "DIRS", [](const char *a, tq_command_line *cl) { cl->include_dirs = a; },
+     "directories searched for included files, separated by ';' or ','"},
+    {"paper", 'p', "NAME", read_paper, "paper of every deck: a4, a3, letter, legal, ..."},
+    {"paper-width", 'w', "LENGTH",
+     [](const char *a, tq_command_line *cl) {
+       cl->overrides.has_width = true;
+       cl->overrides.width = read_length(a);
+     },
+     "paper width of every deck (millimetres unless a unit is given)"},
+    {"paper-height", 'h', "LENGTH",
+     [](const char *a, tq_command_line *cl) {
+       cl->overrides.has_height = true;
+       cl->overrides.height = read_length(a);
+     },
+     "paper height of every deck"},
+    {"landscape", 'l', "yes", read_landscape, "yes or true: turn the paper of every deck"},
+    {"margin", 'm', "LENGTH", read_margin, "both margins of every deck"},
+    {"margin-width", 'x', "LENGTH",
+     [](const char *a, tq_command_line *cl) {
+       cl->overrides.has_margin_width = true;
+       cl->overrides.margin_width = read_length(a);
+     },
+     "left and right margin of every deck"},
+    {"margin-height", 'y', "LENGTH",
+     [](const char *a, tq_command_line *cl) {
+       cl->overrides.has_margin_height = true;
+       cl->overrides.margin_height = read_length(a);
+     },
+     "top and bottom margin of every deck"},
+    {"back", 'b', "width|height|no", read_back_side, "back pages turned about the width or height, or none"},
+    {"back-reverse", 'r', "yes|no", read_back_reverse, "yes: each back page comes before its front page"},
+    {"pdf-version", 'v', "1.3|1.4|1.5|1.7", read_compatibility, "PDF version to write"},
+    {"owner-password", 'a', "TEXT",
+     [](const char *a, tq_command_line *cl) { cl->overrides.master_password = a; },
+     "owner password (needs a user password too)"},
+    {"user-password", 'u', "TEXT",
+     [](const char *a, tq_command_line *cl) { cl->overrides.user_password = a; },
+     "user password, asked to open the PDF"},
+    {"author", 'e', "TEXT", [](const char *a, tq_command_line *cl) { cl->overrides.author = a; },
+     "author of the PDF"},
+    {"title", 't', "TEXT", [](const char *a, tq_command_line *cl) { cl->overrides.title = a; },
+     "title of the PDF"},
+    {"owner-password-file", 0, "FILE",
+     [](const char *a, tq_command_line *cl) { cl->owner_password_file = a; },
+     "read the owner password from the first line of FILE"},
+    {"user-password-file", 0, "FILE", [](const char *a, tq_command_line *cl) { cl->user_password_file = a; },
+     "read the user password from the first line of FILE"},
+    {"quiet", 'q', nullptr, [](const char *, tq_command_line *cl) { cl->verbosity = TQ_VERBOSITY_QUIET; },
+     "show errors only"},
+    {"verbose", 0, nullptr, [](const char *, tq_command_line *cl) { cl->verbosity = TQ_VERBOSITY_VERBOSE; },
+     "show notes (INFO) as well as warnings and errors"},
+    {"strict", 0, nullptr, [](const char *, tq_command_line *cl) { cl->strict = true; },
+     "exit with status 2 when a warning or an error was logged (the PDF is still written)"},
+    {"help", 0, nullptr, [](const char *, tq_command_line *cl) { cl->help = true; },
+     "show this help and exit"},
+    {"version", 0, nullptr, [](const char *, tq_command_line *cl) { cl->version = true; },
+     "show the version and the libraries built with, and exit"},
+};
+
+}  // namespace
+
+std::span<const tq_option> tq_options(void) {
+  return kOptions;
+}
