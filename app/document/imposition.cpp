@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "draw/draw.h"
 #include "pdflib.h"
@@ -12,10 +11,6 @@
 #define YLOG_MODULE_NAME "document"
 
 namespace {
-
-double points(tq_measure m) {
-  return tq_measure_convert(m, TQ_POINT);
-}
 
 tq_measure in_points(double value) {
   return tq_measure{TQ_POINT, value};
@@ -36,33 +31,44 @@ void warn_bad_band_colors(const tq_main *main, const tq_deck *deck) {
     YLOG(WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.", deck->hidden_even, deck->line);
 }
 
-}  // namespace
-
-tq_sheet tq_deck_sheet(const tq_deck *deck) {
-  return tq_sheet{points(deck->paper_width),   points(deck->paper_height), points(deck->margin_width),
-                  points(deck->margin_height), points(deck->card_width),   points(deck->card_height),
-                  points(deck->space_width),   points(deck->space_height)};
-}
-
-tq_point tq_card_place(const tq_sheet &sheet, int columns, int rows, int index, bool back) {
-  int col = index % columns;
-  int row_from_bottom = rows - 1 - index / columns;
-  double y = sheet.margin_height + row_from_bottom * (sheet.card_height + sheet.space_height);
-  if (back) {
-    double x = sheet.width - sheet.margin_width - (col + 1) * sheet.card_width - col * sheet.space_width;
-    return tq_point{x, y};
+// The cards of sheet `sheet_index` at their front or back places. The back
+// of a card sees CARD_INDEX one below its front.
+void draw_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_page, bool back) {
+  tq_sheet sheet = tq_deck_sheet(deck);
+  int64_t first = static_cast<int64_t>(sheet_index) * per_page;
+  for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
+    int64_t n = first + i;
+    tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, back);
+    ydom_node_t *card = static_cast<ydom_node_t *>(deck->cards[n]);
+    tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(back ? n : n + 1));
+    if (back)
+      tq_process_card_back(main, deck, card, in_points(place.x), in_points(place.y));
+    else
+      tq_process_card(main, deck, card, in_points(place.x), in_points(place.y));
   }
-  return tq_point{sheet.margin_width + col * (sheet.card_width + sheet.space_width), y};
 }
+
+// One front or back page of a sheet: boxes, band and marks, cards. A back
+// page for sheets turned top to bottom is drawn half a turn round.
+int process_page(tq_main *main, tq_deck *deck, int sheet_index, int per_page, bool back) {
+  bool half_turn = back && main->back_side == TQ_BACK_WIDTH;
+  tq_begin_page(main, deck);
+  if (half_turn) tq_back_transform(main, deck);
+  tq_draw_marks(main, deck, back ? main->back_side : 0);
+  draw_cards(main, deck, sheet_index, per_page, back);
+  if (half_turn) tq_back_transform(main, deck);
+  PDF_end_page_ext(main->pdf, "");
+  return 1;
+}
+
+}  // namespace
 
 int tq_begin_page(tq_main *main, tq_deck *deck) {
   tq_sheet sheet = tq_deck_sheet(deck);
-  char options[320];
-  snprintf(options, sizeof options,
-           "artbox {0.0 0.0 %f %f} bleedbox {0.0 0.0 %f %f} cropbox {0.0 0.0 %f %f} trimbox {0.0 0.0 %f %f}",
-           sheet.width, sheet.height, sheet.width, sheet.height, sheet.width, sheet.height, sheet.width,
-           sheet.height);
-  PDF_begin_page_ext(main->pdf, sheet.width, sheet.height, options);
+  pdf_optlist options;
+  for (const char *box : {"artbox", "bleedbox", "cropbox", "trimbox"})
+    options.numbers(box, {0, 0, sheet.width, sheet.height});
+  PDF_begin_page_ext(main->pdf, sheet.width, sheet.height, options.c_str());
   return 1;
 }
 
@@ -74,40 +80,12 @@ int tq_back_transform(tq_main *main, tq_deck *deck) {
 }
 
 int tq_process_front_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
-  tq_sheet sheet = tq_deck_sheet(deck);
-  tq_begin_page(main, deck);
-  tq_draw_marks(main, deck, 0);
-  int64_t first = static_cast<int64_t>(sheet_index) * per_page;
-  for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
-    int64_t n = first + i;
-    tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, false);
-    tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(n + 1));
-    tq_process_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), in_points(place.x),
-                    in_points(place.y));
-  }
-  PDF_end_page_ext(main->pdf, "");
-  return 1;
+  return process_page(main, deck, sheet_index, per_page, false);
 }
 
 int tq_process_back_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
   if (main->back_side == TQ_BACK_NONE) return 1;
-  bool half_turn = main->back_side == TQ_BACK_WIDTH;
-  tq_sheet sheet = tq_deck_sheet(deck);
-  tq_begin_page(main, deck);
-  if (half_turn) tq_back_transform(main, deck);
-  tq_draw_marks(main, deck, main->back_side);
-  int64_t first = static_cast<int64_t>(sheet_index) * per_page;
-  for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
-    int64_t n = first + i;
-    tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, true);
-    // The back of a card sees the index one below its front.
-    tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(n));
-    tq_process_card_back(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), in_points(place.x),
-                         in_points(place.y));
-  }
-  if (half_turn) tq_back_transform(main, deck);
-  PDF_end_page_ext(main->pdf, "");
-  return 1;
+  return process_page(main, deck, sheet_index, per_page, true);
 }
 
 int tq_process_deck(tq_main *main, tq_deck *deck) {

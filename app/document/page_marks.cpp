@@ -2,10 +2,11 @@
 // the paper edge into the outer half of the margin, in black; inner marks
 // continue them over the band, in black or white by the band's luminance so
 // that they stay visible on it.
+#include "page_marks.h"
+
 #include <cctype>
 #include <cstring>
 
-#include "imposition.h"
 #include "pdflib.h"
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "document/document.h"
 #include "document/imposition.h"
+#include "pdf_probe.h"
+#include "pdflib.h"
 #include "ymalloc.h"
 
 namespace {
@@ -123,4 +125,28 @@ TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
     EXPECT_EQ(tq_document_options(model), c.expected);
   }
   free(model);
+}
+
+// Page boxes are written with the PDF layer's own numbers, so a page of any
+// finite size opens, however long its numbers are when written out.
+TEST(PageBoxes, APaperOfTenToTheThirtySevenMillimetresOpensItsPage) {
+  probe::temp_dir dir;
+  ASSERT_FALSE(dir.path().empty());
+  tq_main model = {};
+  tq_deck deck = {};
+  deck.paper_width = tq_measure{TQ_MILLIMETER, 1e37};
+  deck.paper_height = tq_measure{TQ_MILLIMETER, 297};
+  model.pdf = PDF_new();
+  ASSERT_NE(model.pdf, nullptr);
+  std::string file = dir.file("wide.pdf");
+  ASSERT_EQ(PDF_begin_document(model.pdf, file.c_str(), 0, ""), 1);
+  EXPECT_NO_THROW({
+    tq_begin_page(&model, &deck);
+    PDF_end_page_ext(model.pdf, "");
+    PDF_end_document(model.pdf, "");
+  }) << PDF_get_errmsg(model.pdf);
+  PDF_delete(model.pdf);
+  std::string boxes = probe::run("pdfinfo -box " + probe::shell_quote(file)).output;
+  EXPECT_NE(boxes.find("TrimBox:"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("841.84"), std::string::npos) << boxes;
 }
