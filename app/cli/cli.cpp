@@ -1,16 +1,27 @@
 #include "cli.h"
 
+#include <getopt.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/model.h"
 
 namespace {
 
-constexpr char kOptions[] = "p:w:h:l:m:x:y:b:v:a:r:u:i:o:d:e:t:";
+constexpr char kOptions[] = "p:w:h:l:m:x:y:b:v:a:r:u:i:o:d:e:t:B:";
+
+// Long forms of the print-production options; codes above 255 for those
+// without a letter.
+enum { kPerCard = 256, kBackOffset, kCalibration };
+const option kLongOptions[] = {{"bleed", required_argument, nullptr, 'B'},
+                               {"per-card", no_argument, nullptr, kPerCard},
+                               {"back-offset", required_argument, nullptr, kBackOffset},
+                               {"calibration", no_argument, nullptr, kCalibration},
+                               {nullptr, 0, nullptr, 0}};
 
 bool equals_nocase(const char *a, const char *b) {
   return strcasecmp(a, b) == 0;
@@ -33,7 +44,7 @@ void read_back_side(const char *value, tq_overrides *o) {
   static const struct {
     const char *name;
     int32_t back_side;
-  } kValues[] = {{"width", 1}, {"height", 2}, {"no", 0}};
+  } kValues[] = {{"width", 1}, {"height", 2}, {"no", 0}, {"fold", 3}};
   for (const auto &v : kValues) {
     if (equals_nocase(value, v.name)) {
       o->has_back_side = true;
@@ -63,6 +74,17 @@ void read_compatibility(const char *value, tq_overrides *o) {
       o->compatibility = v.code;
     }
   }
+}
+
+// "x,y": two lengths, millimetres when bare. False for anything else.
+bool read_back_offset(const char *value, tq_overrides *o) {
+  const char *comma = strchr(value, ',');
+  if (!comma) return false;
+  std::string x(value, comma);
+  o->has_back_offset = true;
+  o->back_offset_x = read_length(x.c_str());
+  o->back_offset_y = read_length(comma + 1);
+  return true;
 }
 
 // Stores one option's argument; false for a letter outside the option string.
@@ -121,6 +143,18 @@ bool read_option(int letter, const char *arg, tq_command_line *cl) {
     case 't':
       o->title = arg;
       break;
+    case 'B':
+      o->has_bleed = true, o->bleed = read_length(arg);
+      break;
+    case kPerCard:
+      o->per_card = true;
+      break;
+    case kBackOffset:
+      read_back_offset(arg, o);
+      break;
+    case kCalibration:
+      cl->calibration = true;
+      break;
     default:
       return false;
   }
@@ -133,10 +167,11 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
   *cl = tq_command_line{};
   optind = 0;  // restart the parser, so it can run more than once per process
   int letter;
-  while ((letter = getopt(argc, argv, kOptions)) != -1) {
+  while ((letter = getopt_long(argc, argv, kOptions, kLongOptions, nullptr)) != -1) {
     if (!read_option(letter, optarg, cl)) return TQ_CLI_USAGE;
   }
-  if (!cl->input || !cl->output) return TQ_CLI_USAGE;
+  // The calibration sheet reads no deck.
+  if ((!cl->input && !cl->calibration) || !cl->output) return TQ_CLI_USAGE;
   return TQ_CLI_OK;
 }
 

@@ -8,6 +8,7 @@ struct tq_command_line {
   const char *input;         // -i
   const char *output;        // -o
   const char *include_dirs;  // -d, null when not given
+  bool calibration;          // --calibration: write the calibration sheet instead of a deck
   tq_overrides overrides;
 };
 

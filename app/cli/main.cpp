@@ -1,5 +1,8 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
+#include <utility>
+
 #include "cli.h"
+#include "document/calibration.h"
 #include "document/document.h"
 #include "model/model.h"
 #include "overrides.h"
@@ -8,12 +11,29 @@
 
 #define YLOG_MODULE_NAME "main"
 
+namespace {
+
+// The calibration sheet on the paper of -p, -w, -h and -l (a4 by default),
+// for sheets turned over as -b says (top to bottom by default).
+int tq_run_calibration(const tq_command_line *cl) {
+  const tq_overrides &o = cl->overrides;
+  int a4 = tq_get_paper("a4");
+  tq_measure width = o.has_width ? o.width : tq_paper_width(a4);
+  tq_measure height = o.has_height ? o.height : tq_paper_height(a4);
+  if (o.has_landscape) std::swap(width, height);
+  int32_t back_side = o.has_back_side && o.back_side == TQ_BACK_HEIGHT ? TQ_BACK_HEIGHT : TQ_BACK_WIDTH;
+  return tq_write_calibration(cl->output, width, height, back_side);
+}
+
+}  // namespace
+
 int main(int argc, char *argv[]) {
   tq_command_line cl;
   if (tq_parse_command_line(argc, argv, &cl) != TQ_CLI_OK) {
     tq_print_usage();
     return 1;
   }
+  if (cl.calibration) return tq_run_calibration(&cl) == 1 ? 0 : 1;
   tq_main *model = tq_init(cl.input, cl.include_dirs);
   if (!model) {
     YLOG(ERR, "Unable to read input file '%s'", cl.input);

@@ -5,9 +5,20 @@
 
 #include "sheet.h"
 
-// Band and cut marks of a page; `mode` is 0 on a front page and the run's
-// `back_side` on a back page.
-int tq_draw_marks(tq_main *main, tq_deck *deck, int mode);
+// Band and cut marks of the cards of `sheet` (a page, or half of one in the
+// fold layout): the band of back pages when `back`, the deck's mark style,
+// the column or row edges mirrored as the card places are.
+int tq_draw_marks(tq_main *main, tq_deck *deck, const tq_sheet &sheet, tq_mirror mirror, bool back);
+
+// The dashed line along which a fold sheet is folded.
+void tq_draw_fold_line(tq_main *main, double x0, double y0, double x1, double y1);
+
+// Where margin marks run, in points from the paper edge: today's 0 to 2/3 of
+// the margin unless the deck sets their length or distance from the card.
+struct tq_mark_span {
+  double start, end;
+};
+tq_mark_span tq_margin_mark_span(const tq_marks &marks, double margin);
 
 struct tq_rgb {
   double red, green, blue;  // 0 to 1

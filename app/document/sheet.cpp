@@ -16,11 +16,12 @@ tq_sheet tq_deck_sheet(const tq_deck *deck) {
                   points(deck->space_width),   points(deck->space_height)};
 }
 
-tq_point tq_card_place(const tq_sheet &sheet, int columns, int rows, int index, bool back) {
+tq_point tq_card_place(const tq_sheet &sheet, int columns, int rows, int index, tq_mirror mirror) {
   int col = index % columns;
   int row_from_bottom = rows - 1 - index / columns;
   double y = sheet.margin_height + row_from_bottom * (sheet.card_height + sheet.space_height);
-  if (back) {
+  if (mirror == TQ_MIRROR_ROWS) y = sheet.height - y - sheet.card_height;
+  if (mirror == TQ_MIRROR_COLUMNS) {
     double x = sheet.width - sheet.margin_width - (col + 1) * sheet.card_width - col * sheet.space_width;
     return tq_point{x, y};
   }

@@ -18,7 +18,11 @@ struct tq_point {
   double x, y;
 };
 
+// How the card places of a side are mirrored: not (fronts), columns (backs
+// of a duplex sheet before any back transform, and of a fold sheet folded
+// left to right) or rows (backs of a fold sheet folded top to bottom).
+enum tq_mirror { TQ_MIRROR_NONE, TQ_MIRROR_COLUMNS, TQ_MIRROR_ROWS };
+
 // Lower-left corner of the place of the `index`-th card of a sheet (counted
-// left to right, top to bottom) on the front page, or on the back page
-// before any back transform.
-tq_point tq_card_place(const tq_sheet &sheet, int columns, int rows, int index, bool back);
+// left to right, top to bottom), mirrored as `mirror` says.
+tq_point tq_card_place(const tq_sheet &sheet, int columns, int rows, int index, tq_mirror mirror);

@@ -89,15 +89,18 @@ TEST(CardPlace, FrontFillsRowsFromTheTopLeftBackMirrorsColumns) {
       {0, true, 132, 191}, {1, true, 69, 191},  {5, true, 69, 15},
   };
   for (const auto &c : cases) {
-    tq_point place = tq_card_place(a4_sheet(0), 2, 3, c.index, c.back);
+    tq_point place = tq_card_place(a4_sheet(0), 2, 3, c.index, c.back ? TQ_MIRROR_COLUMNS : TQ_MIRROR_NONE);
     EXPECT_NEAR(place.x, mm(c.x_mm), 1e-9) << c.index << (c.back ? " back" : " front");
     EXPECT_NEAR(place.y, mm(c.y_mm), 1e-9) << c.index << (c.back ? " back" : " front");
   }
   // With gaps, the second column and the upper row move by one gap.
-  tq_point place = tq_card_place(a4_sheet(5), 2, 2, 1, false);
+  tq_point place = tq_card_place(a4_sheet(5), 2, 2, 1, TQ_MIRROR_NONE);
   EXPECT_NEAR(place.x, mm(83), 1e-9);
   EXPECT_NEAR(place.y, mm(108), 1e-9);
 }
+
+// Every document asks viewers to print at actual size.
+#define kPrintAtSize " viewerpreferences {printscaling None}"
 
 TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
   tq_main *model = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
@@ -108,15 +111,15 @@ TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
     char *user;
     const char *expected;
   } cases[] = {
-      {TQ_PDF_13, nullptr, nullptr, "compatibility 1.3"},
-      {TQ_PDF_14, nullptr, nullptr, "compatibility 1.4"},
-      {TQ_PDF_15, const_cast<char *>("m"), nullptr, "compatibility 1.5"},
-      {TQ_PDF_15, nullptr, const_cast<char *>("u"), "compatibility 1.5"},
+      {TQ_PDF_13, nullptr, nullptr, "compatibility 1.3" kPrintAtSize},
+      {TQ_PDF_14, nullptr, nullptr, "compatibility 1.4" kPrintAtSize},
+      {TQ_PDF_15, const_cast<char *>("m"), nullptr, "compatibility 1.5" kPrintAtSize},
+      {TQ_PDF_15, nullptr, const_cast<char *>("u"), "compatibility 1.5" kPrintAtSize},
       {TQ_PDF_15, const_cast<char *>("m"), const_cast<char *>("u"),
-       "compatibility 1.5 masterpassword {m} userpassword {u}"},
+       "compatibility 1.5 masterpassword {m} userpassword {u}" kPrintAtSize},
       // A blank or brace in a password cannot end its value or add an option.
       {TQ_PDF_14, const_cast<char *>("a} userpassword {x"), const_cast<char *>("b\\"),
-       "compatibility 1.4 masterpassword {a\\} userpassword \\{x} userpassword {b\\\\}"},
+       "compatibility 1.4 masterpassword {a\\} userpassword \\{x} userpassword {b\\\\}" kPrintAtSize},
   };
   for (const auto &c : cases) {
     model->compatibility = c.compatibility;
