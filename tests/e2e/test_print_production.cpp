@@ -46,9 +46,7 @@ bool dark_near(const probe::raster &image, double x, double y) {
   return false;
 }
 
-const char *kRedCard =
-    "<card><box x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill-color=\"#ff0000\"/></card>";
-const char *kBlueBack =
+const char *const kBlueBack =
     "<template id=\"b\"><box x=\"0\" y=\"0\" width=\"100\" height=\"100\" "
     "fill-color=\"#0000ff\"/></template>";
 
@@ -98,7 +96,7 @@ TEST(Bleed, RaisesTooSmallMarginsSoTheOuterBleedStaysOnThePaper) {
 TEST(OneCardPerPage, PageIsTheCardAndItsBleedWithTheTrimBoxOnTheCard) {
   probe::temp_dir dir;
   std::string deck =
-      write_deck(dir, "per_card", "side=\"width\"",
+      write_deck(dir, "per_card", "side=\"height\"",
                  "<paper type=\"card\"/><cardsize width=\"63mm\" height=\"88mm\" bleed=\"3mm\"/>",
                  "<card back=\"b\"/><card back=\"b\"/>", kBlueBack);
   probe::command_result result = run(deck);
@@ -115,13 +113,14 @@ TEST(OneCardPerPage, PageIsTheCardAndItsBleedWithTheTrimBoxOnTheCard) {
     std::string prefix = "Page " + std::string(4 - std::to_string(page).size(), ' ') + std::to_string(page);
     EXPECT_EQ(probe::field(info, prefix + " MediaBox"), trimmed(media)) << info;
     EXPECT_EQ(probe::field(info, prefix + " BleedBox"), trimmed(media)) << info;
-    EXPECT_EQ(probe::field(info, prefix + " TrimBox"), trim) << info;
+    EXPECT_EQ(probe::field(info, prefix + " TrimBox"), trimmed(trim)) << info;
   }
-  // Page 2 is the back of the first card: blue, and no marks or band.
+  // Page 2 is the back of the first card: its 100 pt blue box from the trim
+  // corner, and no marks or band.
   probe::raster back = probe::render(pdf, 2, 72, true, dir.path());
   ASSERT_TRUE(back.ok());
   EXPECT_TRUE(
-      probe::near(back.at_point(static_cast<int>(width / 2), static_cast<int>(height / 2)), probe::kBlue));
+      probe::near(back.at_point(static_cast<int>(bleed) + 50, static_cast<int>(bleed) + 50), probe::kBlue));
   EXPECT_TRUE(probe::near(back.at_point(2, 2), probe::kWhite));
 }
 
@@ -167,8 +166,8 @@ class ViewerPreferences : public testing::TestWithParam<preference_case> {};
 TEST_P(ViewerPreferences, PrintAtActualSizeAndDuplexWithTheMatchingFlip) {
   probe::temp_dir dir;
   const preference_case &c = GetParam();
-  std::string paper =
-      c.landscape ? "<paper width=\"300\" height=\"200\"/>" : "<paper width=\"200\" height=\"300\"/>";
+  std::string paper = c.landscape ? "<paper width=\"300\" height=\"200\" margin=\"10\"/>"
+                                  : "<paper width=\"200\" height=\"300\" margin=\"10\"/>";
   std::string deck = write_deck(dir, "prefs", *c.side ? std::string("side=\"") + c.side + "\"" : "",
                                 paper + "<cardsize width=\"100\" height=\"100\"/>", "<card/>");
   ASSERT_EQ(run(deck).status, 0);
