@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "arc_path.h"
-#include "pdf_document.h"
 #include "kit_error.h"
+#include "pdf_document.h"
 #include "pdflib.h"
 
 namespace {
@@ -102,4 +102,8 @@ void PDF_fill(PDF *p) {
 
 void PDF_fill_stroke(PDF *p) {
   pdf_run_api(p, "PDF_fill_stroke", [&] { paint(p, "B"); });
+}
+
+void PDF_clip(PDF *p) {
+  pdf_run_api(p, "PDF_clip", [&] { paint(p, "W n"); });
 }

@@ -127,10 +127,32 @@ void configure(QPDFWriter &writer, const pdf_document &doc) {
     set_encryption(writer, doc);
 }
 
+// One keyword of `allowed` as the PDF name written the way the table spells it.
+QPDFObjectHandle keyword_name(const std::string &value, std::initializer_list<const char *> allowed,
+                              const char *key) {
+  for (const char *name : allowed)
+    if (pdf_iequals(value, name)) return QPDFObjectHandle::newName(std::string("/") + name);
+  pdf_fail(PDF_ERR_OPTION, "Option '%s' does not take '%s'.", key, value.c_str());
+}
+
+// "viewerpreferences {printscaling None duplex DuplexFlipLongEdge}": how a
+// viewer prints the document, in the catalog's ViewerPreferences.
+void set_viewer_preferences(pdf_document &doc, const std::string &list) {
+  pdf_option_list options = pdf_parse_options(list.c_str(), {"printscaling", "duplex"});
+  QPDFObjectHandle preferences = QPDFObjectHandle::newDictionary();
+  if (const std::string *scaling = pdf_find_option(options, "printscaling"))
+    preferences.replaceKey("/PrintScaling", keyword_name(*scaling, {"None", "AppDefault"}, "printscaling"));
+  if (const std::string *duplex = pdf_find_option(options, "duplex"))
+    preferences.replaceKey(
+        "/Duplex", keyword_name(*duplex, {"Simplex", "DuplexFlipShortEdge", "DuplexFlipLongEdge"}, "duplex"));
+  doc.qpdf.getRoot().replaceKey("/ViewerPreferences", preferences);
+}
+
 }  // namespace
 
 std::unique_ptr<pdf_document> pdf_document_create(const char *optlist) {
-  pdf_option_list options = pdf_parse_options(optlist, {"compatibility", "masterpassword", "userpassword"});
+  pdf_option_list options =
+      pdf_parse_options(optlist, {"compatibility", "masterpassword", "userpassword", "viewerpreferences"});
   auto doc = std::make_unique<pdf_document>();
   if (const std::string *level = pdf_find_option(options, "compatibility")) {
     if (*level != "1.3" && *level != "1.4" && *level != "1.5" && *level != "1.7")
@@ -145,6 +167,8 @@ std::unique_ptr<pdf_document> pdf_document_create(const char *optlist) {
   doc->qpdf.emptyPDF();
   doc->pages = doc->qpdf.getRoot().getKey("/Pages");
   doc->resources = doc->qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  if (const std::string *preferences = pdf_find_option(options, "viewerpreferences"))
+    set_viewer_preferences(*doc, *preferences);
   return doc;
 }
 

@@ -5,7 +5,7 @@
 
 // A new empty document (catalog and page tree) with the options of
 // PDF_begin_document applied: "compatibility", "masterpassword",
-// "userpassword". Malformed options are kit errors.
+// "userpassword", "viewerpreferences". Malformed options are kit errors.
 std::unique_ptr<pdf_document> pdf_document_create(const char *optlist);
 
 // Appends the finished page dictionary to the page tree.

@@ -56,7 +56,7 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
   }
   if (cl->help) return TQ_CLI_HELP;
   if (cl->version) return TQ_CLI_VERSION;
-  if (!cl->input) {
+  if (!cl->input && !cl->calibration) {
     // The deck may be given as the one operand; its PDF then goes beside it.
     if (argc - optind != 1) return TQ_CLI_USAGE;
     cl->input = argv[optind];

@@ -14,6 +14,7 @@ struct tq_command_line {
   const char *input;         // -i, or the one operand; "-" is standard input
   const char *output;        // -o, or derived from the operand; "-" is standard output
   const char *include_dirs;  // -d, null when not given
+  bool calibration;          // --calibration: write the calibration sheet instead of a deck
   tq_overrides overrides;
   bool help;                        // --help
   bool version;                     // --version

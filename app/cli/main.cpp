@@ -1,8 +1,10 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "cli.h"
+#include "document/calibration.h"
 #include "document/document.h"
 #include "model/model.h"
 #include "overrides.h"
@@ -50,6 +52,17 @@ int render(const tq_command_line &cl, const char *input, const char *output) {
   model->pdf = nullptr;
   tq_free_main(model);
   return written == 1 ? 1 : 0;
+
+// The calibration sheet on the paper of -p, -w, -h and -l (a4 by default),
+// for sheets turned over as -b says (top to bottom by default).
+int tq_run_calibration(const tq_command_line *cl) {
+  const tq_overrides &o = cl->overrides;
+  int a4 = tq_get_paper("a4");
+  tq_measure width = o.has_width ? o.width : tq_paper_width(a4);
+  tq_measure height = o.has_height ? o.height : tq_paper_height(a4);
+  if (o.has_landscape) std::swap(width, height);
+  int32_t back_side = o.has_back_side && o.back_side == TQ_BACK_HEIGHT ? TQ_BACK_HEIGHT : TQ_BACK_WIDTH;
+  return tq_write_calibration(cl->output, width, height, back_side);
 }
 
 }  // namespace
@@ -70,6 +83,7 @@ int main(int argc, char *argv[]) {
       return 1;
   }
   set_verbosity(cl.verbosity);
+  if (cl.calibration) return tq_run_calibration(&cl) == 1 ? 0 : 1;
   std::string passwords[2];
   if (!tq_read_passwords(&cl, passwords)) return 1;
   // Standard input is read through its device file: relative paths in the

@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
 
 #include "cli.h"
 #include "model/model.h"
@@ -40,7 +41,7 @@ void read_back_side(const char *value, tq_command_line *cl) {
   static const struct {
     const char *name;
     int32_t back_side;
-  } kValues[] = {{"width", 1}, {"height", 2}, {"no", 0}};
+  } kValues[] = {{"width", 1}, {"height", 2}, {"no", 0}, {"fold", 3}};
   for (const auto &v : kValues) {
     if (equals_nocase(value, v.name)) {
       cl->overrides.has_back_side = true;
@@ -58,6 +59,16 @@ void read_back_reverse(const char *value, tq_command_line *cl) {
     o->has_back_reverse = true;
     o->back_reverse = 0;
   }
+}
+
+// "x,y": two lengths, millimetres when bare; anything else is ignored.
+void read_back_offset(const char *value, tq_command_line *cl) {
+  const char *comma = strchr(value, ',');
+  if (!comma) return;
+  std::string x(value, comma);
+  cl->overrides.has_back_offset = true;
+  cl->overrides.back_offset_x = read_length(x.c_str());
+  cl->overrides.back_offset_y = read_length(comma + 1);
 }
 
 void read_compatibility(const char *value, tq_command_line *cl) {
@@ -109,7 +120,8 @@ const tq_option kOptions[] = {
        cl->overrides.margin_height = read_length(a);
      },
      "top and bottom margin of every deck"},
-    {"back", 'b', "width|height|no", read_back_side, "back pages turned about the width or height, or none"},
+    {"back", 'b', "width|height|fold|no", read_back_side,
+     "back pages turned about the width or height, folded beside the fronts, or none"},
     {"back-reverse", 'r', "yes|no", read_back_reverse, "yes: each back page comes before its front page"},
     {"pdf-version", 'v', "1.3|1.4|1.5|1.7", read_compatibility, "PDF version to write"},
     {"owner-password", 'a', "TEXT",
@@ -122,6 +134,17 @@ const tq_option kOptions[] = {
      "author of the PDF"},
     {"title", 't', "TEXT", [](const char *a, tq_command_line *cl) { cl->overrides.title = a; },
      "title of the PDF"},
+    {"bleed", 'B', "LENGTH",
+     [](const char *a, tq_command_line *cl) {
+       cl->overrides.has_bleed = true;
+       cl->overrides.bleed = read_length(a);
+     },
+     "bleed around every card of every deck"},
+    {"per-card", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.per_card = true; },
+     "one card per page, the page being the card and its bleed"},
+    {"back-offset", 0, "X,Y", read_back_offset, "move back pages by X and Y to meet their fronts"},
+    {"calibration", 0, nullptr, [](const char *, tq_command_line *cl) { cl->calibration = true; },
+     "write the back-offset calibration sheet instead of a deck"},
     {"owner-password-file", 0, "FILE",
      [](const char *a, tq_command_line *cl) { cl->owner_password_file = a; },
      "read the owner password from the first line of FILE"},

@@ -16,6 +16,8 @@ void override_deck(tq_deck *deck, const tq_overrides *overrides) {
   if (overrides->has_landscape) std::swap(deck->paper_width, deck->paper_height);
   if (overrides->has_margin_width) deck->margin_width = overrides->margin_width;
   if (overrides->has_margin_height) deck->margin_height = overrides->margin_height;
+  if (overrides->has_bleed) deck->bleed = overrides->bleed;
+  if (overrides->per_card) deck->per_card = true;
 }
 
 // Replaces `*field` by a copy of `text`; false when the copy cannot be made.
@@ -54,6 +56,10 @@ int tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
     override_deck(static_cast<tq_deck *>(main->decks[i]), overrides);
   if (overrides->has_compatibility) main->compatibility = overrides->compatibility;
   if (overrides->has_back_reverse) main->back_reverse = overrides->back_reverse;
+  if (overrides->has_back_offset) {
+    main->back_offset_x = overrides->back_offset_x;
+    main->back_offset_y = overrides->back_offset_y;
+  }
   bool ok = override_passwords(main, overrides);
   if (overrides->author) ok = replace_text(&main->author, overrides->author) && ok;
   if (overrides->title) ok = replace_text(&main->title, overrides->title) && ok;

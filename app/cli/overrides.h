@@ -1,6 +1,6 @@
 // Command-line values laid over the model after the deck description has
 // been read: paper, landscape, margins, back pages, PDF version, passwords,
-// author and title.
+// author and title, bleed, one card per page and the back offset.
 #pragma once
 
 #include "model/model.h"
@@ -27,6 +27,11 @@ struct tq_overrides {
   const char *user_password;    // -u
   const char *author;           // -e
   const char *title;            // -t
+  bool has_bleed;               // -B, --bleed
+  tq_measure bleed;
+  bool per_card;         // --per-card
+  bool has_back_offset;  // --back-offset x,y
+  tq_measure back_offset_x, back_offset_y;
 };
 
 // Applies the overrides to every deck and to the model, in the order the

@@ -76,7 +76,20 @@ std::string tq_document_options(const tq_main *main) {
     options += " masterpassword " + pdf_quote_option(main->master_password);
     options += " userpassword " + pdf_quote_option(main->user_password);
   }
-  return options;
+  const tq_deck *first = yvect_count(main->decks) ? static_cast<const tq_deck *>(main->decks[0]) : nullptr;
+  bool landscape = first && tq_measure_convert(first->paper_width, TQ_POINT) >
+                                tq_measure_convert(first->paper_height, TQ_POINT);
+  return options + " viewerpreferences {" + tq_viewer_preferences(main->back_side, landscape) + "}";
+}
+
+std::string tq_viewer_preferences(int32_t back_side, bool landscape) {
+  std::string preferences = "printscaling None";
+  if (back_side != TQ_BACK_WIDTH && back_side != TQ_BACK_HEIGHT) return preferences;
+  // A sheet turned over left to right (mirrored backs) turns about its long
+  // edge when portrait, one turned top to bottom about its short edge;
+  // landscape paper swaps the two.
+  bool long_edge = (back_side == TQ_BACK_HEIGHT) != landscape;
+  return preferences + (long_edge ? " duplex DuplexFlipLongEdge" : " duplex DuplexFlipShortEdge");
 }
 
 void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index) {
@@ -91,6 +104,10 @@ void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index) {
   set_element_group(main, margin, deck->margin_width, deck->margin_height);
   set_element_group(main, space, deck->space_width, deck->space_height);
   for (const char *name : count) tq_expr_set_scalar(main, name, yvect_count(deck->cards));
+  // CARD is the trimmed card; art reaches CARD_BLEED beyond it on every side.
+  tq_expr_set_measure(main, "CARD_BLEED", deck->bleed);
+  tq_expr_set_measure(main, "CARD_TRIM_WIDTH", deck->card_width);
+  tq_expr_set_measure(main, "CARD_TRIM_HEIGHT", deck->card_height);
 }
 
 PDF *tq_open_output(const char *path) {

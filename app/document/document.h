@@ -18,9 +18,15 @@ PDF *tq_open_output(const char *path);
 // created or a PDF layer error ended it.
 int tq_create_document(const char *path, tq_main *main);
 
-// The option list of PDF_begin_document: the compatibility level and, when
-// both are set, the two passwords, each quoted as one option value.
+// The option list of PDF_begin_document: the compatibility level, when both
+// are set the two passwords, each quoted as one option value, and the
+// viewer preferences for the first deck's paper.
 std::string tq_document_options(const tq_main *main);
+
+// Viewer preferences that make the document print at actual size and, with
+// back pages, duplex with the flip that matches `back_side` on portrait or
+// landscape paper.
+std::string tq_viewer_preferences(int32_t back_side, bool landscape);
 
 // Publishes DECK_INDEX (`index` from 1) and the sizes and card count of
 // `deck` as expression variables.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "draw/draw.h"
 #include "pdflib.h"
@@ -12,10 +11,6 @@
 #define YLOG_MODULE_NAME "document"
 
 namespace {
-
-double points(tq_measure m) {
-  return tq_measure_convert(m, TQ_POINT);
-}
 
 tq_measure in_points(double value) {
   return tq_measure{TQ_POINT, value};
@@ -36,33 +31,131 @@ void warn_bad_band_colors(const tq_main *main, const tq_deck *deck) {
     YLOG(WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.", deck->hidden_even, deck->line);
 }
 
-}  // namespace
-
-tq_sheet tq_deck_sheet(const tq_deck *deck) {
-  return tq_sheet{points(deck->paper_width),   points(deck->paper_height), points(deck->margin_width),
-                  points(deck->margin_height), points(deck->card_width),   points(deck->card_height),
-                  points(deck->space_width),   points(deck->space_height)};
+double points(tq_measure m) {
+  return tq_measure_convert(m, TQ_POINT);
 }
 
-tq_point tq_card_place(const tq_sheet &sheet, int columns, int rows, int index, bool back) {
-  int col = index % columns;
-  int row_from_bottom = rows - 1 - index / columns;
-  double y = sheet.margin_height + row_from_bottom * (sheet.card_height + sheet.space_height);
-  if (back) {
-    double x = sheet.width - sheet.margin_width - (col + 1) * sheet.card_width - col * sheet.space_width;
-    return tq_point{x, y};
+bool is_fold(const tq_main *main, const tq_deck *deck) {
+  return main->back_side == TQ_BACK_FOLD && !deck->per_card;
+}
+
+// The part of the paper that holds one side's cards: the whole sheet, or in
+// the fold layout the half on one side of the fold across its longer side.
+tq_sheet layout_sheet(const tq_main *main, const tq_deck *deck) {
+  tq_sheet sheet = tq_deck_sheet(deck);
+  if (!is_fold(main, deck)) return sheet;
+  if (sheet.height >= sheet.width)
+    sheet.height /= 2;
+  else
+    sheet.width /= 2;
+  return sheet;
+}
+
+// The cards of one side of a page: fronts or backs, their places mirrored as
+// `mirror` says, the side drawn at `origin` on the page.
+struct page_side {
+  bool back;
+  tq_mirror mirror;
+  tq_point origin;
+};
+
+// A card at `place`; with a bleed, clipped to its bleed rectangle so that
+// neighbours never paint over each other.
+void draw_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_point place, bool back) {
+  double bleed = points(deck->bleed);
+  if (bleed > 0) {
+    tq_sheet sheet = tq_deck_sheet(deck);
+    PDF_save(main->pdf);
+    PDF_rect(main->pdf, place.x - bleed, place.y - bleed, sheet.card_width + 2 * bleed,
+             sheet.card_height + 2 * bleed);
+    PDF_clip(main->pdf);
   }
-  return tq_point{sheet.margin_width + col * (sheet.card_width + sheet.space_width), y};
+  if (back)
+    tq_process_card_back(main, deck, card, in_points(place.x), in_points(place.y));
+  else
+    tq_process_card(main, deck, card, in_points(place.x), in_points(place.y));
+  if (bleed > 0) PDF_restore(main->pdf);
 }
+
+// The cards of sheet `sheet_index` at their places on one side. The back of
+// a card sees CARD_INDEX one below its front.
+void draw_cards(tq_main *main, tq_deck *deck, const tq_sheet &sheet, const page_side &side, int sheet_index,
+                int per_page) {
+  int64_t first = static_cast<int64_t>(sheet_index) * per_page;
+  for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
+    int64_t n = first + i;
+    tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, side.mirror);
+    tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
+    draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side.back);
+  }
+}
+
+// Band, marks and cards of one side; a page of one card has neither band nor
+// marks.
+void draw_side(tq_main *main, tq_deck *deck, const page_side &side, int sheet_index, int per_page) {
+  tq_sheet sheet = layout_sheet(main, deck);
+  bool moved = side.origin.x != 0 || side.origin.y != 0;
+  if (moved) {
+    PDF_save(main->pdf);
+    PDF_translate(main->pdf, side.origin.x, side.origin.y);
+  }
+  if (!deck->per_card) tq_draw_marks(main, deck, sheet, side.mirror, side.back);
+  draw_cards(main, deck, sheet, side, sheet_index, per_page);
+  if (moved) PDF_restore(main->pdf);
+}
+
+// One front or back page of a sheet. A back page for sheets turned top to
+// bottom is drawn half a turn round, and the whole back page is then moved by
+// the back offset that corrects the printer's duplex misalignment.
+int process_page(tq_main *main, tq_deck *deck, int sheet_index, int per_page, bool back) {
+  bool half_turn = back && main->back_side == TQ_BACK_WIDTH;
+  double dx = points(main->back_offset_x), dy = points(main->back_offset_y);
+  bool offset = back && (dx != 0 || dy != 0);
+  tq_begin_page(main, deck);
+  if (offset) {
+    PDF_save(main->pdf);
+    PDF_translate(main->pdf, dx, dy);
+  }
+  if (half_turn) tq_back_transform(main, deck);
+  page_side side = {back, back ? TQ_MIRROR_COLUMNS : TQ_MIRROR_NONE, {0, 0}};
+  draw_side(main, deck, side, sheet_index, per_page);
+  if (half_turn) tq_back_transform(main, deck);
+  if (offset) PDF_restore(main->pdf);
+  PDF_end_page_ext(main->pdf, "");
+  return 1;
+}
+
+// A fold sheet: fronts on one half, their backs mirrored about the fold on
+// the other, and the dashed fold line between them. Folded along the line,
+// each back lands behind its front, upright when turned over the fold.
+int process_fold_page(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
+  tq_sheet paper = tq_deck_sheet(deck), half = layout_sheet(main, deck);
+  bool across_height = half.height < paper.height;
+  page_side front = {false, TQ_MIRROR_NONE, {0, across_height ? half.height : 0}};
+  page_side back = {
+      true, across_height ? TQ_MIRROR_ROWS : TQ_MIRROR_COLUMNS, {across_height ? 0 : half.width, 0}};
+  tq_begin_page(main, deck);
+  draw_side(main, deck, front, sheet_index, per_page);
+  draw_side(main, deck, back, sheet_index, per_page);
+  if (across_height)
+    tq_draw_fold_line(main, 0, half.height, paper.width, half.height);
+  else
+    tq_draw_fold_line(main, half.width, 0, half.width, paper.height);
+  PDF_end_page_ext(main->pdf, "");
+  return 1;
+}
+
+}  // namespace
 
 int tq_begin_page(tq_main *main, tq_deck *deck) {
   tq_sheet sheet = tq_deck_sheet(deck);
-  char options[320];
-  snprintf(options, sizeof options,
-           "artbox {0.0 0.0 %f %f} bleedbox {0.0 0.0 %f %f} cropbox {0.0 0.0 %f %f} trimbox {0.0 0.0 %f %f}",
-           sheet.width, sheet.height, sheet.width, sheet.height, sheet.width, sheet.height, sheet.width,
-           sheet.height);
-  PDF_begin_page_ext(main->pdf, sheet.width, sheet.height, options);
+  pdf_optlist options;
+  for (const char *box : {"artbox", "bleedbox", "cropbox"})
+    options.numbers(box, {0, 0, sheet.width, sheet.height});
+  // A page of one card is the card and its bleed; its trim box is the card.
+  double trim = deck->per_card ? points(deck->bleed) : 0;
+  options.numbers("trimbox", {trim, trim, sheet.width - trim, sheet.height - trim});
+  PDF_begin_page_ext(main->pdf, sheet.width, sheet.height, options.c_str());
   return 1;
 }
 
@@ -74,40 +167,12 @@ int tq_back_transform(tq_main *main, tq_deck *deck) {
 }
 
 int tq_process_front_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
-  tq_sheet sheet = tq_deck_sheet(deck);
-  tq_begin_page(main, deck);
-  tq_draw_marks(main, deck, 0);
-  int64_t first = static_cast<int64_t>(sheet_index) * per_page;
-  for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
-    int64_t n = first + i;
-    tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, false);
-    tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(n + 1));
-    tq_process_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), in_points(place.x),
-                    in_points(place.y));
-  }
-  PDF_end_page_ext(main->pdf, "");
-  return 1;
+  return process_page(main, deck, sheet_index, per_page, false);
 }
 
 int tq_process_back_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
   if (main->back_side == TQ_BACK_NONE) return 1;
-  bool half_turn = main->back_side == TQ_BACK_WIDTH;
-  tq_sheet sheet = tq_deck_sheet(deck);
-  tq_begin_page(main, deck);
-  if (half_turn) tq_back_transform(main, deck);
-  tq_draw_marks(main, deck, main->back_side);
-  int64_t first = static_cast<int64_t>(sheet_index) * per_page;
-  for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
-    int64_t n = first + i;
-    tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, true);
-    // The back of a card sees the index one below its front.
-    tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(n));
-    tq_process_card_back(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), in_points(place.x),
-                         in_points(place.y));
-  }
-  if (half_turn) tq_back_transform(main, deck);
-  PDF_end_page_ext(main->pdf, "");
-  return 1;
+  return process_page(main, deck, sheet_index, per_page, true);
 }
 
 int tq_process_deck(tq_main *main, tq_deck *deck) {
@@ -120,7 +185,9 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
   int per_page = deck->columns * deck->rows;
   int64_t sheets = (card_count(deck) + static_cast<int64_t>(per_page) - 1) / per_page;
   for (int sheet = 0; sheet < sheets; ++sheet) {
-    if (main->back_reverse) {
+    if (is_fold(main, deck)) {
+      process_fold_page(main, deck, sheet, per_page);
+    } else if (main->back_reverse) {
       tq_process_back_pages(main, deck, sheet, per_page);
       tq_process_front_pages(main, deck, sheet, per_page);
     } else {

@@ -2,10 +2,13 @@
 // the paper edge into the outer half of the margin, in black; inner marks
 // continue them over the band, in black or white by the band's luminance so
 // that they stay visible on it.
+#include "page_marks.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
-#include "imposition.h"
 #include "pdflib.h"
 
 namespace {
@@ -55,6 +58,103 @@ double draw_band(PDF *pdf, const tq_sheet &sheet, const char *band_text) {
   return tq_luminance(color);
 }
 
+double points(tq_measure m) {
+  return tq_measure_convert(m, TQ_POINT);
+}
+
+// Dashes of the fold line: 3 mm on, 3 mm off.
+constexpr double kFoldDash = 3 / 0.3528;
+
+void set_mark_pen(PDF *pdf, const tq_marks &marks, double red, double green, double blue) {
+  PDF_setcolor(pdf, "fillstroke", "rgb", red, green, blue, 0);
+  if (marks.has_width) PDF_setlinewidth(pdf, points(marks.width));
+}
+
+// Marks from the paper edge towards the trim lines: the part in the outer
+// half of the margin in the marks' colour, the part over the band in black or
+// white by the band's luminance.
+void draw_margin_marks(PDF *pdf, const tq_sheet &sheet, const tq_marks &marks, const std::vector<double> &xs,
+                       const std::vector<double> &ys, double luminance) {
+  tq_mark_span v = tq_margin_mark_span(marks, sheet.margin_height);
+  tq_mark_span h = tq_margin_mark_span(marks, sheet.margin_width);
+  double half_mw = sheet.margin_width / 2, half_mh = sheet.margin_height / 2;
+
+  PDF_save(pdf);
+  set_mark_pen(pdf, marks, marks.red, marks.green, marks.blue);
+  double v_outer = std::max(v.start, std::min(v.end, half_mh)),
+         h_outer = std::max(h.start, std::min(h.end, half_mw));
+  add_mark_segments(pdf, sheet, xs, ys, v.start, v_outer, h.start, h_outer);
+  PDF_stroke(pdf);
+  PDF_restore(pdf);
+
+  PDF_save(pdf);
+  double shade = tq_inner_marks_are_black(luminance) ? 0 : 1;
+  set_mark_pen(pdf, marks, shade, shade, shade);
+  add_mark_segments(pdf, sheet, xs, ys, std::min(v.end, std::max(v.start, half_mh)), v.end,
+                    std::min(h.end, std::max(h.start, half_mw)), h.end);
+  PDF_stroke(pdf);
+  PDF_restore(pdf);
+}
+
+// The room beside a card edge at `edge`, going in `direction`, before the
+// middle of the gap to the next card or the paper edge.
+double room_beside(double edge, double direction, const std::vector<double> &edges, double paper) {
+  double limit = direction < 0 ? 0 : paper;
+  for (double other : edges) {
+    double away = (other - edge) * direction;
+    if (away > 0)
+      limit = direction < 0 ? std::max(limit, (edge + other) / 2) : std::min(limit, (edge + other) / 2);
+  }
+  return (limit - edge) * direction;
+}
+
+// One segment from `distance` to `distance + length` away from a corner, along
+// one card edge, cut short at `room`.
+void corner_segment(PDF *pdf, double x, double y, double dx, double dy, double distance, double length,
+                    double room) {
+  double end = std::min(distance + length, room);
+  if (end <= distance) return;
+  PDF_moveto(pdf, x + dx * distance, y + dy * distance);
+  PDF_lineto(pdf, x + dx * end, y + dy * end);
+}
+
+// Short marks at every card corner, pointing away from the card along both
+// of its edges, in the gaps and margins only.
+void draw_corner_marks(PDF *pdf, const tq_sheet &sheet, const tq_marks &marks, const std::vector<double> &xs,
+                       const std::vector<double> &ys) {
+  // Without gaps an edge is shared: it serves as either side of a card.
+  auto sides = [](const std::vector<double> &edges, double space) {
+    std::vector<std::pair<double, double>> cards;
+    if (space != 0)
+      for (std::size_t i = 0; i + 1 < edges.size(); i += 2) cards.push_back({edges[i], edges[i + 1]});
+    else
+      for (std::size_t i = 0; i + 1 < edges.size(); ++i) cards.push_back({edges[i], edges[i + 1]});
+    return cards;
+  };
+  double h_distance = marks.has_distance ? points(marks.distance) : sheet.margin_width / 3;
+  double h_length = marks.has_length ? points(marks.length) : 2 * sheet.margin_width / 3;
+  double v_distance = marks.has_distance ? points(marks.distance) : sheet.margin_height / 3;
+  double v_length = marks.has_length ? points(marks.length) : 2 * sheet.margin_height / 3;
+  PDF_save(pdf);
+  set_mark_pen(pdf, marks, marks.red, marks.green, marks.blue);
+  for (auto [left, right] : sides(xs, sheet.space_width)) {
+    if (left > right) std::swap(left, right);
+    for (auto [bottom, top] : sides(ys, sheet.space_height)) {
+      if (bottom > top) std::swap(bottom, top);
+      for (double x : {left, right}) {
+        double dx = x == left ? -1 : 1;
+        for (double y : {bottom, top}) {
+          double dy = y == bottom ? -1 : 1;
+          corner_segment(pdf, x, y, dx, 0, h_distance, h_length, room_beside(x, dx, xs, sheet.width));
+          corner_segment(pdf, x, y, 0, dy, v_distance, v_length, room_beside(y, dy, ys, sheet.height));
+        }
+      }
+    }
+  }
+  PDF_stroke(pdf);
+  PDF_restore(pdf);
+}
+
 }  // namespace
 
 bool tq_parse_band_color(const char *text, tq_rgb *color) {
@@ -99,29 +199,40 @@ std::vector<double> tq_row_mark_positions(const tq_sheet &sheet, int rows) {
   return ys;
 }
 
-int tq_draw_marks(tq_main *main, tq_deck *deck, int mode) {
+tq_mark_span tq_margin_mark_span(const tq_marks &marks, double margin) {
+  if (!marks.has_length && !marks.has_distance) return tq_mark_span{0, 2 * margin / 3};
+  double distance = marks.has_distance ? points(marks.distance) : margin / 3;
+  double length = marks.has_length ? points(marks.length) : 2 * margin / 3;
+  double end = margin - distance;
+  return tq_mark_span{std::max(0.0, end - length), end};
+}
+
+int tq_draw_marks(tq_main *main, tq_deck *deck, const tq_sheet &sheet, tq_mirror mirror, bool back) {
   PDF *pdf = main->pdf;
-  tq_sheet sheet = tq_deck_sheet(deck);
-  std::vector<double> xs = tq_column_mark_positions(sheet, deck->columns, mode != 0);
+  PDF_save(pdf);
+  double luminance = draw_band(pdf, sheet, back ? deck->hidden_even : deck->hidden_odd);
+  PDF_restore(pdf);
+  const tq_marks &marks = deck->marks;
+  if (marks.style == TQ_MARKS_NONE || (back && marks.skip_backs)) return 1;
+  std::vector<double> xs = tq_column_mark_positions(sheet, deck->columns, mirror == TQ_MIRROR_COLUMNS);
   std::vector<double> ys = tq_row_mark_positions(sheet, deck->rows);
-  double half_mw = sheet.margin_width / 2, half_mh = sheet.margin_height / 2;
-
-  PDF_save(pdf);
-  double luminance = draw_band(pdf, sheet, mode == 0 ? deck->hidden_odd : deck->hidden_even);
-  PDF_restore(pdf);
-
-  PDF_save(pdf);
-  PDF_setcolor(pdf, "fillstroke", "rgb", 0, 0, 0, 0);
-  add_mark_segments(pdf, sheet, xs, ys, 0, half_mh, 0, half_mw);
-  PDF_stroke(pdf);
-  PDF_restore(pdf);
-
-  PDF_save(pdf);
-  double shade = tq_inner_marks_are_black(luminance) ? 0 : 1;
-  PDF_setcolor(pdf, "fillstroke", "rgb", shade, shade, shade, 0);
-  add_mark_segments(pdf, sheet, xs, ys, half_mh, 2 * sheet.margin_height / 3, half_mw,
-                    2 * sheet.margin_width / 3);
-  PDF_stroke(pdf);
-  PDF_restore(pdf);
+  if (mirror == TQ_MIRROR_ROWS)
+    for (double &y : ys) y = sheet.height - y;
+  if (marks.style == TQ_MARKS_CORNERS)
+    draw_corner_marks(pdf, sheet, marks, xs, ys);
+  else
+    draw_margin_marks(pdf, sheet, marks, xs, ys, luminance);
   return 1;
+}
+
+void tq_draw_fold_line(tq_main *main, double x0, double y0, double x1, double y1) {
+  PDF *pdf = main->pdf;
+  PDF_save(pdf);
+  PDF_setcolor(pdf, "stroke", "gray", 0.5, 0, 0, 0);
+  PDF_setlinewidth(pdf, 0.5);
+  PDF_setdash(pdf, kFoldDash, kFoldDash);
+  PDF_moveto(pdf, x0, y0);
+  PDF_lineto(pdf, x1, y1);
+  PDF_stroke(pdf);
+  PDF_restore(pdf);
 }

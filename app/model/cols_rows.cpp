@@ -26,12 +26,59 @@ int32_t fitting_count(double usable, double card, double space) {
   return n;
 }
 
+double points(tq_measure m) {
+  return tq_measure_convert(m, TQ_POINT);
+}
+
+// `length` raised to at least `minimum`; true when it was raised.
+bool raise_to(tq_measure *length, tq_measure minimum) {
+  if (!(points(*length) < points(minimum))) return false;
+  *length = minimum;
+  return true;
+}
+
+// Room for the bleed: gaps of at least twice the bleed, so that no card's
+// bleed reaches its neighbour's, and margins of at least the bleed, so that
+// the outer cards' bleed lies on the paper.
+void make_room_for_bleed(tq_deck *deck) {
+  if (!(points(deck->bleed) > 0)) return;
+  tq_measure twice = {deck->bleed.unit, 2 * deck->bleed.value};
+  bool space = raise_to(&deck->space_width, twice);
+  space = raise_to(&deck->space_height, twice) || space;
+  if (space) YLOG_AS("tq_compute_cols_rows", INFO, "Space raised to twice the bleed [line %d].", deck->line);
+  bool margin = raise_to(&deck->margin_width, deck->bleed);
+  margin = raise_to(&deck->margin_height, deck->bleed) || margin;
+  if (margin)
+    YLOG_AS("tq_compute_cols_rows", INFO, "Margins raised to hold the bleed [line %d].", deck->line);
+}
+
+// One card per page: the page is the card with its bleed all round.
+void lay_out_one_card(tq_deck *deck) {
+  tq_measure bleed = {TQ_POINT, points(deck->bleed)};
+  deck->paper_width = {TQ_POINT, points(deck->card_width) + 2 * bleed.value};
+  deck->paper_height = {TQ_POINT, points(deck->card_height) + 2 * bleed.value};
+  deck->margin_width = deck->margin_height = bleed;
+  deck->space_width = deck->space_height = tq_measure{TQ_POINT, 0};
+}
+
 void count_cols_rows(const tq_main *main, tq_deck *deck) {
   tq_unit unit = main->default_unit;
-  double width =
-      tq_measure_convert(deck->paper_width, unit) - 2 * tq_measure_convert(deck->margin_width, unit);
-  double height =
-      tq_measure_convert(deck->paper_height, unit) - 2 * tq_measure_convert(deck->margin_height, unit);
+  if (deck->per_card)
+    lay_out_one_card(deck);
+  else
+    make_room_for_bleed(deck);
+  double paper_width = tq_measure_convert(deck->paper_width, unit);
+  double paper_height = tq_measure_convert(deck->paper_height, unit);
+  // A fold sheet holds the cards of one side on the half beyond the fold,
+  // which runs across the paper's longer side.
+  if (main->back_side == TQ_BACK_FOLD && !deck->per_card) {
+    if (paper_height >= paper_width)
+      paper_height /= 2;
+    else
+      paper_width /= 2;
+  }
+  double width = paper_width - 2 * tq_measure_convert(deck->margin_width, unit);
+  double height = paper_height - 2 * tq_measure_convert(deck->margin_height, unit);
   deck->columns = fitting_count(width, tq_measure_convert(deck->card_width, unit),
                                 tq_measure_convert(deck->space_width, unit));
   deck->rows = fitting_count(height, tq_measure_convert(deck->card_height, unit),

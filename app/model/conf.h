@@ -15,7 +15,23 @@ struct tq_id_index;
 
 // 1.7 writes AES-256 encryption; the others RC4 (40-bit for 1.3, 128-bit).
 enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2, TQ_PDF_17 = 3 };
-enum tq_back_side : int32_t { TQ_BACK_NONE = 0, TQ_BACK_WIDTH = 1, TQ_BACK_HEIGHT = 2 };
+// TQ_BACK_FOLD: no back pages; each sheet holds fronts on one half and
+// their backs on the other, for printers without duplex.
+enum tq_back_side : int32_t { TQ_BACK_NONE = 0, TQ_BACK_WIDTH = 1, TQ_BACK_HEIGHT = 2, TQ_BACK_FOLD = 3 };
+
+enum tq_mark_style : int32_t { TQ_MARKS_MARGIN = 0, TQ_MARKS_CORNERS = 1, TQ_MARKS_NONE = 2 };
+
+// How the cut marks of a deck are drawn. A length without its `has_` flag
+// takes the value the margins give it; the colour is black unless set.
+struct tq_marks {
+  int32_t style;
+  bool has_length, has_distance, has_width, has_color;
+  tq_measure length;    // of one mark
+  tq_measure distance;  // from the card's trim line to the mark's near end
+  tq_measure width;     // line width
+  double red, green, blue;
+  bool skip_backs;  // no marks on back pages
+};
 
 struct tq_deck {
   tq_measure paper_width;
@@ -32,6 +48,9 @@ struct tq_deck {
   char *hidden_even;
   yvect_t cards;  // borrowed ydom_node_t of the deck's card elements
   int32_t line;
+  tq_measure bleed;  // art beyond the trim line on every side; 0 for none
+  bool per_card;     // one card per page, the page being the card and its bleed
+  tq_marks marks;
 };
 
 struct tq_font {
@@ -77,6 +96,8 @@ struct tq_main {
   yvect_t decks;      // owned tq_deck
   int32_t back_side;
   int32_t back_reverse;
+  tq_measure back_offset_x;  // moves everything on back pages, after mirroring
+  tq_measure back_offset_y;
   tq_expr_context expr;
   yvect_t include_paths;  // owned strings
   yvect_t image_paths;

@@ -2,9 +2,34 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdlib>
 
+#include "expr/expr.h"
+#include "model/model.h"
+#include "ylog.h"
 #include "yvect.h"
+
+#define YLOG_MODULE_NAME "conf"
+
+namespace {
+
+// Evaluates an attribute; false when it is absent. A value not of `kind`, or
+// one `accept` refuses, is warned about like a bad element attribute.
+template <typename Accept>
+bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32_t kind, Accept accept) {
+  char *text = ydom_node_get_attribute(element, name);
+  if (!text) return false;
+  tq_expr_value value = {};
+  bool ok =
+      tq_eval_attribute(main, text, &value, main->default_unit) == 1 && value.kind == kind && accept(value);
+  if (!ok) YLOG_AS("tq_read_conf", WARN, "Expression error ('%s' parameter) [line %d].", name, element->line);
+  tq_expr_free_value(&value, 1);
+  free(text);
+  return ok;
+}
+
+}  // namespace
 
 ydom_node_t *tq_conf_first(ydom_node_t *from, const char *path) {
   yvect_t found = ydom_node_xpath(from, path);
@@ -22,4 +47,20 @@ bool tq_conf_attribute_is(ydom_node_t *element, const char *name, const char *ex
   bool same = value && strcasecmp(value, expected) == 0;
   free(value);
   return same;
+}
+
+bool tq_conf_length(tq_main *main, ydom_node_t *element, const char *name, bool non_negative,
+                    tq_measure *out) {
+  return eval_attribute(main, element, name, TQ_EXPR_MEASURE, [&](const tq_expr_value &value) {
+    if (!std::isfinite(value.measure.value) || (non_negative && value.measure.value < 0)) return false;
+    *out = value.measure;
+    return true;
+  });
+}
+
+bool tq_conf_color(tq_main *main, ydom_node_t *element, const char *name, double rgb[3]) {
+  return eval_attribute(main, element, name, TQ_EXPR_COLOR, [&](const tq_expr_value &value) {
+    rgb[0] = value.color.red, rgb[1] = value.color.green, rgb[2] = value.color.blue;
+    return true;
+  });
 }

@@ -11,3 +11,16 @@ bool tq_conf_is_yes(const char *text);
 
 // True when the attribute `name` of `element` equals `expected` in any case.
 bool tq_conf_attribute_is(ydom_node_t *element, const char *name, const char *expected);
+
+struct tq_main;
+struct tq_measure;
+
+// Reads the attribute `name` of `element` as an expression giving a length
+// in the default unit. False when it is absent; false with the expression
+// WARN when it gives no finite length, or a negative one where `non_negative`.
+bool tq_conf_length(tq_main *main, ydom_node_t *element, const char *name, bool non_negative,
+                    tq_measure *out);
+
+// Reads the attribute `name` as an expression giving a colour, into three
+// components from 0 to 1. False when absent, or with the WARN when bad.
+bool tq_conf_color(tq_main *main, ydom_node_t *element, const char *name, double rgb[3]);

@@ -1,5 +1,8 @@
 #include "deck_reader.h"
 
+#include <strings.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -53,7 +56,11 @@ bool parse_measure(const tq_main *main, ydom_node_t *element, const char *name, 
 
 void read_paper_size(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
   char *type = ydom_node_get_attribute(paper, "type");
-  if (type) {
+  if (type && strcasecmp(type, "card") == 0) {
+    // One card per page: the page size follows from the card size later.
+    deck->per_card = true;
+    set_paper_size(&deck->paper_width, &deck->paper_height, "a4");
+  } else if (type) {
     read_named_size(paper, type, &deck->paper_width, &deck->paper_height);
   } else if (!eval_measure(main, paper, "width", &deck->paper_width) ||
              !eval_measure(main, paper, "height", &deck->paper_height)) {
@@ -119,6 +126,15 @@ void read_spaces(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   }
 }
 
+// The bleed, like the card size, is a plain length; a negative or endless one
+// is refused and the card has none.
+void read_bleed(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  if (!parse_measure(main, cardsize, "bleed", &deck->bleed)) return;
+  if (std::isfinite(deck->bleed.value) && deck->bleed.value >= 0) return;
+  YLOG_AS(kReadConf, WARN, "Expression error ('%s' parameter) [line %d].", "bleed", cardsize->line);
+  deck->bleed = tq_measure{};
+}
+
 void read_cardsize(const tq_main *main, tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *cardsize = tq_conf_first(element, "cardsize");
   if (!cardsize) {
@@ -128,6 +144,42 @@ void read_cardsize(const tq_main *main, tq_deck *deck, ydom_node_t *element) {
   }
   read_card_size(main, deck, cardsize);
   read_spaces(main, deck, cardsize);
+  read_bleed(main, deck, cardsize);
+}
+
+void read_mark_style(tq_deck *deck, ydom_node_t *marks) {
+  static const struct {
+    const char *name;
+    int32_t style;
+  } kStyles[] = {{"margin", TQ_MARKS_MARGIN}, {"corners", TQ_MARKS_CORNERS}, {"none", TQ_MARKS_NONE}};
+  char *style = ydom_node_get_attribute(marks, "style");
+  if (!style) return;
+  bool known = false;
+  for (const auto &s : kStyles) {
+    if (strcasecmp(style, s.name) != 0) continue;
+    deck->marks.style = s.style;
+    known = true;
+  }
+  if (!known) YLOG_AS(kReadConf, WARN, "Expression error ('%s' parameter) [line %d].", "style", marks->line);
+  free(style);
+}
+
+// The `marks` element: style, sizes and colour of the cut marks, and whether
+// back pages carry them. Each bad value keeps its default.
+void read_marks(tq_main *main, tq_deck *deck, ydom_node_t *element) {
+  ydom_node_t *marks = tq_conf_first(element, "marks");
+  if (!marks) return;
+  tq_marks *m = &deck->marks;
+  read_mark_style(deck, marks);
+  m->has_length = tq_conf_length(main, marks, "length", true, &m->length);
+  m->has_distance = tq_conf_length(main, marks, "distance", true, &m->distance);
+  m->has_width = tq_conf_length(main, marks, "width", true, &m->width);
+  double rgb[3];
+  if ((m->has_color = tq_conf_color(main, marks, "color", rgb)))
+    m->red = rgb[0], m->green = rgb[1], m->blue = rgb[2];
+  char *backs = ydom_node_get_attribute(marks, "backs");
+  m->skip_backs = backs && (strcasecmp(backs, "no") == 0 || strcasecmp(backs, "false") == 0);
+  free(backs);
 }
 
 // The card nodes, in document order; null when out of memory.
@@ -151,5 +203,6 @@ tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element) {
   read_paper(main, deck, element);
   read_hidden_ditch(deck, element);
   read_cardsize(main, deck, element);
+  read_marks(main, deck, element);
   return deck;
 }

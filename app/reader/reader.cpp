@@ -171,6 +171,10 @@ void read_back(tq_main *main, ydom_node_t *root) {
     main->back_side = TQ_BACK_WIDTH;
   else if (tq_conf_attribute_is(back, "side", "height"))
     main->back_side = TQ_BACK_HEIGHT;
+  else if (tq_conf_attribute_is(back, "side", "fold"))
+    main->back_side = TQ_BACK_FOLD;
+  tq_conf_length(main, back, "offset-x", false, &main->back_offset_x);
+  tq_conf_length(main, back, "offset-y", false, &main->back_offset_y);
   char *reverse = ydom_node_get_attribute(back, "reverse");
   if (tq_conf_is_yes(reverse)) main->back_reverse = 1;
   free(reverse);

@@ -66,7 +66,8 @@ class pdf_optlist {
 // Documents.
 PDF *PDF_new(void);
 void PDF_delete(PDF *p);
-// Options: "compatibility 1.3|1.4|1.5|1.7", "masterpassword {..}", "userpassword {..}".
+// Options: "compatibility 1.3|1.4|1.5|1.7", "masterpassword {..}", "userpassword {..}",
+// "viewerpreferences {printscaling None|AppDefault duplex Simplex|DuplexFlipShortEdge|DuplexFlipLongEdge}".
 // Returns -1 when the output file cannot be created, 1 otherwise.
 int PDF_begin_document(PDF *p, const char *filename, int len, const char *optlist);
 // Opens the output file of the coming PDF_begin_document at once, so that an
@@ -123,6 +124,8 @@ void PDF_arc(PDF *p, double x, double y, double r, double alpha, double beta);
 void PDF_circle(PDF *p, double x, double y, double r);
 void PDF_rect(PDF *p, double x, double y, double width, double height);
 void PDF_closepath(PDF *p);
+// Intersects the clipping area with the current path and ends the path.
+void PDF_clip(PDF *p);
 void PDF_stroke(PDF *p);
 void PDF_fill(PDF *p);
 void PDF_fill_stroke(PDF *p);

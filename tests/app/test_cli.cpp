@@ -143,6 +143,7 @@ TEST(CommandLine, ChoicesIgnoreInvalidValues) {
       {{"-b", "No"}, true, 0},
       {{"-b", "any"}, false, 0},
       {{"-b", "height", "-b", "x"}, true, 2},
+      {{"-b", "Fold"}, true, 3},
   };
   for (const auto &c : back_sides) check(c, &tq_overrides::has_back_side, &tq_overrides::back_side);
   const choice_case reverses[] = {
@@ -162,6 +163,30 @@ TEST(CommandLine, ChoicesIgnoreInvalidValues) {
       {{"-l", "yes", "-l", "no"}, true, 0},
   };
   for (const auto &c : landscapes) check(c, &tq_overrides::has_landscape, nullptr);
+}
+
+TEST(CommandLine, PrintProductionOptionsInShortAndLongForms) {
+  tq_command_line cl;
+  ASSERT_EQ(parse_with_files({"-B", "3", "--per-card", "--back-offset", "0.4,-2pt"}, &cl), TQ_CLI_OK);
+  EXPECT_TRUE(cl.overrides.has_bleed);
+  EXPECT_EQ(cl.overrides.bleed.unit, TQ_MILLIMETER);
+  EXPECT_DOUBLE_EQ(cl.overrides.bleed.value, 3);
+  EXPECT_TRUE(cl.overrides.per_card);
+  ASSERT_TRUE(cl.overrides.has_back_offset);
+  EXPECT_EQ(cl.overrides.back_offset_x.unit, TQ_MILLIMETER);
+  EXPECT_DOUBLE_EQ(cl.overrides.back_offset_x.value, 0.4);
+  EXPECT_EQ(cl.overrides.back_offset_y.unit, TQ_POINT);
+  EXPECT_DOUBLE_EQ(cl.overrides.back_offset_y.value, -2);
+  EXPECT_FALSE(cl.calibration);
+  ASSERT_EQ(parse_with_files({"--bleed=1in", "--back-offset", "0.4"}, &cl), TQ_CLI_OK);
+  EXPECT_EQ(cl.overrides.bleed.unit, TQ_INCH);
+  EXPECT_FALSE(cl.overrides.has_back_offset) << "an offset needs x and y";
+  // The calibration sheet needs an output but no deck.
+  EXPECT_EQ(parse({"--calibration", "-o", "sheet.pdf"}, &cl), TQ_CLI_OK);
+  EXPECT_TRUE(cl.calibration);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(parse({"--calibration"}, &cl), TQ_CLI_USAGE);
+  testing::internal::GetCapturedStderr();
 }
 
 TEST(CommandLine, UnknownPaperIsA4) {

@@ -110,3 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
                     password_case{"defaults.xml", "same", "same", "same", "same"},
                     password_case{"overrides_passwords.xml", nullptr, "u", "file-master", "u"},
                     password_case{"overrides_passwords.xml", "m", nullptr, "m", "file-user"}));
+
+TEST_F(ConfTest, BleedOneCardPerPageAndBackOffsetApplyToEveryDeck) {
+  tq_main *model = read("overrides.xml");
+  ASSERT_NE(model, nullptr);
+  tq_overrides overrides = {};
+  overrides.has_bleed = true;
+  overrides.bleed = mm(3);
+  overrides.per_card = true;
+  overrides.has_back_offset = true;
+  overrides.back_offset_x = mm(0.4);
+  overrides.back_offset_y = mm(-0.2);
+  ASSERT_EQ(tq_apply_overrides(model, &overrides), 1);
+  for (int i = 0; i < 2; ++i) {
+    expect_measure(deck_at(model, i)->bleed, TQ_MILLIMETER, 3);
+    EXPECT_TRUE(deck_at(model, i)->per_card);
+  }
+  expect_measure(model->back_offset_x, TQ_MILLIMETER, 0.4);
+  expect_measure(model->back_offset_y, TQ_MILLIMETER, -0.2);
+}

@@ -7,6 +7,8 @@
 
 #include "document/document.h"
 #include "document/imposition.h"
+#include "pdf_probe.h"
+#include "pdflib.h"
 #include "ymalloc.h"
 
 namespace {
@@ -87,15 +89,18 @@ TEST(CardPlace, FrontFillsRowsFromTheTopLeftBackMirrorsColumns) {
       {0, true, 132, 191}, {1, true, 69, 191},  {5, true, 69, 15},
   };
   for (const auto &c : cases) {
-    tq_point place = tq_card_place(a4_sheet(0), 2, 3, c.index, c.back);
+    tq_point place = tq_card_place(a4_sheet(0), 2, 3, c.index, c.back ? TQ_MIRROR_COLUMNS : TQ_MIRROR_NONE);
     EXPECT_NEAR(place.x, mm(c.x_mm), 1e-9) << c.index << (c.back ? " back" : " front");
     EXPECT_NEAR(place.y, mm(c.y_mm), 1e-9) << c.index << (c.back ? " back" : " front");
   }
   // With gaps, the second column and the upper row move by one gap.
-  tq_point place = tq_card_place(a4_sheet(5), 2, 2, 1, false);
+  tq_point place = tq_card_place(a4_sheet(5), 2, 2, 1, TQ_MIRROR_NONE);
   EXPECT_NEAR(place.x, mm(83), 1e-9);
   EXPECT_NEAR(place.y, mm(108), 1e-9);
 }
+
+// Every document asks viewers to print at actual size.
+#define kPrintAtSize " viewerpreferences {printscaling None}"
 
 TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
   tq_main *model = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
@@ -106,15 +111,15 @@ TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
     char *user;
     const char *expected;
   } cases[] = {
-      {TQ_PDF_13, nullptr, nullptr, "compatibility 1.3"},
-      {TQ_PDF_14, nullptr, nullptr, "compatibility 1.4"},
-      {TQ_PDF_15, const_cast<char *>("m"), nullptr, "compatibility 1.5"},
-      {TQ_PDF_15, nullptr, const_cast<char *>("u"), "compatibility 1.5"},
+      {TQ_PDF_13, nullptr, nullptr, "compatibility 1.3" kPrintAtSize},
+      {TQ_PDF_14, nullptr, nullptr, "compatibility 1.4" kPrintAtSize},
+      {TQ_PDF_15, const_cast<char *>("m"), nullptr, "compatibility 1.5" kPrintAtSize},
+      {TQ_PDF_15, nullptr, const_cast<char *>("u"), "compatibility 1.5" kPrintAtSize},
       {TQ_PDF_15, const_cast<char *>("m"), const_cast<char *>("u"),
-       "compatibility 1.5 masterpassword {m} userpassword {u}"},
+       "compatibility 1.5 masterpassword {m} userpassword {u}" kPrintAtSize},
       // A blank or brace in a password cannot end its value or add an option.
       {TQ_PDF_14, const_cast<char *>("a} userpassword {x"), const_cast<char *>("b\\"),
-       "compatibility 1.4 masterpassword {a\\} userpassword \\{x} userpassword {b\\\\}"},
+       "compatibility 1.4 masterpassword {a\\} userpassword \\{x} userpassword {b\\\\}" kPrintAtSize},
   };
   for (const auto &c : cases) {
     model->compatibility = c.compatibility;
@@ -123,4 +128,28 @@ TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
     EXPECT_EQ(tq_document_options(model), c.expected);
   }
   free(model);
+}
+
+// Page boxes are written with the PDF layer's own numbers, so a page of any
+// finite size opens, however long its numbers are when written out.
+TEST(PageBoxes, APaperOfTenToTheThirtySevenMillimetresOpensItsPage) {
+  probe::temp_dir dir;
+  ASSERT_FALSE(dir.path().empty());
+  tq_main model = {};
+  tq_deck deck = {};
+  deck.paper_width = tq_measure{TQ_MILLIMETER, 1e37};
+  deck.paper_height = tq_measure{TQ_MILLIMETER, 297};
+  model.pdf = PDF_new();
+  ASSERT_NE(model.pdf, nullptr);
+  std::string file = dir.file("wide.pdf");
+  ASSERT_EQ(PDF_begin_document(model.pdf, file.c_str(), 0, ""), 1);
+  EXPECT_NO_THROW({
+    tq_begin_page(&model, &deck);
+    PDF_end_page_ext(model.pdf, "");
+    PDF_end_document(model.pdf, "");
+  }) << PDF_get_errmsg(model.pdf);
+  PDF_delete(model.pdf);
+  std::string boxes = probe::run("pdfinfo -box " + probe::shell_quote(file)).output;
+  EXPECT_NE(boxes.find("TrimBox:"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("841.84"), std::string::npos) << boxes;
 }

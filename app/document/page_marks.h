@@ -1,0 +1,39 @@
+// The band behind the cards and the cut marks of a page.
+#pragma once
+
+#include <vector>
+
+#include "sheet.h"
+
+// Band and cut marks of the cards of `sheet` (a page, or half of one in the
+// fold layout): the band of back pages when `back`, the deck's mark style,
+// the column or row edges mirrored as the card places are.
+int tq_draw_marks(tq_main *main, tq_deck *deck, const tq_sheet &sheet, tq_mirror mirror, bool back);
+
+// The dashed line along which a fold sheet is folded.
+void tq_draw_fold_line(tq_main *main, double x0, double y0, double x1, double y1);
+
+// Where margin marks run, in points from the paper edge: today's 0 to 2/3 of
+// the margin unless the deck sets their length or distance from the card.
+struct tq_mark_span {
+  double start, end;
+};
+tq_mark_span tq_margin_mark_span(const tq_marks &marks, double margin);
+
+struct tq_rgb {
+  double red, green, blue;  // 0 to 1
+};
+
+// Reads a band colour written "#rrggbb". False for any other text.
+bool tq_parse_band_color(const char *text, tq_rgb *color);
+// Luminance of a colour: 0.299 R + 0.587 G + 0.114 B.
+double tq_luminance(const tq_rgb &color);
+// Inner cut marks are black on a band of luminance 0.1 or more, otherwise
+// white (also without a band).
+bool tq_inner_marks_are_black(double luminance);
+
+// Positions of the vertical cut marks (x) and horizontal ones (y): one per
+// shared edge without gaps, one per card edge with gaps. Vertical marks are
+// mirrored on a back page.
+std::vector<double> tq_column_mark_positions(const tq_sheet &sheet, int columns, bool back);
+std::vector<double> tq_row_mark_positions(const tq_sheet &sheet, int rows);
