@@ -1,16 +1,21 @@
 #include "cli.h"
 
+#include <getopt.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "data/data.h"
 #include "model/model.h"
 
 namespace {
 
-constexpr char kOptions[] = "p:w:h:l:m:x:y:b:v:a:r:u:i:o:d:e:t:";
+constexpr char kOptions[] = "p:w:h:l:m:x:y:b:v:a:r:u:i:o:d:e:t:D:";
+// --cards has no letter; getopt_long returns this for it.
+constexpr int kCardsOption = 256;
+constexpr option kLongOptions[] = {{"cards", required_argument, nullptr, kCardsOption}, {}};
 
 bool equals_nocase(const char *a, const char *b) {
   return strcasecmp(a, b) == 0;
@@ -121,6 +126,15 @@ bool read_option(int letter, const char *arg, tq_command_line *cl) {
     case 't':
       o->title = arg;
       break;
+    case 'D': {
+      std::string_view name, value;
+      if (!tq_data_split_definition(arg, &name, &value)) return false;
+      cl->defines.push_back(arg);
+      break;
+    }
+    case kCardsOption:
+      cl->has_cards = true;
+      return tq_parse_card_selection(arg, &cl->cards);
     default:
       return false;
   }
@@ -133,7 +147,7 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
   *cl = tq_command_line{};
   optind = 0;  // restart the parser, so it can run more than once per process
   int letter;
-  while ((letter = getopt(argc, argv, kOptions)) != -1) {
+  while ((letter = getopt_long(argc, argv, kOptions, kLongOptions, nullptr)) != -1) {
     if (!read_option(letter, optarg, cl)) return TQ_CLI_USAGE;
   }
   if (!cl->input || !cl->output) return TQ_CLI_USAGE;

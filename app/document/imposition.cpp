@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/data.h"
 #include "draw/draw.h"
 #include "pdflib.h"
 #include "ylog.h"
@@ -80,8 +81,10 @@ int tq_process_front_pages(tq_main *main, tq_deck *deck, int sheet_index, int pe
   int64_t first = static_cast<int64_t>(sheet_index) * per_page;
   for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
     int64_t n = first + i;
+    if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
     tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, false);
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(n + 1));
+    tq_data_enter_card(main, deck, n);
     tq_process_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), in_points(place.x),
                     in_points(place.y));
   }
@@ -99,9 +102,11 @@ int tq_process_back_pages(tq_main *main, tq_deck *deck, int sheet_index, int per
   int64_t first = static_cast<int64_t>(sheet_index) * per_page;
   for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
     int64_t n = first + i;
+    if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
     tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, true);
     // The back of a card sees the index one below its front.
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(n));
+    tq_data_enter_card(main, deck, n);
     tq_process_card_back(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), in_points(place.x),
                          in_points(place.y));
   }
@@ -120,6 +125,9 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
   int per_page = deck->columns * deck->rows;
   int64_t sheets = (card_count(deck) + static_cast<int64_t>(per_page) - 1) / per_page;
   for (int sheet = 0; sheet < sheets; ++sheet) {
+    // A proof of chosen cards leaves out the sheets that hold none of them.
+    int64_t first = static_cast<int64_t>(sheet) * per_page + 1;
+    if (!tq_cards_are_selected(main->card_selection, first, first + per_page - 1)) continue;
     if (main->back_reverse) {
       tq_process_back_pages(main, deck, sheet, per_page);
       tq_process_front_pages(main, deck, sheet, per_page);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/data.h"
 #include "owned_text.h"
 #include "ylog.h"
 
@@ -90,7 +91,8 @@ class front_walk {
     if (top.searching) {
       continue_search(top);
     } else if (next_template_item(&top.cursor, &top.item)) {
-      top.searching = true;
+      // An item written $Name names the template that the variable gives.
+      top.searching = tq_data_substitute(main_, &top.item, "template", top.node->line, "tq_process_card");
       top.matched = false;
       top.next_template = 0;
     } else {
@@ -140,6 +142,7 @@ int tq_walk_card_back(const tq_drawer_table *table, tq_main *main, tq_deck *deck
   tq_owned_text back(ydom_node_get_attribute(card, "back"));
   if (!back) return 1;
   std::string id = back.get();
+  if (!tq_data_substitute(main, &id, "back", card->line, "tq_process_card_back")) return 1;
   uint32_t next = 0;
   while (ydom_node_t *found = next_template_with_id(main, id, &next))
     draw_elements(table, main, deck, card, found, x, y);

@@ -36,6 +36,7 @@ void tq_free_deck(tq_deck *deck) {
   free(deck->hidden_odd);
   free(deck->hidden_even);
   yvect_free(&deck->cards, nullptr, nullptr);
+  tq_free_deck_data(deck->data);
   free(deck);
 }
 
@@ -71,6 +72,7 @@ void tq_free_main(tq_main *main) {
   yvect_free(&main->font_paths, free_string, nullptr);
   yvect_free(&main->text_defs, tq_free_text_def_entry, nullptr);
   tq_expr_free(main);
+  delete main->card_selection;
   free_texts(main);
   free(main);
 }

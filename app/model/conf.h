@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "card_selection.h"
+#include "deck_data.h"
 #include "expr_table.h"
 #include "measure.h"
 #include "ydom.h"
@@ -30,6 +32,9 @@ struct tq_deck {
   char *hidden_even;
   yvect_t cards;  // borrowed ydom_node_t of the deck's card elements
   int32_t line;
+  // Owned; null unless the deck has `cards` elements. Each of their cards is
+  // the `cards` node in `cards` above, with its row here.
+  tq_deck_data *data;
 };
 
 struct tq_font {
@@ -77,7 +82,8 @@ struct tq_main {
   yvect_t include_paths;  // owned strings
   yvect_t image_paths;
   yvect_t font_paths;
-  yvect_t text_defs;  // owned tq_text_def
+  yvect_t text_defs;                  // owned tq_text_def
+  tq_card_selection *card_selection;  // owned; null: every card is drawn
 };
 
 void tq_free_deck(tq_deck *deck);
