@@ -19,10 +19,10 @@ namespace {
 std::string deck_text(const std::string &body) {
   return "<brunhaven:tavro-quenel><unit base=\"mm\"/><fonts default=\"Helvetica\"/><templates>"
          "<template id=\"red\"><text x=\"2\" y=\"80\" width=\"59\" height=\"6\" "
-         "size=\"9\">TplRed</text></template>"
-         "<template id=\"blue\"><text x=\"2\" y=\"80\" width=\"59\" height=\"6\" size=\"9\">TplBlue</text>"
+         "size=\"9\" color=\"#000000\">TplRed</text></template>"
+         "<template id=\"blue\"><text x=\"2\" y=\"80\" width=\"59\" height=\"6\" size=\"9\" color=\"#000000\">TplBlue</text>"
          "</template>"
-         "<template id=\"face\"><text x=\"2\" y=\"60\" width=\"59\" height=\"6\" size=\"9\"><value>$Name + "
+         "<template id=\"face\"><text x=\"2\" y=\"60\" width=\"59\" height=\"6\" size=\"9\" color=\"#000000\"><value>$Name + "
          "\"-\" + "
          "string($ROW) + \"-\" + string($COPY) + \"-\" + string($NBR_CARDS_IN_DECK)</value></text></template>"
          "</templates><deck><paper type=\"a4\"/><cardsize width=\"63\" height=\"88\"/>" +
