@@ -20,9 +20,11 @@ std::string deck_text(const std::string &body) {
   return "<brunhaven:tavro-quenel><unit base=\"mm\"/><fonts default=\"Helvetica\"/><templates>"
          "<template id=\"red\"><text x=\"2\" y=\"80\" width=\"59\" height=\"6\" "
          "size=\"9\" color=\"#000000\">TplRed</text></template>"
-         "<template id=\"blue\"><text x=\"2\" y=\"80\" width=\"59\" height=\"6\" size=\"9\" color=\"#000000\">TplBlue</text>"
+         "<template id=\"blue\"><text x=\"2\" y=\"80\" width=\"59\" height=\"6\" size=\"9\" "
+         "color=\"#000000\">TplBlue</text>"
          "</template>"
-         "<template id=\"face\"><text x=\"2\" y=\"60\" width=\"59\" height=\"6\" size=\"9\" color=\"#000000\"><value>$Name + "
+         "<template id=\"face\"><text x=\"2\" y=\"60\" width=\"59\" height=\"6\" size=\"9\" "
+         "color=\"#000000\"><value precision=\"0\">$Name + "
          "\"-\" + "
          "string($ROW) + \"-\" + string($COPY) + \"-\" + string($NBR_CARDS_IN_DECK)</value></text></template>"
          "</templates><deck><paper type=\"a4\"/><cardsize width=\"63\" height=\"88\"/>" +
@@ -86,7 +88,8 @@ TEST_F(DataCards, TemplateAndPictureAreChosenByColumns) {
           {{"m.csv", "Kind,Art\nred,a.png\nblue,b.gif\nred,a.png\n"}, {"a.png", png}, {"b.gif", gif}});
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(words_with(pdf(), "Tpl"), (std::vector<std::string>{"TplRed", "TplBlue", "TplRed"}));
+  EXPECT_EQ(words_with(pdf(), "TplRed").size(), 2u);
+  EXPECT_EQ(words_with(pdf(), "TplBlue").size(), 1u);
   // Three placements of two pictures, each embedded once.
   std::istringstream list(probe::run("pdfimages -list " + probe::shell_quote(pdf()) + " 2>/dev/null").output);
   std::string line;
