@@ -14,6 +14,9 @@ Usage: bench/make_deck.py KIND COUNT OUTPUT.xml
                 three variables, has four texts, its own text-define of two
                 blocks of about 60 words and the text-area that writes it.
   KIND distinct COUNT cards that each name a template of their own.
+  KIND rows-data  COUNT cards from the rows of a CSV file (written beside
+                OUTPUT with the extension .csv) through one `cards` element.
+  KIND rows-cards the same COUNT cards written out as `card` elements.
 Images are looked up in examples/images, so run from the repository root.
 """
 import sys
@@ -169,15 +172,59 @@ def opentype(count):
     return text.replace('font="Helvetica-Bold"', 'font="Body"')
 
 
-KINDS = {"typical": typical, "opentype": opentype, "flow": flow, "rich": rich, "distinct": distinct}
+ROWS_HEAD = HEAD + """  <templates>
+    <template id="frame">
+      <round-box x="1" y="1" width="61" height="86" radius="3" fill-color="#f4efe0" line-color="#333333"/>
+      <image id="emblem" x="21.5" y="38"/>
+      <text x="4" y="14" width="55" height="18" size="7.5" align="justify">Draw two cards, then discard one.</text>
+    </template>
+    <template id="back"><box x="0" y="0" width="63" height="88" fill-color="#203060"/></template>
+  </templates>
+  <deck>
+    <paper type="a4"/>
+    <cardsize width="63" height="88"/>
+"""
+ROW_ELEMENTS = """<box x="4" y="60" width="55" height="24" fill-color="{hue}"/>\
+<text x="4" y="72" width="55" height="10" size="13" align="center">{name}</text>\
+<text x="4" y="62" width="55" height="8" size="8" align="center">{cost}</text>"""
+
+
+def row_values(i):
+    hues = ["#c04040", "#40a040", "#4060c0", "#c0a030"]
+    return {"name": f"Monster {i + 1}", "cost": str(i % 7 + 1), "hue": hues[i % 4]}
+
+
+def rows_data(count, csv_path):
+    with open(csv_path, "w") as f:
+        f.write("Name,Cost,Hue\n")
+        for i in range(count):
+            v = row_values(i)
+            f.write(f"{v['name']},{v['cost']},{v['hue']}\n")
+    elements = ROW_ELEMENTS.format(name="<value>$Name</value>", cost='<value precision="0">$Cost</value>',
+                                   hue="$Hue")
+    return (ROWS_HEAD + f'    <cards data="{csv_path}" template="frame" back="back">{elements}</cards>\n'
+            + "  </deck>\n</brunhaven:tavro-quenel>\n")
+
+
+def rows_cards(count):
+    cards = [f'    <card template="frame" back="back">{ROW_ELEMENTS.format(**row_values(i))}</card>\n'
+             for i in range(count)]
+    return ROWS_HEAD + "".join(cards) + "  </deck>\n</brunhaven:tavro-quenel>\n"
+
+
+KINDS = {"typical": typical, "opentype": opentype, "flow": flow, "rich": rich, "distinct": distinct,
+         "rows-cards": rows_cards}
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in KINDS:
+    if len(sys.argv) != 4 or (sys.argv[1] not in KINDS and sys.argv[1] != "rows-data"):
         sys.exit(__doc__)
-    count = int(sys.argv[2])
-    text = KINDS[sys.argv[1]](count)
-    with open(sys.argv[3], "w", encoding="utf-8") as f:
+    kind, count, output = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    if kind == "rows-data":
+        text = rows_data(count, output.rsplit(".", 1)[0] + ".csv")
+    else:
+        text = KINDS[kind](count)
+    with open(output, "w", encoding="utf-8") as f:
         f.write(text)
 
 

@@ -115,6 +115,22 @@ rate=$(awk -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", (s > 0 ? 500 / s
 row "text flow 500 cards (20000 words)" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/flow.pdf")" \
   "$(stat -c %s "$work/flow.xml")"
 
+# The same cards from the rows of a CSV file and written out as card
+# elements; the last column of the data row is its time against the other.
+data_rows() {
+  local count=10000 kind seconds_cards=0
+  for kind in rows-cards rows-data; do
+    python3 bench/make_deck.py "$kind" "$count" "$work/$kind.xml"
+    timed "$work/run.log" "$build/tavroquenel" -i "$work/$kind.xml" -o "$work/$kind.pdf"
+    [[ $kind == rows-cards ]] && seconds_cards=$SECONDS_USED
+    rate=$(awk -v n="$count" -v s="$SECONDS_USED" -v c="$seconds_cards" -v k="$kind" 'BEGIN {
+      r = (s > 0 ? n / s : 0); if (k == "rows-data" && c > 0) printf "%.0f cards/s, x%.2f", r, s / c;
+      else printf "%.0f cards/s", r }')
+    row "$kind $count cards" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/$kind.pdf")"
+  done
+}
+data_rows
+
 printf '\nnproc %s, %s\n' "$(nproc)" "$(uname -m)"
 printf '%-40s %11s %11s %18s %12s %10s %10s\n' case time cpu rate 'peak RSS' output deck
 printf '%s\n' "${rows[@]}"

@@ -3,7 +3,7 @@
 # a while, one after the other.
 #
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]
-#   TARGET: xml image afm type1 font eval_attribute deck (default: all of them)
+#   TARGET: xml image afm type1 font eval_attribute deck csv (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
 # Not part of CI. Everything lands in build-fuzz/: objects, one program per
@@ -13,7 +13,7 @@
 # the status is 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(xml image afm type1 font eval_attribute deck)
+all_targets=(xml image afm type1 font eval_attribute deck csv)
 
 if [[ $# -ge 2 && ! $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then set -- "$2" "$1"; fi
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
@@ -66,7 +66,7 @@ build_target() {
     image | afm | type1 | font)
       mapfile -t objects < <(layer_objects foundation; layer_objects pdf)
       libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg "${font_libs[@]}") ;;
-    eval_attribute | deck)
+    eval_attribute | deck | csv)
       mapfile -t objects < <(layer_objects foundation; layer_objects xml; layer_objects pdf; layer_objects app)
       libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg "${font_libs[@]}") ;;
     *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
@@ -129,6 +129,10 @@ strlen("abc") / 0
 ( 1 + 2 ) * 3, 4) 5
 SEEDS
       ;;
+    csv)  # the first byte is the separator
+      for f in "$root"/examples/monsters/*.csv; do { printf ','; cat "$f"; } >"$dir/$(basename "$f")"; done
+      printf ';a;"b\n""c"""\r\n1;"2\n3";4\n\n' >"$dir/semicolon.csv"
+      printf '\t\xef\xbb\xbfa\tb\n1\t2\n"open\n' >"$dir/tabs.tsv" ;;
     deck)
       cp -n "$root"/examples/*.xml "$dir/" 2>/dev/null || true
       for f in "$root"/tests/fixtures/document/*.xml "$root"/tests/fixtures/text/*.xml; do

@@ -21,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$root"  # the examples name their fonts and images relative to the root
 mkdir -p docs tests/fixtures/examples
-for deck in examples/*.xml; do
+for deck in examples/*.xml examples/*/*.xml; do
   name=$(basename "$deck" .xml)
   "$TQ_BINARY" -i "$deck" -o "$work/$name.pdf"
   pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$work/$name.pdf" "docs/$name"

@@ -54,6 +54,7 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
     if (!o) return TQ_CLI_USAGE;
     o->read(optarg, cl);
   }
+  if (cl->invalid) return TQ_CLI_USAGE;
   if (cl->help) return TQ_CLI_HELP;
   if (cl->version) return TQ_CLI_VERSION;
   if (!cl->input && !cl->calibration) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "overrides.h"
 
@@ -23,6 +24,10 @@ struct tq_command_line {
   const char *owner_password_file;  // --owner-password-file
   const char *user_password_file;   // --user-password-file
   std::string derived_output;       // the operand's path with .pdf for .xml
+  std::vector<const char *> defines;  // -D NAME=VALUE, in order
+  bool has_cards;                     // --cards
+  bool invalid;  // an argument that must be refused: a -D without NAME=, a bad --cards list
+  tq_card_selection cards;
 };
 
 // One option of the program. `letter` is 0 for an option with a long name
@@ -44,7 +49,8 @@ enum { TQ_CLI_OK = 1, TQ_CLI_USAGE = 0, TQ_CLI_HELP = 2, TQ_CLI_VERSION = 3 };
 
 // Fills `cl` from argv. Returns TQ_CLI_HELP or TQ_CLI_VERSION when --help
 // or --version was given, TQ_CLI_OK, or TQ_CLI_USAGE for an unknown option,
-// an option without its argument or a missing input or output. Without -i,
+// an option without its argument, a -D without NAME=, a --cards list that
+// is not numbers and ranges, or a missing input or output. Without -i,
 // one operand is the input and, without -o, gives the output: its path with
 // ".pdf" in place of ".xml". The texts stay borrowed from argv.
 int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl);

@@ -33,7 +33,7 @@ int render(const tq_command_line &cl, const char *input, const char *output) {
   // once, not after the whole document has been built.
   PDF *pdf = tq_open_output(output);
   if (!pdf) return 0;
-  tq_main *model = tq_init(input, cl.include_dirs);
+  tq_main *model = tq_init(input, cl.include_dirs, cl.defines);
   if (!model) {
     PDF_delete(pdf);  // removes the unused temporary file
     YLOG_AS("main", ERR, "Unable to read input file '%s'", cl.input);
@@ -44,6 +44,7 @@ int render(const tq_command_line &cl, const char *input, const char *output) {
   // the deck itself, no usable deck, or a document that could not be
   // completed.
   int written = 0;
+  if (cl.has_cards) model->card_selection = new tq_card_selection(cl.cards);
   if (tq_conf_was_read(output))
     YLOG(ERR, "Output file '%s' is the input deck or one of its included files.", output);
   else if (tq_apply_overrides(model, &cl.overrides) == 1 && tq_compute_cols_rows(model) == 1)

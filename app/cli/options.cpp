@@ -3,8 +3,10 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "cli.h"
+#include "data/data.h"
 #include "model/model.h"
 
 namespace {
@@ -145,6 +147,21 @@ const tq_option kOptions[] = {
     {"back-offset", 0, "X,Y", read_back_offset, "move back pages by X and Y to meet their fronts"},
     {"calibration", 0, nullptr, [](const char *, tq_command_line *cl) { cl->calibration = true; },
      "write the back-offset calibration sheet instead of a deck"},
+    {"define", 'D', "NAME=VALUE",
+     [](const char *a, tq_command_line *cl) {
+       std::string_view name, value;
+       if (tq_data_split_definition(a, &name, &value))
+         cl->defines.push_back(a);
+       else
+         cl->invalid = true;
+     },
+     "set a variable before the deck is read (repeatable)"},
+    {"cards", 0, "LIST",
+     [](const char *a, tq_command_line *cl) {
+       cl->has_cards = true;
+       if (!tq_parse_card_selection(a, &cl->cards)) cl->invalid = true;
+     },
+     "draw only these cards, e.g. 3-7,12 (the layout stays that of the whole deck)"},
     {"owner-password-file", 0, "FILE",
      [](const char *a, tq_command_line *cl) { cl->owner_password_file = a; },
      "read the owner password from the first line of FILE"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/data.h"
 #include "draw/draw.h"
 #include "pdflib.h"
 #include "ylog.h"
@@ -84,8 +85,10 @@ void draw_cards(tq_main *main, tq_deck *deck, const tq_sheet &sheet, const page_
   int64_t first = static_cast<int64_t>(sheet_index) * per_page;
   for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
     int64_t n = first + i;
+    if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
     tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, side.mirror);
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
+    tq_data_enter_card(main, deck, n);
     draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side.back);
   }
 }
@@ -185,6 +188,9 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
   int per_page = deck->columns * deck->rows;
   int64_t sheets = (card_count(deck) + static_cast<int64_t>(per_page) - 1) / per_page;
   for (int sheet = 0; sheet < sheets; ++sheet) {
+    // A proof of chosen cards leaves out the sheets that hold none of them.
+    int64_t first = static_cast<int64_t>(sheet) * per_page + 1;
+    if (!tq_cards_are_selected(main->card_selection, first, first + per_page - 1)) continue;
     if (is_fold(main, deck)) {
       process_fold_page(main, deck, sheet, per_page);
     } else if (main->back_reverse) {

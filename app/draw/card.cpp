@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/data.h"
 #include "owned_text.h"
 #include "ylog.h"
 
@@ -78,7 +79,8 @@ class front_walk {
     if (top.searching) {
       continue_search(top);
     } else if (next_template_item(&top.cursor, &top.item)) {
-      top.searching = true;
+      // An item written $Name names the template that the variable gives.
+      top.searching = tq_data_substitute(main_, &top.item, "template", top.node->line, "tq_process_card");
       top.matched = false;
       top.next_template = 0;
     } else {
@@ -125,8 +127,10 @@ int tq_walk_card(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydo
 int tq_walk_card_back(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
                       tq_measure x, tq_measure y) {
   if (!main || !card) return 1;
-  tq_owned_text id(ydom_node_get_attribute(card, "back"));
-  if (!id) return 1;
+  tq_owned_text back(ydom_node_get_attribute(card, "back"));
+  if (!back) return 1;
+  std::string id = back.get();
+  if (!tq_data_substitute(main, &id, "back", card->line, "tq_process_card_back")) return 1;
   uint32_t next = 0;
   while (ydom_node_t *found = tq_find_template(main, id.get(), &next))
     draw_elements(table, main, deck, card, found, x, y);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "data/data.h"
 #include "drawers.h"
 #include "drawing.h"
 #include "image_loading.h"
@@ -41,14 +42,29 @@ char *copy_of(const char *text) {
   return text ? strdup(text) : nullptr;
 }
 
+// Reads the attribute `name` into `value`; a value written $Name takes the
+// text of that variable. False, after a warning, when it is not set.
+bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_owned_text *value) {
+  value->reset(ydom_node_get_attribute(element, name));
+  if (!*value || value->get()[0] != '$') return true;
+  std::string text = value->get();
+  if (!tq_data_substitute(main, &text, name, element->line, "tq_put_image")) return false;
+  value->reset(strdup(text.c_str()));
+  return true;
+}
+
 // The record for the element's `file`, `mask` and `mask-id`, sized by its
-// `width` and `height` read as plain lengths, and loaded as an image.
+// `width` and `height` read as plain lengths, and loaded as an image. Null
+// when a variable these name is not set.
 temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) {
   temporary_image image(static_cast<tq_image *>(malloc0(sizeof(tq_image))), temporary_image_closer{main});
   if (!image) return image;
-  tq_owned_text file(ydom_node_get_attribute(element, "file"));
-  tq_owned_text mask(ydom_node_get_attribute(element, "mask"));
-  tq_owned_text mask_id(ydom_node_get_attribute(element, "mask-id"));
+  tq_owned_text file, mask, mask_id;
+  if (!named_attribute(main, element, "file", &file) || !named_attribute(main, element, "mask", &mask) ||
+      !named_attribute(main, element, "mask-id", &mask_id)) {
+    tq_free_image(image.release());
+    return image;
+  }
   tq_owned_text width(ydom_node_get_attribute(element, "width"));
   tq_owned_text height(ydom_node_get_attribute(element, "height"));
   image->handle = -1;
@@ -108,9 +124,11 @@ int tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   const tq_image *image = nullptr;
   if (tq_has_attributes(element, {"file", "width", "height"})) {
     temporary = load_temporary_image(main, element);
+    if (!temporary) return 0;
     image = temporary.get();
   } else {
-    tq_owned_text id(ydom_node_get_attribute(element, "id"));
+    tq_owned_text id;
+    if (!named_attribute(main, element, "id", &id)) return 0;
     image = tq_find_image(main, id.get());
   }
   if (!image || !tq_has_attributes(element, {"x", "y"})) {

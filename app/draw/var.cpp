@@ -17,22 +17,6 @@
 
 namespace {
 
-int store_value(tq_main *main, const char *name, const tq_expr_value &value) {
-  switch (value.kind) {
-    case TQ_EXPR_SCALAR:
-      return tq_expr_set_scalar(main, name, value.scalar);
-    case TQ_EXPR_MEASURE:
-      return tq_expr_set_measure(main, name, value.measure);
-    case TQ_EXPR_STRING:
-      return tq_expr_set_string(main, name, value.string);
-    case TQ_EXPR_ELEMENT:
-      return tq_expr_set_element(main, name, value.element.width, value.element.height);
-    case TQ_EXPR_COLOR:
-      return tq_expr_set_color(main, name, value.color.red, value.color.green, value.color.blue);
-  }
-  return -22;
-}
-
 // The content between parentheses, with every "&nbsp;" made a space; empty
 // when memory is exhausted.
 std::string expression_text(const ydom_node_t *element) {
@@ -85,7 +69,7 @@ int tq_put_var(tq_main *main, ydom_node_t *element) {
   tq_expr_value result = {};
   int status = evaluate_with_precision(main, element, text.c_str(), &result);
   if (status != 1) return status;
-  status = store_value(main, name.get(), result);
+  status = tq_expr_set_value(main, name.get(), result);
   tq_expr_free_value(&result, 1);
   return status == 1 ? 1 : status;
 }

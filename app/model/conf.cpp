@@ -46,6 +46,7 @@ void tq_free_deck(tq_deck *deck) {
   free(deck->hidden_odd);
   free(deck->hidden_even);
   yvect_free(&deck->cards, nullptr, nullptr);
+  tq_free_deck_data(deck->data);
   free(deck);
 }
 
@@ -84,6 +85,7 @@ void tq_free_main(tq_main *main) {
   tq_id_index_free(&main->template_index);
   tq_id_index_free(&main->text_def_index);
   tq_expr_free(main);
+  delete main->card_selection;
   free_texts(main);
   free(main);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "card_selection.h"
+#include "deck_data.h"
 #include "expr_table.h"
 #include "measure.h"
 #include "ydom.h"
@@ -51,6 +53,9 @@ struct tq_deck {
   tq_measure bleed;  // art beyond the trim line on every side; 0 for none
   bool per_card;     // one card per page, the page being the card and its bleed
   tq_marks marks;
+  // Owned; null unless the deck has `cards` elements. Each of their cards is
+  // the `cards` node in `cards` above, with its row here.
+  tq_deck_data *data;
 };
 
 struct tq_font {
@@ -108,6 +113,7 @@ struct tq_main {
   // lookup (tq_find_template, tq_find_text_def).
   tq_id_index *template_index;
   tq_id_index *text_def_index;
+  tq_card_selection *card_selection;  // owned; null: every card is drawn
 };
 
 void tq_free_deck(tq_deck *deck);

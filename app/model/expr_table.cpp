@@ -221,6 +221,22 @@ int tq_expr_set_color(tq_main *main, const char *name, double red, double green,
   return 1;
 }
 
+int tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value) {
+  switch (value.kind) {
+    case TQ_EXPR_SCALAR:
+      return tq_expr_set_scalar(main, name, value.scalar);
+    case TQ_EXPR_MEASURE:
+      return tq_expr_set_measure(main, name, value.measure);
+    case TQ_EXPR_STRING:
+      return tq_expr_set_string(main, name, value.string);
+    case TQ_EXPR_ELEMENT:
+      return tq_expr_set_element(main, name, value.element.width, value.element.height);
+    case TQ_EXPR_COLOR:
+      return tq_expr_set_color(main, name, value.color.red, value.color.green, value.color.blue);
+  }
+  return -22;
+}
+
 int tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn) {
   if (!context_ready(main) || !name) return -22;
   tq_expr_context &context = main->expr;

@@ -79,6 +79,8 @@ int tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure);
 int tq_expr_set_string(tq_main *main, const char *name, const char *text);
 int tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height);
 int tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue);
+// Stores `value` under `name` with the set operation of its kind.
+int tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value);
 int tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn);
 // Takes the leading decimal integer of `text` as the number of decimals.
 int tq_expr_set_precision(tq_main *main, const char *text);

@@ -2,8 +2,10 @@
 // expression values and tables), measures, papers and the column and row count.
 #pragma once
 
+#include "card_selection.h"
 #include "cols_rows.h"
 #include "conf.h"
+#include "deck_data.h"
 #include "expr_table.h"
 #include "measure.h"
 #include "paper.h"

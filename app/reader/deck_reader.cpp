@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "conf_query.h"
@@ -182,10 +183,16 @@ void read_marks(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   free(backs);
 }
 
-// The card nodes, in document order; null when out of memory.
+// The `card` and `cards` nodes, in document order; null when out of memory.
+// A `cards` node stands for its data rows until tq_expand_data_cards.
 yvect_t read_cards(ydom_node_t *element) {
-  yvect_t cards = ydom_node_xpath(element, "card");
-  return cards ? cards : yvect_new();
+  yvect_t cards = yvect_new();
+  for (ydom_node_t *child = element->first_child; child && cards; child = child->next) {
+    bool is_card = child->type == YDOM_ELEMENT && child->name &&
+                   (strcmp(child->name, "card") == 0 || strcmp(child->name, "cards") == 0);
+    if (is_card && yvect_append(&cards, child) != 1) yvect_free(&cards, nullptr, nullptr);
+  }
+  return cards;
 }
 
 }  // namespace

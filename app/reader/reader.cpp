@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conf_query.h"
+#include "data/data.h"
 #include "deck_reader.h"
 #include "expr/expr.h"
 #include "resources.h"
@@ -342,7 +343,7 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
   return read_root(main, root, is_main) ? 1 : -22;
 }
 
-tq_main *tq_init(const char *path, const char *include_dirs) {
+tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {
   tq_main *main = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
   if (!main) {
     YLOG(ERR, "Memory error");
@@ -356,10 +357,12 @@ tq_main *tq_init(const char *path, const char *include_dirs) {
   files_read.clear();
   add_inc_paths(main, include_dirs);
   if (tq_expr_init(main) != 1) YLOG(WARN, "Parser init error.");
+  for (const char *define : defines) tq_data_define(main, define);
   if (tq_read_conf(main, path, 1) != 1) {
     YLOG(ERR, "Problem during input file processing.");
     tq_free_main(main);
     return nullptr;
   }
+  tq_expand_data_cards(main);
   return main;
 }

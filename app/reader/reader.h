@@ -2,12 +2,15 @@
 // the files it includes.
 #pragma once
 
+#include <vector>
+
 #include "model/model.h"
 
 // Creates the model, adds the include directories (`include_dirs`, the -d
-// text, may be null), builds the expression context and reads `path`.
+// text, may be null), builds the expression context, sets the variables of
+// `defines` ("NAME=VALUE" texts, see data/data.h) and reads `path`.
 // Returns null, after logging, when the main file cannot be used.
-tq_main *tq_init(const char *path, const char *include_dirs);
+tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines = {});
 
 // Reads one file into the model; `is_main` is 1 for the main file, 0 for an
 // included one. Returns 1, -12 when the document cannot be created, or -22.

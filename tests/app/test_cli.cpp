@@ -200,3 +200,41 @@ TEST(CommandLine, UnknownPaperIsA4) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, DefinesAreKeptInOrderAndNeedAVariableName) {
+  tq_command_line cl;
+  ASSERT_EQ(parse_with_files({"-D", "DATA=m.csv", "-D", "Cost=3", "-D", "Empty="}, &cl), TQ_CLI_OK);
+  ASSERT_EQ(cl.defines.size(), 3u);
+  EXPECT_STREQ(cl.defines[0], "DATA=m.csv");
+  EXPECT_STREQ(cl.defines[2], "Empty=");
+  testing::internal::CaptureStderr();
+  for (const char *bad : {"NoValue", "=x", "Unit cost=3", "a-b=1"})
+    EXPECT_EQ(parse_with_files({"-D", bad}, &cl), TQ_CLI_USAGE) << bad;
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(CommandLine, CardsTakesNumbersAndRanges) {
+  tq_command_line cl;
+  ASSERT_EQ(parse_with_files({"--cards", "3-7,12"}, &cl), TQ_CLI_OK);
+  ASSERT_TRUE(cl.has_cards);
+  ASSERT_EQ(cl.cards.size(), 2u);
+  EXPECT_EQ(cl.cards[0].first, 3);
+  EXPECT_EQ(cl.cards[0].last, 7);
+  EXPECT_EQ(cl.cards[1].first, 12);
+  EXPECT_EQ(cl.cards[1].last, 12);
+  EXPECT_TRUE(tq_card_is_selected(&cl.cards, 5));
+  EXPECT_FALSE(tq_card_is_selected(&cl.cards, 8));
+  EXPECT_TRUE(tq_cards_are_selected(&cl.cards, 8, 12));
+  EXPECT_FALSE(tq_cards_are_selected(&cl.cards, 8, 11));
+  EXPECT_TRUE(tq_card_is_selected(nullptr, 8));
+  ASSERT_EQ(parse_with_files({}, &cl), TQ_CLI_OK);
+  EXPECT_FALSE(cl.has_cards);
+  testing::internal::CaptureStderr();
+  for (const char *bad : {"", "0", "7-3", "3-", "-3", "1,,2", "1,", "a", "2 3", "99999999999999999999"})
+    EXPECT_EQ(parse_with_files({"--cards", bad}, &cl), TQ_CLI_USAGE) << bad;
+  testing::internal::GetCapturedStderr();
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The cards of a `cards` element: one per data row and copy, counted when
+// the deck is read so that totals, columns, rows and pages include them, and
+// the variables each of them sets before it is drawn.
+#include <cmath>
+#include <string>
+
+#include "data.h"
+#include "expr/expr.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "data"
+
+namespace {
+
+// A row asking for more copies than this is taken as a mistake: one copy.
+constexpr double kMaxCopies = 10000;
+
+// While it lives, the model's expression context is a copy of the real one,
+// so that the row variables set to count copies leave no trace.
+class scratch_context {
+ public:
+  explicit scratch_context(tq_main *main) : main_(main), kept_(main->expr) {
+    main_->expr = tq_expr_context{};
+    if (tq_expr_open_context(main_) != 1) return;
+    main_->expr.precision = kept_.precision;
+    for (uint32_t i = 0; i < yvect_count(kept_.variables); ++i) {
+      const auto *value = static_cast<const tq_expr_value *>(kept_.variables[i]);
+      tq_expr_set_value(main_, value->name, *value);
+    }
+    for (uint32_t i = 0; i < yvect_count(kept_.functions); ++i) {
+      const auto *func = static_cast<const tq_expr_func *>(kept_.functions[i]);
+      tq_expr_add_func(main_, func->name, func->arity, func->fn);
+    }
+  }
+  ~scratch_context() {
+    tq_expr_free(main_);
+    main_->expr = kept_;
+  }
+  scratch_context(const scratch_context &) = delete;
+  scratch_context &operator=(const scratch_context &) = delete;
+
+ private:
+  tq_main *main_;
+  tq_expr_context kept_;
+};
+
+void set_row_variables(tq_main *main, const tq_data_table &table, const tq_data_row &row, uint32_t copy) {
+  tq_expr_set_scalar(main, "ROW", row.number);
+  tq_expr_set_scalar(main, "COPY", copy);
+  for (size_t i = 0; i < table.columns.size(); ++i)
+    if (!table.columns[i].empty()) tq_data_set_variable(main, table.columns[i].c_str(), row.cells[i]);
+}
+
+// The copies of `row`: the whole scalar >= 0 that `copies` gives, else 1
+// after a warning naming the row.
+uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table, const tq_data_row &row,
+                   int line) {
+  if (!copies) return 1;
+  std::string text = std::string("(") + copies + ")";
+  tq_expr_value value = {};
+  bool whole = tq_eval_attribute(main, text.c_str(), &value, main->default_unit) == 1 &&
+               value.kind == TQ_EXPR_SCALAR && value.scalar >= 0 && value.scalar <= kMaxCopies &&
+               std::floor(value.scalar) == value.scalar;
+  double count = value.scalar;
+  tq_expr_free_value(&value, 1);
+  if (whole) return static_cast<uint32_t>(count);
+  YLOG_AS("tq_read_conf", WARN, "Invalid copies for row %d of '%s' [line %d]. 1 used.", row.number,
+          table.file.c_str(), line);
+  return 1;
+}
+
+}  // namespace
+
+void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
+                       std::unique_ptr<tq_data_table> table, yvect_t *cards) {
+  tq_deck_data *data = deck->data;
+  uint32_t index = static_cast<uint32_t>(data->tables.size());
+  char *copies = ydom_node_get_attribute(element, "copies");
+  {
+    scratch_context scratch(main);
+    for (uint32_t r = 0; r < table->rows.size(); ++r) {
+      const tq_data_row &row = table->rows[r];
+      set_row_variables(main, *table, row, 1);
+      uint32_t count = copies_of(main, copies, *table, row, element->line);
+      for (uint32_t copy = 1; copy <= count; ++copy) {
+        if (yvect_append(cards, element) != 1) {
+          YLOG_AS("tq_read_conf", ERR, "Memory error");
+          break;
+        }
+        data->cards.push_back(tq_data_card{index, r, copy});
+      }
+    }
+  }
+  free(copies);
+  data->tables.push_back(std::move(table));
+}
+
+void tq_data_enter_card(tq_main *main, const tq_deck *deck, int64_t index) {
+  if (!deck->data || index < 0 || static_cast<uint64_t>(index) >= deck->data->cards.size()) return;
+  const tq_data_card &card = deck->data->cards[index];
+  if (card.table == tq_data_card::kNoTable) return;
+  const tq_data_table &table = *deck->data->tables[card.table];
+  set_row_variables(main, table, table.rows[card.row], card.copy);
+}

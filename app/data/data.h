@@ -1,0 +1,63 @@
+// Decks from data: CSV, TSV and JSON files read into tables of cells, the
+// cell kinds, the `cards` element that stands for one card per data row, the
+// variables a row gives its cards, and `$Name` values in attributes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/model.h"
+
+// The attributes of the `cards` element.
+inline constexpr const char *kTqCardsAttributes[] = {"data",     "format", "separator",
+                                                     "template", "back",   "copies"};
+
+enum tq_data_format { TQ_DATA_CSV, TQ_DATA_TSV, TQ_DATA_JSON, TQ_DATA_UNKNOWN };
+
+// Cell kinds: a plain number is a scalar, a number with a unit (12mm) a
+// measure, "#rrggbb" a colour, anything else (the empty text too) a string.
+// Blanks around a number or colour are ignored; a string keeps them.
+tq_data_cell tq_data_read_cell(std::string_view text);
+// Stores `cell` as the variable `name`. 1, or the set operation's failure.
+int tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell);
+// True for a name the evaluator reads after "$": ASCII letters, digits, "_".
+bool tq_data_is_variable_name(std::string_view name);
+// Splits "NAME=VALUE" at its first "="; false when there is none or NAME is
+// not a variable name.
+bool tq_data_split_definition(std::string_view text, std::string_view *name, std::string_view *value);
+// Sets the variable of a "NAME=VALUE" text with the cell kind rules; false,
+// with nothing set, for a text tq_data_split_definition refuses.
+bool tq_data_define(tq_main *main, std::string_view text);
+
+// Readers of the bytes of a data file into `table` (whose `file` names it in
+// messages). Bad rows are reported with their line and skipped. False, after
+// a warning, when the file gives no table at all.
+bool tq_data_read_delimited(std::string_view bytes, char separator, tq_data_table *table);
+bool tq_data_read_json(std::string_view bytes, tq_data_table *table);
+
+// The format named by `format` (csv, tsv or json in any case) or, when it is
+// null, by the extension of `path`.
+tq_data_format tq_data_format_of(const char *path, const char *format);
+// Reads the file at `path` in `format`; null after a warning (naming the
+// `cards` element's `line`) when it cannot be read or gives no table.
+std::unique_ptr<tq_data_table> tq_data_load(const char *path, tq_data_format format, char separator,
+                                            int line);
+
+// An attribute value or template item written `$Name` becomes the text of
+// the variable Name; any other text stays as it is. False, after a warning
+// naming `attribute` and `line` under `operation`, when Name is not set.
+bool tq_data_substitute(tq_main *main, std::string *text, const char *attribute, int line,
+                        const char *operation);
+// The text of a value: a string's own text, numbers without trailing zeros,
+// measures with their unit, colours as "#rrggbb".
+std::string tq_data_value_text(const tq_expr_value &value);
+
+// Appends to `deck` one card per row of `table` and copy, as `element`
+// (the `cards` node) in the deck's card list. `copies` is evaluated for each
+// row with the row's variables set, which are put back as they were after.
+void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
+                       std::unique_ptr<tq_data_table> table, yvect_t *cards);
+// Sets ROW, COPY and the column variables of card `index` (0-based) of the
+// deck; nothing for a card that comes from a `card` element.
+void tq_data_enter_card(tq_main *main, const tq_deck *deck, int64_t index);

@@ -1,0 +1,53 @@
+#include "data_text.h"
+
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "data"
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with `lead`, 0 for a byte
+// that cannot start one, and the smallest allowed second byte for it.
+int sequence_length(unsigned char lead, unsigned char *low, unsigned char *high) {
+  *low = 0x80;
+  *high = 0xBF;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (lead == 0xE0) *low = 0xA0;   // no overlong form
+    if (lead == 0xED) *high = 0x9F;  // no surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (lead == 0xF0) *low = 0x90;
+    if (lead == 0xF4) *high = 0x8F;  // nothing above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string_view tq_data_skip_bom(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return bytes;
+}
+
+bool tq_data_is_utf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char low, high;
+    int length = sequence_length(static_cast<unsigned char>(text[i]), &low, &high);
+    if (length == 0 || i + length > text.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      unsigned char c = static_cast<unsigned char>(text[i + k]);
+      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+void tq_data_warn_row(const tq_data_table &table, const char *problem, int line, const char *outcome) {
+  YLOG_AS("tq_read_conf", WARN, "%s in '%s' at line %d. %s", problem, table.file.c_str(), line, outcome);
+}

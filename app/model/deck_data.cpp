@@ -1,0 +1,5 @@
+#include "deck_data.h"
+
+void tq_free_deck_data(tq_deck_data *data) {
+  delete data;
+}

@@ -1,0 +1,113 @@
+// Turning each `cards` node of the decks into the cards of its data rows,
+// once the whole description is read, so that every include search path is
+// known when the data files are looked up.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/data.h"
+#include "deck_reader.h"
+#include "resources.h"
+#include "ylog.h"
+
+#define YLOG_MODULE_NAME "conf"
+
+namespace {
+
+constexpr const char *kReadConf = "tq_read_conf";
+
+bool is_cards_element(const ydom_node_t *node) {
+  return strcmp(node->name, "cards") == 0;
+}
+
+bool has_cards_element(const tq_deck *deck) {
+  for (uint32_t i = 0; i < yvect_count(deck->cards); ++i)
+    if (is_cards_element(static_cast<ydom_node_t *>(deck->cards[i]))) return true;
+  return false;
+}
+
+std::string attribute_text(ydom_node_t *element, const char *name, bool *present) {
+  char *value = ydom_node_get_attribute(element, name);
+  *present = value != nullptr;
+  std::string text = value ? value : "";
+  free(value);
+  return text;
+}
+
+// The data file named by `data`, as written or in the include search paths;
+// empty after a warning when it is nowhere.
+std::string locate(tq_main *main, const std::string &file, int line) {
+  if (tq_file_exists(file.c_str())) return file;
+  for (uint32_t i = 0; i < yvect_count(main->include_paths); ++i) {
+    char *joined = tq_join_path(static_cast<const char *>(main->include_paths[i]), file.c_str());
+    std::string path = joined && tq_file_exists(joined) ? joined : "";
+    free(joined);
+    if (!path.empty()) return path;
+  }
+  YLOG_AS(kReadConf, WARN, "Unable to find data file '%s' [line %d].", file.c_str(), line);
+  return std::string();
+}
+
+// The separator of a CSV file: the `separator` attribute when it is one
+// character other than a quote or a line end, else ",".
+char separator_of(ydom_node_t *element, tq_data_format format) {
+  if (format == TQ_DATA_TSV) return '\t';
+  bool present;
+  std::string separator = attribute_text(element, "separator", &present);
+  if (!present) return ',';
+  if (separator.size() == 1 && separator[0] != '"' && separator[0] != '\n' && separator[0] != '\r')
+    return separator[0];
+  YLOG_AS(kReadConf, WARN, "Invalid separator '%s' [line %d]. ',' used.", separator.c_str(), element->line);
+  return ',';
+}
+
+// The table of one `cards` element, or null after a warning.
+std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
+  bool present;
+  std::string file = attribute_text(element, "data", &present);
+  if (file.empty()) {
+    YLOG_AS(kReadConf, WARN, "Cards without 'data' argument [line %d].", element->line);
+    return nullptr;
+  }
+  if (!tq_data_substitute(main, &file, "data", element->line, kReadConf)) return nullptr;
+  std::string path = locate(main, file, element->line);
+  if (path.empty()) return nullptr;
+  char *format_text = ydom_node_get_attribute(element, "format");
+  tq_data_format format = tq_data_format_of(path.c_str(), format_text);
+  if (format == TQ_DATA_UNKNOWN) {
+    YLOG_AS(kReadConf, WARN, "Unknown data format of '%s' [line %d].",
+            format_text ? format_text : path.c_str(), element->line);
+  }
+  free(format_text);
+  if (format == TQ_DATA_UNKNOWN) return nullptr;
+  return tq_data_load(path.c_str(), format, separator_of(element, format), element->line);
+}
+
+void expand_deck(tq_main *main, tq_deck *deck) {
+  yvect_t cards = yvect_new();
+  if (!cards) {
+    YLOG_AS(kReadConf, ERR, "Memory error");
+    return;
+  }
+  deck->data = new tq_deck_data;
+  for (uint32_t i = 0; i < yvect_count(deck->cards); ++i) {
+    auto *node = static_cast<ydom_node_t *>(deck->cards[i]);
+    if (is_cards_element(node)) {
+      std::unique_ptr<tq_data_table> table = read_table(main, node);
+      if (table) tq_data_add_cards(main, deck, node, std::move(table), &cards);
+    } else if (yvect_append(&cards, node) == 1) {
+      deck->data->cards.push_back(tq_data_card{tq_data_card::kNoTable, 0, 0});
+    }
+  }
+  yvect_free(&deck->cards, nullptr, nullptr);
+  deck->cards = cards;
+}
+
+}  // namespace
+
+void tq_expand_data_cards(tq_main *main) {
+  for (uint32_t i = 0; i < yvect_count(main->decks); ++i) {
+    auto *deck = static_cast<tq_deck *>(main->decks[i]);
+    if (has_cards_element(deck)) expand_deck(main, deck);
+  }
+}
