@@ -15,8 +15,8 @@ TQ_ROOT=$root
 . "$root/scripts/setup.sh"
 tq_install_packages
 build=${TQ_BUILD:-$root/build}
-[[ -f $build/build.ninja ]] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
-cmake --build "$build" -j "${TQ_JOBS:-2}" >&2
+# The release tree of scripts/run.sh, whose benchmarks are on by default.
+CMAKE_BUILD_PARALLEL_LEVEL=${TQ_JOBS:-2} tq_build "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
 counts=${TQ_BENCH_COUNTS:-100 1000 10000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,6 +43,7 @@ timed() {
 
 echo "== benchmark programs" >&2
 for program in "$build"/bench_*; do
+  [[ -x $program ]] || { echo "no benchmark programs: Google Benchmark is missing" >&2; break; }
   name=$(basename "$program")
   case "$name" in
     bench_pdf_pages)

@@ -14,12 +14,6 @@
 
 namespace {
 
-const char *compatibility_text(int32_t compatibility) {
-  if (compatibility == TQ_PDF_13) return "1.3";
-  if (compatibility == TQ_PDF_15) return "1.5";
-  return "1.4";
-}
-
 void set_info_when_set(PDF *pdf, const char *key, const char *value) {
   if (value) PDF_set_info(pdf, key, value);
 }
@@ -69,12 +63,11 @@ int write_document(const char *path, tq_main *main) {
 }  // namespace
 
 std::string tq_document_options(const tq_main *main) {
-  std::string options = std::string("compatibility ") + compatibility_text(main->compatibility);
-  if (main->master_password && main->user_password) {
-    options += " masterpassword " + pdf_quote_option(main->master_password);
-    options += " userpassword " + pdf_quote_option(main->user_password);
-  }
-  return options;
+  pdf_optlist options;
+  options.keyword("compatibility", tq_pdf_version_name(main->compatibility));
+  if (main->master_password && main->user_password)
+    options.text("masterpassword", main->master_password).text("userpassword", main->user_password);
+  return options.str();
 }
 
 void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index) {

@@ -46,7 +46,8 @@ struct tq_rgb {
   double red, green, blue;  // 0 to 1
 };
 
-// Reads a band colour written "#rrggbb". False for any other text.
+// Reads a band colour written "#rrggbb", ignoring anything after the sixth
+// digit. False when the three components cannot all be read.
 bool tq_parse_band_color(const char *text, tq_rgb *color);
 // Luminance of a colour: 0.299 R + 0.587 G + 0.114 B.
 double tq_luminance(const tq_rgb &color);

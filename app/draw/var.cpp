@@ -48,12 +48,10 @@ std::string expression_text(const ydom_node_t *element) {
 // context's precision back as it was.
 int evaluate_with_precision(tq_main *main, const ydom_node_t *element, const char *text,
                             tq_expr_value *result) {
-  int32_t kept_precision = main->expr.precision;
+  tq_scoped_setting<int32_t> kept_precision(&main->expr.precision);
   tq_owned_text precision(ydom_node_get_attribute(element, "precision"));
   if (precision) tq_expr_set_precision(main, precision.get());
-  int status = tq_eval_attribute(main, text, result, main->default_unit);
-  main->expr.precision = kept_precision;
-  return status;
+  return tq_eval_attribute(main, text, result, main->default_unit);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "conf_query.h"
-#include "expr/expr.h"
 #include "deck_reader.h"
+#include "expr/expr.h"
 #include "resources.h"
 #include "ylog.h"
 #include "ymalloc.h"
@@ -73,12 +73,6 @@ void read_info(tq_main *main, ydom_node_t *root) {
   replace_with_attribute(&main->note, info, "note");
 }
 
-int32_t compatibility_of(const char *version) {
-  if (version && strcmp(version, "1.3") == 0) return TQ_PDF_13;
-  if (version && strcmp(version, "1.5") == 0) return TQ_PDF_15;
-  return TQ_PDF_14;
-}
-
 // Passwords are kept only as a pair of two different texts: a lone or
 // repeated password would protect nothing.
 void read_passwords(tq_main *main, ydom_node_t *pdf) {
@@ -96,7 +90,9 @@ void read_passwords(tq_main *main, ydom_node_t *pdf) {
 void read_pdf(tq_main *main, ydom_node_t *root) {
   ydom_node_t *pdf = tq_conf_first(root, "pdf");
   char *version = pdf ? ydom_node_get_attribute(pdf, "version") : nullptr;
-  main->compatibility = compatibility_of(version);
+  // Any other version, or none, is 1.4.
+  main->compatibility = TQ_PDF_14;
+  tq_pdf_version_code(version, &main->compatibility);
   free(version);
   if (pdf) read_passwords(main, pdf);
 }
@@ -148,7 +144,7 @@ void read_back(tq_main *main, ydom_node_t *root) {
   else if (tq_conf_attribute_is(back, "side", "height"))
     main->back_side = TQ_BACK_HEIGHT;
   char *reverse = ydom_node_get_attribute(back, "reverse");
-  if (tq_conf_is_yes(reverse)) main->back_reverse = 1;
+  if (tq_flag_is_set(reverse)) main->back_reverse = 1;
   free(reverse);
 }
 
@@ -158,13 +154,6 @@ void for_each_node(ydom_node_t *from, const char *path, Visit visit) {
   yvect_t found = ydom_node_xpath(from, path);
   for (uint32_t i = 0; i < yvect_count(found); ++i) visit(static_cast<ydom_node_t *>(found[i]));
   yvect_free(&found, nullptr, nullptr);
-}
-
-bool is_named(ydom_node_t *element, const char *name) {
-  char *actual = ydom_node_name(element);
-  bool same = actual && strcmp(actual, name) == 0;
-  free(actual);
-  return same;
 }
 
 // Hands a non-empty attribute value to `use`, or warns with `message`.
@@ -194,9 +183,9 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
     main->default_font = default_font;
   }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
-    if (is_named(element, "font"))
+    if (tq_conf_is_named(element, "font"))
       import_font(main, element);
-    else if (is_named(element, "path"))
+    else if (tq_conf_is_named(element, "path"))
       with_required_attribute(element, "dir", kPathWithoutDir,
                               [main](char *dir) { add_font_paths(main, dir); });
   });
@@ -204,11 +193,11 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
 
 void read_images(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "images/*", [main](ydom_node_t *element) {
-    if (is_named(element, "image"))
+    if (tq_conf_is_named(element, "image"))
       import_image(main, element, 0);
-    else if (is_named(element, "mask"))
+    else if (tq_conf_is_named(element, "mask"))
       import_image(main, element, 1);
-    else if (is_named(element, "path"))
+    else if (tq_conf_is_named(element, "path"))
       with_required_attribute(element, "dir", kPathWithoutDir,
                               [main](char *dir) { add_img_paths(main, dir); });
   });
@@ -226,10 +215,10 @@ void read_decks(tq_main *main, ydom_node_t *root) {
 
 void read_includes(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "includes/*", [main](ydom_node_t *element) {
-    if (is_named(element, "include"))
+    if (tq_conf_is_named(element, "include"))
       with_required_attribute(element, "file", "Include without 'file' argument [line %d].",
                               [main, element](char *file) { include_file(main, file, element->line); });
-    else if (is_named(element, "path"))
+    else if (tq_conf_is_named(element, "path"))
       with_required_attribute(element, "dir", kPathWithoutDir,
                               [main](char *dir) { add_inc_paths(main, dir); });
   });
@@ -305,6 +294,22 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
   }
   reading_guard guard(path);
   return read_root(main, root, is_main) ? 1 : -22;
+}
+
+void include_file(tq_main *main, const char *file, int line) {
+  char *path = strdup(file);
+  if (!path) {
+    YLOG(ERR, "Memory error");
+    return;
+  }
+  bool found = tq_file_exists(path) || tq_find_in_dirs(main->include_paths, &path);
+  if (!found)
+    YLOG(WARN, "Unable to find file '%s' in include paths.", file);
+  else if (tq_conf_is_being_read(path))
+    YLOG(WARN, "File '%s' includes itself; include skipped [line %d].", path, line);
+  else
+    tq_read_conf(main, path, 0);
+  free(path);
 }
 
 tq_main *tq_init(const char *path, const char *include_dirs) {

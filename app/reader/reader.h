@@ -15,3 +15,8 @@ int tq_read_conf(tq_main *main, const char *path, int is_main);
 
 // True while the file at `path` is being read (an include of it would loop).
 bool tq_conf_is_being_read(const char *path);
+
+// Locate an included file as written, then in `include_paths`, and read it.
+// `line` is the line of the `include` element, quoted when the file is
+// already being read (an include cycle) and is therefore skipped.
+void include_file(tq_main *main, const char *file, int line);
