@@ -15,6 +15,7 @@
 #include "ydom_xpath.h"
 #include "ylog.h"
 #include "ymalloc.h"
+#include "ystatus.h"
 
 #define YLOG_MODULE_NAME "text_define"
 
@@ -163,12 +164,12 @@ int tq_put_text_define(tq_main *main, ydom_node_t *element) {
   if (!id || !*id) {
     YLOG(WARN, "Empty text definition's id [line %d].", element->line);
     free(id);
-    return -22;
+    return TQ_EINVAL;
   }
   tq_text_def *def = new_text_def(id);
   if (!def) {
     YLOG(ERR, "Memory allocation error.");
-    return -12;
+    return TQ_ENOMEM;
   }
   yvect_t blocks = ydom_node_xpath(element, "block");
   for (uint32_t i = 0; i < yvect_count(blocks); ++i)
@@ -178,7 +179,7 @@ int tq_put_text_define(tq_main *main, ydom_node_t *element) {
   if (!yvect_append(&main->text_defs, def)) {
     YLOG(ERR, "Memory allocation error.");
     tq_free_text_def(def);
-    return -12;
+    return TQ_ENOMEM;
   }
-  return 1;
+  return TQ_OK;
 }

@@ -11,6 +11,7 @@
 #include "expr/expr.h"
 #include "owned_text.h"
 #include "ylog.h"
+#include "ystatus.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "card"
@@ -30,7 +31,7 @@ int store_value(tq_main *main, const char *name, const tq_expr_value &value) {
     case TQ_EXPR_COLOR:
       return tq_expr_set_color(main, name, value.color.red, value.color.green, value.color.blue);
   }
-  return -22;
+  return TQ_EINVAL;
 }
 
 // The content between parentheses, with every "&nbsp;" made a space; empty
@@ -72,14 +73,14 @@ std::string tq_var_content(const ydom_node_t *element) {
 }
 
 int tq_put_var(tq_main *main, ydom_node_t *element) {
-  if (!main || !element) return -22;
+  if (!main || !element) return TQ_EINVAL;
   tq_owned_text name(ydom_node_get_attribute(element, "name"));
   if (!name || !*name) {
     YLOG(WARN, "Empty variable name [line %d].", element->line);
-    return -22;
+    return TQ_EINVAL;
   }
   std::string text = expression_text(element);
-  if (text.empty()) return -12;
+  if (text.empty()) return TQ_ENOMEM;
   tq_expr_value result = {};
   int status = evaluate_with_precision(main, element, text.c_str(), &result);
   if (status != 1) return status;

@@ -14,6 +14,7 @@
 #include "resources.h"
 #include "ylog.h"
 #include "ymalloc.h"
+#include "ystatus.h"
 
 #define YLOG_MODULE_NAME "conf"
 
@@ -274,26 +275,26 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
   ydom_t *doc = ydom_new();
   if (!doc) {
     YLOG_AS(kReadConf, ERR, "Memory error");
-    return -12;
+    return TQ_ENOMEM;
   }
   if (ydom_read_file(doc, path) != 1) {
     YLOG_AS(kReadConf, ERR, "Problem with file '%s'", path);
     ydom_del(doc);
-    return -22;
+    return TQ_EINVAL;
   }
   ydom_node_t *root = find_root(doc);
   if (!root) {
     YLOG_AS(kReadConf, ERR, "No configuration");
     ydom_del(doc);
-    return -22;
+    return TQ_EINVAL;
   }
   if (yvect_append(&main->documents, doc) != 1) {
     YLOG_AS(kReadConf, ERR, "Memory error");
     ydom_del(doc);
-    return -12;
+    return TQ_ENOMEM;
   }
   reading_guard guard(path);
-  return read_root(main, root, is_main) ? 1 : -22;
+  return read_root(main, root, is_main) ? TQ_OK : TQ_EINVAL;
 }
 
 void include_file(tq_main *main, const char *file, int line) {
