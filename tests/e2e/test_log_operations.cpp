@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -62,14 +61,19 @@ std::vector<std::string> xml_files(const std::string &dir) {
   return files;
 }
 
-// Operation named by each log line of `log`, with one line that names it.
+// Operation named by each log line of `log` ("... (module|line)[LEVEL]
+// operation: message"), with one line that names it. Lines that continue a
+// message have no such prefix.
 void collect_operations(const std::string &log, std::map<std::string, std::string> *named) {
-  static const std::regex prefix(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \(\w+\|\d+\)\[[A-Z]+\] ([^:]*): )");
   std::istringstream lines(log);
   std::string line;
-  std::smatch match;
-  while (std::getline(lines, line))
-    if (std::regex_search(line, match, prefix)) named->emplace(match[1].str(), line);
+  while (std::getline(lines, line)) {
+    size_t level = line.find(")[");
+    size_t close = level == std::string::npos ? level : line.find("] ", level);
+    size_t colon = close == std::string::npos ? close : line.find(": ", close);
+    if (level == std::string::npos || level > 40 || colon == std::string::npos) continue;
+    named->emplace(line.substr(close + 2, colon - close - 2), line);
+  }
 }
 
 TEST(LogOperations, EveryLoggedOperationIsAPublicOne) {
