@@ -25,12 +25,22 @@ int ylog_module_enabled(const char *module);
 unsigned long ylog_count(unsigned level);
 void ylog_reset(unsigned threshold);
 
-// Each source file defines YLOG_MODULE_NAME before using YLOG, e.g.
+// The one family of log macros; nothing else calls ylog_write. Each source
+// file defines YLOG_MODULE_NAME before using them, e.g.
 //   #define YLOG_MODULE_NAME "conf"
 //   YLOG(WARN, "Empty box declaration [line %d].", line);
-#define YLOG(level, ...) ylog_write(YLOG_##level, YLOG_MODULE_NAME, __LINE__, __func__, __VA_ARGS__)
-// The same, naming `function` instead of the caller: an internal helper
-// reports under the public operation it works for, so a log line points at
-// the documented entry.
-#define YLOG_AS(function, level, ...) \
-  ylog_write(YLOG_##level, YLOG_MODULE_NAME, __LINE__, function, __VA_ARGS__)
+// A line names the public operation it belongs to: YLOG names the caller,
+// YLOG_AS names `function` (an internal helper reports under the operation
+// it works for), YLOG_IN also names the module (a shared helper reports for
+// the operation of another module that runs it).
+#define YLOG(level, ...) YLOG_AS(__func__, level, __VA_ARGS__)
+#define YLOG_AS(function, level, ...) YLOG_IN(YLOG_MODULE_NAME, function, level, __VA_ARGS__)
+#define YLOG_IN(module, function, level, ...) \
+  ylog_write(YLOG_##level, module, __LINE__, function, __VA_ARGS__)
+// A DEBUG trace ("Entering", "Exiting") of a library module, written only
+// when YLOG_MODULES enables the module; YLOG_TRACE_AS names `function`.
+#define YLOG_TRACE(message) YLOG_TRACE_AS(__func__, message)
+#define YLOG_TRACE_AS(function, message)                                          \
+  do {                                                                            \
+    if (ylog_module_enabled(YLOG_MODULE_NAME)) YLOG_AS(function, DEBUG, message); \
+  } while (0)

@@ -30,7 +30,7 @@ void *ymalloc_slots(uint32_t capacity, uint32_t slot_size) {
   uint64_t bytes = header_size + static_cast<uint64_t>(capacity) * slot_size;
   // malloc0 takes an int; a larger block is refused rather than truncated.
   if (capacity == 0 || bytes > INT_MAX) {
-    YLOG(ERR, "Malloc error - size=%llu", static_cast<unsigned long long>(bytes));
+    YLOG_AS("malloc0", ERR, "Malloc error - size=%llu", static_cast<unsigned long long>(bytes));
     return nullptr;
   }
   return malloc0(static_cast<int>(bytes));

@@ -31,10 +31,6 @@ void set_length(ystr_t s, uint32_t length) {
   s[length] = '\0';
 }
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 ystr_t _ystr_alloc(uint32_t capacity) {
   auto *header = static_cast<ystr_header *>(ymalloc_slots(capacity, 1));
   if (!header) return nullptr;
@@ -204,13 +200,13 @@ int ystr_prepend_char(ystr_t *s, char c) {
 
 void ystr_ltrim(ystr_t s) {
   uint32_t n = 0;
-  while (s && is_blank(s[n])) n++;
+  while (s && ystr_is_blank(s[n])) n++;
   if (n) _ystr_drop_front(s, n);
 }
 
 void ystr_rtrim(ystr_t s) {
   uint32_t length = ystr_len(s);
-  while (length > 0 && is_blank(s[length - 1])) length--;
+  while (length > 0 && ystr_is_blank(s[length - 1])) length--;
   if (s) set_length(s, length);
 }
 
@@ -223,10 +219,10 @@ ystr_t ystr_cut_first_word(ystr_t s) {
   if (!s) return nullptr;
   ystr_ltrim(s);
   uint32_t end = 0;
-  while (s[end] && !is_blank(s[end])) end++;
+  while (s[end] && !ystr_is_blank(s[end])) end++;
   ystr_t word = _ystr_from(s, end);
   if (!word) return nullptr;
-  while (is_blank(s[end])) end++;
+  while (ystr_is_blank(s[end])) end++;
   _ystr_drop_front(s, end);
   return word;
 }
@@ -235,7 +231,7 @@ ystr_t ystr_cut_last_word(ystr_t s) {
   if (!s) return nullptr;
   ystr_rtrim(s);
   uint32_t start = ystr_len(s);
-  while (start > 0 && !is_blank(s[start - 1])) start--;
+  while (start > 0 && !ystr_is_blank(s[start - 1])) start--;
   ystr_t word = ystr_new(s + start);
   if (word) set_length(s, start);
   return word;

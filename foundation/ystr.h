@@ -11,6 +11,13 @@ typedef char *ystr_t;
 // at this many characters, whatever the capacity of the string.
 #define YSTR_FORMAT_LIMIT 4095
 
+// The white space that the library trims and splits words at: space, tab,
+// line feed and carriage return (an int, so a reader's end-of-input mark
+// is not blank).
+inline bool ystr_is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 ystr_t ystr_new(const char *s);
 void ystr_free(ystr_t *s);
 void ystr_clear(ystr_t s);

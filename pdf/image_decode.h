@@ -43,18 +43,6 @@ struct pdf_image_data {
   bool stencil = false;
 };
 
-// Number of colour components per sample (an index counts as one).
-inline int pdf_image_components(const pdf_image_data &image) {
-  switch (image.color_space) {
-    case pdf_color_space::rgb:
-      return 3;
-    case pdf_color_space::cmyk:
-      return 4;
-    default:
-      return 1;
-  }
-}
-
 // Largest image accepted, in pixels; larger ones are refused rather than
 // decoded (a few bytes of header can otherwise claim gigabytes).
 inline constexpr std::uint64_t pdf_image_max_pixels = std::uint64_t{1} << 28;

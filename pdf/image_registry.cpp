@@ -3,8 +3,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 
 #include "file_read.h"
 #include "image_decode.h"
@@ -13,18 +11,6 @@
 #include "pdf_document.h"
 
 namespace {
-
-// Two independent 64-bit hashes of the content: a collision of both is out
-// of reach, so equal digests mean equal files.
-std::string content_digest(const std::string &bytes) {
-  std::uint64_t fnv = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) fnv = (fnv ^ c) * 0x100000001b3ull;
-  std::size_t standard = std::hash<std::string>{}(bytes);
-  char text[64];
-  std::snprintf(text, sizeof text, "%zu:%016llx:%016zx", bytes.size(), static_cast<unsigned long long>(fnv),
-                standard);
-  return text;
-}
 
 struct load_request {
   bool as_mask = false;
@@ -147,8 +133,9 @@ int pdf_image_load(pdf_document &doc, const std::string &type, const std::string
   load_request request = read_options(doc, optlist);
   std::string bytes;
   if (!pdf_read_file(path, bytes, error)) return -1;
-  std::string key = type + '\n' + (request.as_mask ? "mask" : "image") + '\n' +
-                    std::to_string(request.mask_object) + '\n' + content_digest(bytes);
+  std::string key =
+      type + '\n' + (request.as_mask ? "mask" : "image") + '\n' + std::to_string(request.mask_object) + '\n';
+  key += bytes;
   pdf_image_registry &registry = doc.images;
   if (auto found = registry.by_content.find(key); found != registry.by_content.end())
     return new_handle(registry, found->second);

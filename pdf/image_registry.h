@@ -3,9 +3,9 @@
 // image object.
 #pragma once
 
-#include <map>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct pdf_document;
@@ -21,8 +21,10 @@ struct pdf_image_object {
 
 struct pdf_image_registry {
   std::vector<pdf_image_object> objects;
-  std::map<std::string, int> by_content;  // type, options and file digest -> object
-  std::vector<int> handles;               // handle -> object, -1 once closed
+  // Type, options and the file's whole bytes -> object: two loads share an
+  // object only when their files are byte for byte the same.
+  std::unordered_map<std::string, int> by_content;
+  std::vector<int> handles;  // handle -> object, -1 once closed
 };
 
 // Loads `path` as `type` ("jpeg", "gif", "png") with the options "mask" (the

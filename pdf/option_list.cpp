@@ -7,12 +7,9 @@
 #include <cmath>
 
 #include "kit_error.h"
+#include "ystr.h"
 
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool is_escapable(char c) {
   return c == '{' || c == '}' || c == '\\';
@@ -42,7 +39,7 @@ std::string read_braced(std::string_view text, std::size_t &pos) {
 // Reads a bare word up to a blank, "=" (only when reading a key) or brace.
 std::string read_word(std::string_view text, std::size_t &pos, bool is_key) {
   std::size_t start = pos;
-  while (pos < text.size() && !is_blank(text[pos]) && text[pos] != '{' && text[pos] != '}' &&
+  while (pos < text.size() && !ystr_is_blank(text[pos]) && text[pos] != '{' && text[pos] != '}' &&
          !(is_key && text[pos] == '='))
     ++pos;
   if (pos < text.size() && text[pos] == '}') pdf_fail(PDF_ERR_OPTION, "Unbalanced braces in option list.");
@@ -50,7 +47,7 @@ std::string read_word(std::string_view text, std::size_t &pos, bool is_key) {
 }
 
 void skip_blanks(std::string_view text, std::size_t &pos) {
-  while (pos < text.size() && is_blank(text[pos])) ++pos;
+  while (pos < text.size() && ystr_is_blank(text[pos])) ++pos;
 }
 
 std::string read_value(std::string_view text, std::size_t &pos, const std::string &key) {
@@ -124,12 +121,12 @@ std::vector<double> pdf_option_number_list(const std::string &value, std::string
   const char *pos = value.data();
   const char *end = value.data() + value.size();
   while (true) {
-    while (pos < end && is_blank(*pos)) ++pos;
+    while (pos < end && ystr_is_blank(*pos)) ++pos;
     if (pos == end) return numbers;
     if (*pos == '+') ++pos;  // from_chars refuses a leading plus sign
     double number = 0;
     auto [next, error] = std::from_chars(pos, end, number);
-    if (error != std::errc() || !std::isfinite(number) || (next < end && !is_blank(*next))) {
+    if (error != std::errc() || !std::isfinite(number) || (next < end && !ystr_is_blank(*next))) {
       std::string name(key);
       pdf_fail(PDF_ERR_OPTION, "Option '%s' needs numbers, not '%s'.", name.c_str(), value.c_str());
     }

@@ -24,12 +24,13 @@ pdf_option_list pdf_parse_options(const char *text, std::initializer_list<std::s
 // The value of `key` (compared without case), last one wins; null if absent.
 const std::string *pdf_find_option(const pdf_option_list &options, std::string_view key);
 
-// A value read as one number, or as a list of `count` numbers ("{1 2 3 4}").
-// Anything else is a kit error naming the key.
 // Every number of a value ("3", "{1 2}"); a word that is not a number is a
 // kit error naming the key.
 std::vector<double> pdf_option_number_list(const std::string &value, std::string_view key);
+// A value read as one number; anything else is a kit error naming the key.
 double pdf_option_number(const std::string &value, std::string_view key);
+// A value read as a list of exactly `count` numbers ("{1 2 3 4}"); anything
+// else is a kit error naming the key.
 std::vector<double> pdf_option_numbers(const std::string &value, std::size_t count, std::string_view key);
 
 // "true" / "false" (any case); anything else is a kit error.

@@ -10,6 +10,7 @@
 #include "type1.h"
 
 #include "file_read.h"
+#include "ystr.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr int trailer_zeros = 512;
 bool fail(std::string &error, const char *message) {
   error = message;
   return false;
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 int hex_value(char c) {
@@ -112,7 +109,7 @@ std::size_t trailer_start(std::string_view file, std::size_t from) {
     if (c == '0') {
       ++zeros;
       start = pos;
-    } else if (!is_blank(c)) {
+    } else if (!ystr_is_blank(c)) {
       break;
     }
   }
@@ -121,7 +118,7 @@ std::size_t trailer_start(std::string_view file, std::size_t from) {
 
 bool looks_hexadecimal(std::string_view part) {
   std::size_t pos = 0;
-  while (pos < part.size() && is_blank(part[pos])) ++pos;
+  while (pos < part.size() && ystr_is_blank(part[pos])) ++pos;
   if (part.size() - pos < 4) return false;
   for (std::size_t k = pos; k < pos + 4; ++k)
     if (hex_value(part[k]) < 0) return false;
@@ -133,7 +130,7 @@ bool decode_hex(std::string_view hex, std::string &binary, std::string &error) {
   binary.reserve(hex.size() / 2);
   int high = -1;
   for (char c : hex) {
-    if (is_blank(c)) continue;
+    if (ystr_is_blank(c)) continue;
     const int value = hex_value(c);
     if (value < 0) return fail(error, "invalid character in the hexadecimal eexec part");
     if (high < 0) {

@@ -21,8 +21,8 @@ TQ_ROOT=$root
 . "$root/scripts/setup.sh"
 tq_install_packages
 build=${TQ_BUILD:-$root/build}
-[[ -f $build/build.ninja ]] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
-cmake --build "$build" -j "${TQ_JOBS:-2}" >&2
+# The release tree of scripts/run.sh, whose benchmarks are on by default.
+CMAKE_BUILD_PARALLEL_LEVEL=${TQ_JOBS:-2} tq_build "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
 counts=${TQ_BENCH_COUNTS:-100 1000 10000}
 rich_counts=${TQ_BENCH_RICH_COUNTS:-1000 10000 100000}
 distinct_counts=${TQ_BENCH_DISTINCT_COUNTS:-20000}
@@ -62,6 +62,7 @@ echo "== benchmark programs" >&2
 programs=("$build"/bench_*)
 [[ ${TQ_BENCH_PROGRAMS:-1} != 0 ]] || programs=()
 for program in "${programs[@]}"; do
+  [[ -x $program ]] || { echo "no benchmark programs: Google Benchmark is missing" >&2; break; }
   name=$(basename "$program")
   case "$name" in
     bench_pdf_pages)

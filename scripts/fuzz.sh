@@ -6,8 +6,8 @@
 #   TARGET: xml image afm type1 font eval_attribute deck csv (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
-# Not part of CI. Everything lands in build-fuzz/: objects, one program per
-# target (fuzz-TARGET), its corpus (corpus-TARGET, seeded from the fixtures
+# Not part of CI. Everything lands in build-fuzz/: the CMake tree with one
+# program per target (fuzz_TARGET), its corpus (corpus-TARGET, seeded from the fixtures
 # and the examples) and findings (crash-*, leak-*, timeout-*, oom-* in
 # build-fuzz/findings-TARGET/). A summary line per target ends the run, and
 # the status is 1 when any target found something.
@@ -22,58 +22,18 @@ targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all_targets[@]}")
 
 command -v clang++ >/dev/null || { echo "clang++ is needed: sudo apt-get install clang" >&2; exit 2; }
+for target in "${targets[@]}"; do
+  [[ " ${all_targets[*]} " == *" $target "* ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
+done
 out="$root/build-fuzz"
-mkdir -p "$out/obj"
-includes=(-I"$root/foundation" -I"$root/xml" -I"$root/pdf" -I"$root/pdf/include" -I"$root/app"
-          $(pkg-config --cflags-only-I freetype2 harfbuzz))
-font_libs=($(pkg-config --libs freetype2 harfbuzz harfbuzz-subset))
-common=(-std=c++20 -O1 -g -fno-sanitize-recover=undefined -DPOINTERHOLDER_TRANSITION=4
-        -DTQ_HOME_PAGE='"https://github.com/brunhaven/tavro-quenel"' "${includes[@]}")
-
-# Objects of one layer, compiled once with coverage and sanitizers (two at a
-# time) and kept until their source changes. Prints the object paths.
-layer_objects() {
-  local layer=$1 src obj list=() stale=()
-  mkdir -p "$out/obj/$layer"
-  for src in "$root/$layer"/*.cpp "$root/$layer"/*/*.cpp; do
-    [[ -f $src ]] || continue
-    [[ $layer == app && $(basename "$src") == main.cpp ]] && continue
-    obj="$out/obj/$layer/$(basename "${src%.cpp}").o"
-    list+=("$obj")
-    if [[ ! -f $obj || $src -nt $obj || -n $(find "$root/$layer" -name '*.h' -newer "$obj" -print -quit) ]]; then
-      stale+=("$src" "$obj")
-    fi
-  done
-  local i
-  for ((i = 0; i < ${#stale[@]}; i += 2)); do
-    # clang 14 cannot read QPDF's headers with libstdc++ 12 in C++20 mode;
-    # a file that fails is compiled again as C++17, which is all it needs.
-    { clang++ "${common[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "${stale[i]}" -o "${stale[i + 1]}" \
-        2>/dev/null ||
-        clang++ "${common[@]}" -std=c++17 -fsanitize=fuzzer-no-link,address,undefined -c "${stale[i]}" \
-          -o "${stale[i + 1]}"; } >&2 &
-    if (( (i / 2) % 2 == 1 )); then wait; fi
-  done
-  wait
-  printf '%s\n' "${list[@]}"
-}
-
-# Sources, libraries and seeds of each target.
-build_target() {
-  local target=$1 objects=() libs=()
-  case "$target" in
-    xml) mapfile -t objects < <(layer_objects foundation; layer_objects xml) ;;
-    image | afm | type1 | font)
-      mapfile -t objects < <(layer_objects foundation; layer_objects pdf)
-      libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg "${font_libs[@]}") ;;
-    eval_attribute | deck | csv)
-      mapfile -t objects < <(layer_objects foundation; layer_objects xml; layer_objects pdf; layer_objects app)
-      libs=(-lqpdf -ldeflate -lpng -lgif -ljpeg "${font_libs[@]}") ;;
-    *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
-  esac
-  clang++ "${common[@]}" -fsanitize=fuzzer,address,undefined -DTQ_FUZZ_ROOT="\"$root\"" \
-    "$root/tests/fuzz/fuzz_$target.cpp" "${objects[@]}" "${libs[@]}" -o "$out/fuzz-$target"
-}
+TQ_ROOT=$root
+. "$root/scripts/setup.sh"
+# CMake builds the targets (tests/fuzz/fuzz_TARGET.cpp) with the layers they
+# need, every source compiled with coverage and the sanitizers (TQ_FUZZ).
+echo "== building ${targets[*]}" >&2
+TQ_TARGETS="${targets[*]/#/fuzz_}" CMAKE_BUILD_PARALLEL_LEVEL=2 tq_build "$out" -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DTQ_FUZZ=ON \
+  -DBUILD_TESTING=OFF >&2
 
 seed_corpus() {
   local target=$1 dir="$out/corpus-$1" f
@@ -161,8 +121,6 @@ DECKS
 status=0
 summary=()
 for target in "${targets[@]}"; do
-  echo "== building fuzz_$target" >&2
-  build_target "$target"
   seed_corpus "$target"
   findings="$out/findings-$target"
   mkdir -p "$findings"
@@ -172,7 +130,7 @@ for target in "${targets[@]}"; do
   echo "== running fuzz_$target for ${seconds}s" >&2
   set +e
   (cd "$findings" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$out/fuzz-$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    "$out/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -max_len=$max_len -print_final_stats=1 "$out/corpus-$target") >"$out/log-$target.txt" 2>&1
   rc=$?
   set -e

@@ -20,12 +20,21 @@ tq_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# tq_build DIR [cmake options...]: configures DIR once, then builds it.
+# tq_build DIR [cmake options...]: configures DIR when it has not been
+# configured yet or was configured with other options, then builds it (only
+# the targets of TQ_TARGETS, a list separated by spaces, when it is set). The
+# options of the last configuration are kept in DIR/tq_build.options; when
+# they change the cache is started afresh, so that an option left out goes
+# back to its default instead of keeping the value it had.
 tq_build() {
   local dir=$1
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  local options="$*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/tq_build.options" 2>/dev/null)" != "$options" ]; then
+    rm -f "$dir/CMakeCache.txt"
     cmake -S "$TQ_ROOT" -B "$dir" -G Ninja "$@"
+    printf '%s\n' "$options" >"$dir/tq_build.options"
   fi
-  cmake --build "$dir"
+  # shellcheck disable=SC2086 # TQ_TARGETS is a list of words
+  cmake --build "$dir" ${TQ_TARGETS:+--target $TQ_TARGETS}
 }

@@ -15,8 +15,6 @@
 #include "yxml_text.h"
 
 #define YLOG_MODULE_NAME "ydom"
-#define YDOM_TRACE(message) \
-  if (ylog_module_enabled(YLOG_MODULE_NAME)) YLOG(DEBUG, message)
 
 namespace {
 
@@ -108,7 +106,7 @@ static void _ydom_merge_text(ydom_builder *builder, char *text) {
     size_t capacity = needed > 2 * builder->text_capacity ? needed : 2 * builder->text_capacity;
     char *grown = static_cast<char *>(realloc(node->value, capacity));
     if (!grown) {
-      YLOG(ERR, "Unable to allocate memory");
+      YLOG_AS("_ydom_inside_hdlr", ERR, "Unable to allocate memory");
       free(text);
       return;
     }
@@ -216,18 +214,19 @@ static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
   place_leaf(doc, node);
 }
 
-// Builds the tree through a parser running `parse` on its source.
+// Builds the tree through a parser running `parse` on its source; messages
+// name `operation`, the read called.
 template <typename Parse>
-static int _ydom_read(ydom_t *doc, Parse parse) {
-  YDOM_TRACE("Entering");
+static int _ydom_read(ydom_t *doc, Parse parse, const char *operation) {
+  YLOG_TRACE_AS(operation, "Entering");
   if (!doc) {
-    YLOG(WARN, "NULL dom pointer");
+    YLOG_AS(operation, WARN, "NULL dom pointer");
     return 1;
   }
   ydom_builder builder = {doc, nullptr, 0, 0, YXML_UTF8};
   ysax_t *sax = ysax_new(&builder);
   if (!sax) {
-    YLOG(ERR, "Bad SAX creation");
+    YLOG_AS(operation, ERR, "Bad SAX creation");
     doc->status = -2;
     return doc->status;
   }
@@ -240,24 +239,27 @@ static int _ydom_read(ydom_t *doc, Parse parse) {
   doc->status = parse(sax);
   doc->current = doc->root;
   ysax_del(sax);
-  YDOM_TRACE("Exiting");
+  YLOG_TRACE_AS(operation, "Exiting");
   return doc->status;
 }
 
 int ydom_read_file(ydom_t *doc, const char *path) {
-  return _ydom_read(doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); });
+  return _ydom_read(
+      doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, __func__);
 }
 
 int ydom_read_stream(ydom_t *doc, FILE *stream) {
-  return _ydom_read(doc, [stream](ysax_t *sax) { return ysax_read_stream(sax, stream); });
+  return _ydom_read(
+      doc, [stream](ysax_t *sax) { return ysax_read_stream(sax, stream); }, __func__);
 }
 
 int ydom_read_memory(ydom_t *doc, const char *text) {
-  return _ydom_read(doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); });
+  return _ydom_read(
+      doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); }, __func__);
 }
 
 ydom_t *ydom_new(void) {
-  YDOM_TRACE("Entering");
+  YLOG_TRACE("Entering");
   auto *doc = static_cast<ydom_t *>(malloc0(sizeof(ydom_t)));
   if (doc) doc->root = _ydom_node_make(YDOM_DOCUMENT, nullptr, nullptr, 0);
   if (!doc || !doc->root) {
@@ -267,19 +269,19 @@ ydom_t *ydom_new(void) {
   }
   doc->current = doc->root;
   doc->status = 1;
-  YDOM_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return doc;
 }
 
 void ydom_del(ydom_t *doc) {
-  YDOM_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!doc) return;
   _ydom_free_tree(doc->root);
   free(doc->version);
   free(doc->encoding);
   free(doc->standalone);
   free(doc);
-  YDOM_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
 }
 
 static void _ydom_replace_text(char **field, const char *text) {
@@ -302,17 +304,17 @@ void ydom_set_standalone(ydom_t *doc, const char *text) {
 }
 
 yvect_t ydom_xpath(ydom_t *doc, const char *path) {
-  YDOM_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!doc || !doc->root) return nullptr;
   ydom_node_t *element = doc->root->first_child;
   while (element && element->type != YDOM_ELEMENT) element = element->next;
   yvect_t result = element ? ydom_node_xpath(element, path) : nullptr;
-  YDOM_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return result;
 }
 
 yvect_t ydom_node_xpath(ydom_node_t *node, const char *path) {
-  YDOM_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!node) return nullptr;
   yvect_t context = yvect_new();
   if (!context || !yvect_append(&context, node)) {
@@ -321,6 +323,6 @@ yvect_t ydom_node_xpath(ydom_node_t *node, const char *path) {
     return nullptr;
   }
   yvect_t result = ydom_get_nodes_from_xpath(context, path);
-  YDOM_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return result;
 }

@@ -94,11 +94,13 @@ ydom_node_t *ydom_node_last_child(const ydom_node_t *node) {
 }
 
 // Appends a new node that takes over `name` and `value`; on failure both are
-// released so that the caller's handed-over strings never leak.
-static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, char *value) {
+// released so that the caller's handed-over strings never leak. Messages
+// name `operation`, the builder called.
+static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, char *value,
+                                    const char *operation) {
   ydom_node_t *node = parent ? _ydom_node_make(type, name, value, 0) : nullptr;
   if (!node) {
-    if (parent) YLOG(ERR, "Unable to allocate memory");
+    if (parent) YLOG_AS(operation, ERR, "Unable to allocate memory");
     free(name);
     free(value);
     return nullptr;
@@ -108,19 +110,19 @@ static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, c
 }
 
 ydom_node_t *ydom_add_element(ydom_node_t *parent, char *name) {
-  return _ydom_add_child(parent, YDOM_ELEMENT, name, nullptr);
+  return _ydom_add_child(parent, YDOM_ELEMENT, name, nullptr, __func__);
 }
 
 ydom_node_t *ydom_add_comment(ydom_node_t *parent, char *text) {
-  return _ydom_add_child(parent, YDOM_COMMENT, nullptr, text);
+  return _ydom_add_child(parent, YDOM_COMMENT, nullptr, text, __func__);
 }
 
 ydom_node_t *ydom_add_process_instr(ydom_node_t *parent, char *target, char *data) {
-  return _ydom_add_child(parent, YDOM_PROCESS_INSTR, target, data);
+  return _ydom_add_child(parent, YDOM_PROCESS_INSTR, target, data, __func__);
 }
 
 ydom_node_t *ydom_add_cdata(ydom_node_t *parent, char *text) {
-  return _ydom_add_child(parent, YDOM_CDATA, nullptr, text);
+  return _ydom_add_child(parent, YDOM_CDATA, nullptr, text, __func__);
 }
 
 // The escaped form of a text given by program; null text counts as empty.
@@ -133,7 +135,7 @@ ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
   char *escaped = _ydom_escaped(text);
   if (!escaped) return nullptr;
   ydom_node_t *last = parent->last_child;
-  if (!last || last->type != YDOM_TEXT) return _ydom_add_child(parent, YDOM_TEXT, nullptr, escaped);
+  if (!last || last->type != YDOM_TEXT) return _ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, __func__);
   size_t old_length = last->value ? strlen(last->value) : 0;
   size_t added = strlen(escaped);
   char *merged = yxml_copy_n(last->value ? last->value : "", old_length);

@@ -124,14 +124,15 @@ struct xml_writer {
   }
 };
 
-// The whole document in the chosen form, or false when memory ran out.
-bool serialise(const ydom_t *doc, xml_writer &writer) {
+// The whole document in the chosen form, or false when memory ran out;
+// messages name `operation`, the writer called.
+bool serialise(const ydom_t *doc, xml_writer &writer, const char *operation) {
   try {
     writer.declaration(doc);
     writer.tree(doc->root);
     return true;
   } catch (const std::bad_alloc &) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_AS(operation, ERR, "Unable to allocate memory");
     return false;
   }
 }
@@ -149,13 +150,13 @@ int ydom_write(ydom_t *doc, FILE *stream) {
   }
   if (!stream) return 0;
   xml_writer writer{{}, true};
-  if (!serialise(doc, writer)) return 0;
+  if (!serialise(doc, writer, __func__)) return 0;
   return fwrite(writer.out.data(), 1, writer.out.size(), stream) == writer.out.size() ? 1 : 0;
 }
 
 ystr_t ydom_to_string(ydom_t *doc) {
   if (!doc || doc->status != 1) return nullptr;
   xml_writer writer{{}, false};
-  if (!serialise(doc, writer)) return nullptr;
+  if (!serialise(doc, writer, __func__)) return nullptr;
   return ystr_new(writer.out.c_str());
 }

@@ -15,25 +15,23 @@
 
 #include "ydom.h"
 #include "ylog.h"
+#include "ystr.h"
 
 #define YLOG_MODULE_NAME "ydom"
-#define YDOM_TRACE(message) \
-  if (ylog_module_enabled(YLOG_MODULE_NAME)) YLOG(DEBUG, message)
 
 namespace {
 
+// The steps report under the operation that evaluates the path.
+constexpr const char *kOperation = "ydom_get_nodes_from_xpath";
+
 using node_set = std::vector<ydom_node_t *>;
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 bool is_stop(char c) {
-  return c == '\0' || is_blank(c) || strchr("<>/?![]|", c);
+  return c == '\0' || ystr_is_blank(c) || strchr("<>/?![]|", c);
 }
 
 const char *skip_blanks(const char *p) {
-  while (is_blank(*p)) p++;
+  while (ystr_is_blank(*p)) p++;
   return p;
 }
 
@@ -163,7 +161,7 @@ bool attribute_test(const ydom_node_t *node, std::string_view test) {
   std::string_view value;
   if (equals != std::string_view::npos) {
     value = test.substr(equals + 1);
-    while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && ystr_is_blank(value.front())) value.remove_prefix(1);
     if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
       size_t close = value.find(value.front(), 1);
       value = value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
@@ -244,7 +242,7 @@ void do_comparison(evaluation &state, size_t length, bool supported) {
   state.cursor += length;
   token value = read_token(&state.cursor);
   state.nodes = step_comparison(state.nodes, unquote(value.text), equal);
-  YDOM_TRACE("Exiting after boolean expression");
+  YLOG_TRACE_AS(kOperation, "Exiting after boolean expression");
 }
 
 // A child step; a missing or invalid last name ends the evaluation with the
@@ -253,7 +251,7 @@ void do_child_step(evaluation &state) {
   const char *before = state.cursor;
   std::vector<token> alternatives = read_alternatives(&state.cursor);
   if (!alternatives.back().valid || state.cursor == before) {
-    YDOM_TRACE("Exiting abnormally");
+    YLOG_TRACE_AS(kOperation, "Exiting abnormally");
     state.finished = true;
     return;
   }
@@ -305,7 +303,7 @@ yvect_t to_yvect(const node_set &nodes) {
 yvect_t evaluate(evaluation &state) {
   bool first_position = true;
   while (*state.cursor && !state.finished) {
-    if (is_blank(*state.cursor)) {
+    if (ystr_is_blank(*state.cursor)) {
       state.cursor++;
     } else {
       do_step(state, first_position);
@@ -314,16 +312,16 @@ yvect_t evaluate(evaluation &state) {
   }
   if (state.refused) return nullptr;
   yvect_t result = to_yvect(state.nodes);
-  if (!result) YLOG(ERR, "Unable to allocate memory");
+  if (!result) YLOG_AS(kOperation, ERR, "Unable to allocate memory");
   return result;
 }
 
 }  // namespace
 
 yvect_t ydom_get_nodes_from_xpath(yvect_t nodes, const char *path) {
-  YDOM_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!nodes || yvect_count(nodes) == 0 || !path || !*path) {
-    YDOM_TRACE("No input nodes");
+    YLOG_TRACE("No input nodes");
     yvect_free(&nodes, nullptr, nullptr);
     return nullptr;
   }
@@ -334,9 +332,9 @@ yvect_t ydom_get_nodes_from_xpath(yvect_t nodes, const char *path) {
     yvect_free(&nodes, nullptr, nullptr);
     result = evaluate(state);
   } catch (const std::bad_alloc &) {
-    YDOM_TRACE("Memory error");
+    YLOG_TRACE("Memory error");
     yvect_free(&nodes, nullptr, nullptr);
   }
-  YDOM_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return result;
 }

@@ -10,11 +10,10 @@
 
 #include "ylog.h"
 #include "ymalloc.h"
+#include "ystr.h"
 #include "yxml_text.h"
 
 #define YLOG_MODULE_NAME "ysax"
-#define YSAX_TRACE(message) \
-  if (ylog_module_enabled(YLOG_MODULE_NAME)) YLOG(DEBUG, message)
 
 namespace {
 
@@ -22,14 +21,11 @@ constexpr int end_of_input = -1;
 constexpr size_t block_size = 65536;
 
 // Ends a construct with a syntax error. The message is logged once here so
-// every rule that rejects input reports it the same way.
-int syntax_error() {
-  YLOG(ERR, "Syntax error");
+// every rule that rejects input reports it the same way, under the name of
+// the reader of the construct (`operation`).
+int syntax_error(const char *operation) {
+  YLOG_AS(operation, ERR, "Syntax error");
   return YSAX_SYNTAX_ERROR;
-}
-
-bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // Copies a work text for an event; allocation failure surfaces as bad_alloc
@@ -87,7 +83,7 @@ static void _ysax_unread(ysax_t *sax, int c) {
 
 static int _ysax_skip_blanks(ysax_t *sax) {
   int c = _ysax_read(sax);
-  while (is_blank(c)) c = _ysax_read(sax);
+  while (ystr_is_blank(c)) c = _ysax_read(sax);
   return c;
 }
 
@@ -124,7 +120,7 @@ static void _ysax_add_attribute(yvect_t *attributes, const std::string &name, co
 // no quote opens it.
 static int _ysax_read_value(ysax_t *sax, std::string &value) {
   int quote = _ysax_skip_blanks(sax);
-  if (quote != '"' && quote != '\'') return syntax_error();
+  if (quote != '"' && quote != '\'') return syntax_error("_ysax_parse_open_tag");
   for (int c = _ysax_read(sax); c != quote && c != end_of_input; c = _ysax_read(sax))
     value += static_cast<char>(c);
   return YSAX_OK;
@@ -150,20 +146,20 @@ static int _ysax_parse_open_tag(ysax_t *sax) {
   tag_mode mode = tag_mode::name;
   for (;;) {
     int c = _ysax_read(sax);
-    if (c == end_of_input || c == '<') return syntax_error();
-    if (is_blank(c)) {
+    if (c == end_of_input || c == '<') return syntax_error(__func__);
+    if (ystr_is_blank(c)) {
       if ((mode == tag_mode::name && !name.empty()) || mode == tag_mode::after_value) {
         mode = tag_mode::attribute_name;
         attribute_name.clear();
         value.clear();
       }
     } else if (c == '/') {
-      if (_ysax_read(sax) != '>') return syntax_error();
+      if (_ysax_read(sax) != '>') return syntax_error(__func__);
       _ysax_send_open(sax, name, &attributes.items);
       _ysax_send_close(sax, name);
       return YSAX_OK;
     } else if (c == '>') {
-      if (name.empty()) return syntax_error();
+      if (name.empty()) return syntax_error(__func__);
       _ysax_send_open(sax, name, &attributes.items);
       return YSAX_OK;
     } else if (c == '=') {
@@ -185,37 +181,37 @@ static int _ysax_parse_open_tag(ysax_t *sax) {
 static int _ysax_parse_close_tag(ysax_t *sax) {
   std::string name;
   int c = _ysax_skip_blanks(sax);
-  while (c != '>' && c != '<' && c != end_of_input && !is_blank(c)) {
+  while (c != '>' && c != '<' && c != end_of_input && !ystr_is_blank(c)) {
     name += static_cast<char>(c);
     c = _ysax_read(sax);
   }
-  if (is_blank(c)) {
+  if (ystr_is_blank(c)) {
     c = _ysax_skip_blanks(sax);
-    if (c != '>' && c != '<') return syntax_error();
+    if (c != '>' && c != '<') return syntax_error(__func__);
   }
   if (c == '<') return YSAX_SYNTAX_ERROR;
-  if (c == end_of_input) return syntax_error();
+  if (c == end_of_input) return syntax_error(__func__);
   _ysax_send_close(sax, name);
   return YSAX_OK;
 }
 
 // Comment, after "<!-": the text up to "--", which must be followed by ">".
 static int _ysax_parse_comment(ysax_t *sax) {
-  if (_ysax_read(sax) != '-') return syntax_error();
+  if (_ysax_read(sax) != '-') return syntax_error(__func__);
   std::string text;
   for (;;) {
     int c = _ysax_read(sax);
-    if (c == end_of_input) return syntax_error();
+    if (c == end_of_input) return syntax_error(__func__);
     if (c == '-') {
       int next = _ysax_read(sax);
-      if (next == end_of_input) return syntax_error();
+      if (next == end_of_input) return syntax_error(__func__);
       if (next == '-') break;
       text += '-';
       c = next;
     }
     if (sax->comment_hdlr) text += static_cast<char>(c);
   }
-  if (_ysax_read(sax) != '>') return syntax_error();
+  if (_ysax_read(sax) != '>') return syntax_error(__func__);
   if (sax->comment_hdlr) sax->comment_hdlr(sax, event_copy(text));
   return YSAX_OK;
 }
@@ -224,17 +220,17 @@ static int _ysax_parse_comment(ysax_t *sax) {
 static int _ysax_parse_process_instr(ysax_t *sax) {
   std::string target, data;
   int c = _ysax_read(sax);
-  while (c != '?' && c != end_of_input && !is_blank(c)) {
+  while (c != '?' && c != end_of_input && !ystr_is_blank(c)) {
     target += static_cast<char>(c);
     c = _ysax_read(sax);
   }
   bool without_data = c == '?' && _ysax_read(sax) == '>';
   if (!without_data) {
     for (c = _ysax_read(sax); c != '?'; c = _ysax_read(sax)) {
-      if (c == end_of_input) return syntax_error();
+      if (c == end_of_input) return syntax_error(__func__);
       data += static_cast<char>(c);
     }
-    if (_ysax_read(sax) != '>') return syntax_error();
+    if (_ysax_read(sax) != '>') return syntax_error(__func__);
   }
   if (!sax->process_instr_hdlr) return YSAX_OK;
   char *target_copy = event_copy(target);
@@ -253,13 +249,13 @@ static int _ysax_parse_process_instr(ysax_t *sax) {
 // CDATA section, after "<![": "CDATA[", the text up to the first "]", "]>".
 static int _ysax_parse_cdata(ysax_t *sax) {
   for (const char *expected = "CDATA["; *expected; expected++)
-    if (_ysax_read(sax) != *expected) return syntax_error();
+    if (_ysax_read(sax) != *expected) return syntax_error(__func__);
   std::string text;
   for (int c = _ysax_read(sax); c != ']'; c = _ysax_read(sax)) {
-    if (c == end_of_input) return syntax_error();
+    if (c == end_of_input) return syntax_error(__func__);
     text += static_cast<char>(c);
   }
-  if (_ysax_read(sax) != ']' || _ysax_read(sax) != '>') return syntax_error();
+  if (_ysax_read(sax) != ']' || _ysax_read(sax) != '>') return syntax_error(__func__);
   if (sax->cdata_hdlr) sax->cdata_hdlr(sax, event_copy(text));
   return YSAX_OK;
 }
@@ -276,7 +272,7 @@ static int _ysax_do_open_tag(ysax_t *sax) {
       if (c == '-') return _ysax_parse_comment(sax);
       if (c == '[') return _ysax_parse_cdata(sax);
       if (c == end_of_input) return YSAX_OK;
-      return syntax_error();
+      return syntax_error(__func__);
     case '/':
       return _ysax_parse_close_tag(sax);
     case '?':
@@ -296,7 +292,7 @@ struct text_collector {
   int pending_blank = 0;
 
   void add(int c) {
-    if (is_blank(c)) {
+    if (ystr_is_blank(c)) {
       pending_blank = c;
       return;
     }
@@ -325,7 +321,7 @@ static int _ysax_parse_loop(ysax_t *sax) {
     collector.reset();
     sax->status = _ysax_do_open_tag(sax);
     if (sax->status != YSAX_OK) {
-      YLOG(ERR, "Bad end");
+      YLOG_AS("_ysax_parse", ERR, "Bad end");
       return sax->status;
     }
   }
@@ -349,7 +345,7 @@ static int _ysax_parse(ysax_t *sax) {
 }
 
 ysax_t *ysax_new(void *user_data) {
-  YSAX_TRACE("Entering");
+  YLOG_TRACE("Entering");
   auto *sax = static_cast<ysax_t *>(malloc0(sizeof(ysax_t)));
   if (!sax) {
     YLOG(ERR, "Memory allocation error");
@@ -357,12 +353,12 @@ ysax_t *ysax_new(void *user_data) {
   }
   sax->user_data = user_data;
   sax->status = YSAX_OK;
-  YSAX_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return sax;
 }
 
 void ysax_del(ysax_t *sax) {
-  YSAX_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!sax) {
     YLOG(WARN, "%s: %s", "ysax_del", "Bad pointer");
     return;
@@ -370,7 +366,7 @@ void ysax_del(ysax_t *sax) {
   if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0) YLOG(ERR, "Unable to close file");
   free(sax->block);
   free(sax);
-  YSAX_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
 }
 
 void ysax_set_tag_hdlrs(ysax_t *sax, ysax_open_tag_hdlr_t open_fn, ysax_close_tag_hdlr_t close_fn) {
@@ -416,7 +412,7 @@ static void _ysax_give_back_block(ysax_t *sax) {
 }
 
 int ysax_read_file(ysax_t *sax, const char *path) {
-  YSAX_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!sax) return _ysax_parse(sax);
   FILE *stream = path ? fopen(path, "r") : nullptr;
   if (!stream) {
@@ -425,12 +421,12 @@ int ysax_read_file(ysax_t *sax, const char *path) {
   }
   _ysax_use_stream(sax, stream, 1);
   int status = _ysax_parse(sax);
-  YSAX_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return status;
 }
 
 int ysax_read_stream(ysax_t *sax, FILE *stream) {
-  YSAX_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!sax) return _ysax_parse(sax);
   if (!stream) {
     YLOG(ERR, "Bad stream parameter");
@@ -439,12 +435,12 @@ int ysax_read_stream(ysax_t *sax, FILE *stream) {
   _ysax_use_stream(sax, stream, 0);
   int status = _ysax_parse(sax);
   _ysax_give_back_block(sax);
-  YSAX_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return status;
 }
 
 int ysax_read_memory(ysax_t *sax, const char *text) {
-  YSAX_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!sax) return _ysax_parse(sax);
   if (!text) {
     YLOG(ERR, "Bad mem parameter");
@@ -454,12 +450,12 @@ int ysax_read_memory(ysax_t *sax, const char *text) {
   sax->mem_cursor = text;
   int status = _ysax_parse(sax);
   sax->mem_cursor = nullptr;
-  YSAX_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return status;
 }
 
 int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument) {
-  YSAX_TRACE("Entering");
+  YLOG_TRACE("Entering");
   if (!sax) return _ysax_parse(sax);
   if (!read_fn || !unread_fn) {
     YLOG(ERR, "Invalid handler");
@@ -470,7 +466,7 @@ int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unre
   sax->unread_fn = unread_fn;
   sax->fn_argument = argument;
   int status = _ysax_parse(sax);
-  YSAX_TRACE("Exiting");
+  YLOG_TRACE("Exiting");
   return status;
 }
 

@@ -74,16 +74,7 @@ void read_back_offset(const char *value, tq_command_line *cl) {
 }
 
 void read_compatibility(const char *value, tq_command_line *cl) {
-  static const struct {
-    const char *name;
-    int32_t code;
-  } kVersions[] = {{"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
-  for (const auto &v : kVersions) {
-    if (strcmp(value, v.name) == 0) {
-      cl->overrides.has_compatibility = true;
-      cl->overrides.compatibility = v.code;
-    }
-  }
+  if (tq_pdf_version_code(value, &cl->overrides.compatibility)) cl->overrides.has_compatibility = true;
 }
 
 // Every option of the program, in the order --help lists them. Adding an

@@ -24,7 +24,7 @@ void override_deck(tq_deck *deck, const tq_overrides *overrides) {
 bool replace_text(char **field, const char *text) {
   char *copy = strdup(text);
   if (!copy) {
-    YLOG(ERR, "Memory error");
+    YLOG_AS("main", ERR, "Memory error");
     return false;
   }
   free(*field);

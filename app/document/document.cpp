@@ -14,13 +14,6 @@
 
 namespace {
 
-const char *compatibility_text(int32_t compatibility) {
-  if (compatibility == TQ_PDF_13) return "1.3";
-  if (compatibility == TQ_PDF_15) return "1.5";
-  if (compatibility == TQ_PDF_17) return "1.7";
-  return "1.4";
-}
-
 void set_info_when_set(PDF *pdf, const char *key, const char *value) {
   if (value) PDF_set_info(pdf, key, value);
 }
@@ -71,15 +64,15 @@ int write_document(const char *path, tq_main *main) {
 }  // namespace
 
 std::string tq_document_options(const tq_main *main) {
-  std::string options = std::string("compatibility ") + compatibility_text(main->compatibility);
-  if (main->master_password && main->user_password) {
-    options += " masterpassword " + pdf_quote_option(main->master_password);
-    options += " userpassword " + pdf_quote_option(main->user_password);
-  }
+  pdf_optlist options;
+  options.keyword("compatibility", tq_pdf_version_name(main->compatibility));
+  if (main->master_password && main->user_password)
+    options.text("masterpassword", main->master_password).text("userpassword", main->user_password);
   const tq_deck *first = yvect_count(main->decks) ? static_cast<const tq_deck *>(main->decks[0]) : nullptr;
   bool landscape = first && tq_measure_convert(first->paper_width, TQ_POINT) >
                                 tq_measure_convert(first->paper_height, TQ_POINT);
-  return options + " viewerpreferences {" + tq_viewer_preferences(main->back_side, landscape) + "}";
+  options.text("viewerpreferences", tq_viewer_preferences(main->back_side, landscape));
+  return options.str();
 }
 
 std::string tq_viewer_preferences(int32_t back_side, bool landscape) {

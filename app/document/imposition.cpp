@@ -26,10 +26,12 @@ int card_count(const tq_deck *deck) {
 void warn_bad_band_colors(const tq_main *main, const tq_deck *deck) {
   tq_rgb unused;
   if (deck->hidden_odd && !tq_parse_band_color(deck->hidden_odd, &unused))
-    YLOG(WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.", deck->hidden_odd, deck->line);
+    YLOG_AS("tq_draw_marks", WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.",
+            deck->hidden_odd, deck->line);
   if (main->back_side != TQ_BACK_NONE && deck->hidden_even &&
       !tq_parse_band_color(deck->hidden_even, &unused))
-    YLOG(WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.", deck->hidden_even, deck->line);
+    YLOG_AS("tq_draw_marks", WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.",
+            deck->hidden_even, deck->line);
 }
 
 double points(tq_measure m) {

@@ -158,7 +158,9 @@ void draw_corner_marks(PDF *pdf, const tq_sheet &sheet, const tq_marks &marks, c
 }  // namespace
 
 bool tq_parse_band_color(const char *text, tq_rgb *color) {
-  if (!text || strlen(text) != 7 || text[0] != '#') return false;
+  // "#" and three components of two hexadecimal digits each; whatever
+  // follows the sixth digit is ignored ("#ff000080", "#ff0000 ").
+  if (!text || text[0] != '#' || strnlen(text, 7) < 7) return false;
   double red = component(text + 1), green = component(text + 3), blue = component(text + 5);
   if (red < 0 || green < 0 || blue < 0) return false;
   *color = tq_rgb{red, green, blue};

@@ -16,20 +16,25 @@
 
 namespace {
 
+// The walk's messages name the operation that draws a card.
+constexpr const char *kProcessCard = "tq_process_card";
+
 bool is_separator(char c) {
   return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Reads the next item of a template list at *cursor into `item`; false at the
-// end of the list.
+// Reads the next item of a template list at *cursor into `item`: the run of
+// characters up to the next separator, then the run of separators after it
+// is skipped. False at the end of the list. A list that starts with a
+// separator thus starts with an empty item.
 bool next_template_item(const char **cursor, std::string *item) {
   const char *p = *cursor;
-  while (*p && is_separator(*p)) ++p;
+  if (!*p) return false;
   const char *start = p;
   while (*p && !is_separator(*p)) ++p;
-  *cursor = p;
-  if (p == start) return false;
   item->assign(start, p);
+  while (*p && is_separator(*p)) ++p;
+  *cursor = p;
   return true;
 }
 
@@ -96,12 +101,13 @@ class front_walk {
     ydom_node_t *found = tq_find_template(main_, top.item.c_str(), &top.next_template);
     if (!found) {
       top.searching = false;
-      if (!top.matched) YLOG(WARN, "No template '%s' found [line %d].", top.item.c_str(), top.node->line);
+      if (!top.matched)
+        YLOG_AS(kProcessCard, WARN, "No template '%s' found [line %d].", top.item.c_str(), top.node->line);
       return;
     }
     top.matched = true;
     if (active_.count(found)) {
-      YLOG(WARN, "Template '%s' names itself [line %d].", top.item.c_str(), top.node->line);
+      YLOG_AS(kProcessCard, WARN, "Template '%s' names itself [line %d].", top.item.c_str(), top.node->line);
       return;
     }
     enter(found);  // may move `top`: not used afterwards

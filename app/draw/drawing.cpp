@@ -11,14 +11,12 @@
 #include "owned_text.h"
 #include "pdflib.h"
 #include "setting_checks.h"
-#include "shapes.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "card"
 
-// Messages are reported under the name of the drawer being run.
-#define YLOG_FOR(drawing, level, ...) \
-  ylog_write(YLOG_##level, (drawing).module, __LINE__, (drawing).drawer, __VA_ARGS__)
+// Messages are reported under the module and the name of the drawer being
+// run (YLOG_IN).
 
 namespace {
 
@@ -30,29 +28,6 @@ constexpr double kLargestUsable = 1e12;
 bool is_usable(double number) {
   return std::isfinite(number) && std::fabs(number) <= kLargestUsable;
 }
-
-// One evaluated attribute, released when it goes out of scope.
-class evaluated {
- public:
-  evaluated(const tq_drawing &drawing, const char *name, bool as_number) {
-    tq_owned_text text(ydom_node_get_attribute(drawing.element, name));
-    if (!text) return;
-    std::string expression = as_number ? "(" + std::string(text.get()) + ")" : std::string(text.get());
-    ok_ = tq_eval_attribute(drawing.main, expression.c_str(), &value_, drawing.main->default_unit) == 1;
-  }
-  ~evaluated() {
-    if (ok_) tq_expr_free_value(&value_, 1);
-  }
-  evaluated(const evaluated &) = delete;
-  evaluated &operator=(const evaluated &) = delete;
-
-  bool is(tq_expr_kind kind) const { return ok_ && value_.kind == kind; }
-  const tq_expr_value &value() const { return value_; }
-
- private:
-  tq_expr_value value_ = {};
-  bool ok_ = false;
-};
 
 PDF *pdf_of(const tq_drawing &drawing) {
   return drawing.main->pdf;
@@ -72,7 +47,7 @@ void set_color(const tq_drawing &drawing, const char *name, const char *target) 
 void set_line_width(const tq_drawing &drawing, const char *name) {
   if (!tq_has_attributes(drawing.element, {name})) return;
   double width;
-  if (!tq_eval_length(drawing, name, &width) || width < 0) {
+  if (!tq_eval_length(drawing, name, drawing.unit(), &width) || width < 0) {
     tq_log_expression_error(drawing, name);
     return;
   }
@@ -85,7 +60,7 @@ void set_dash(const tq_drawing &drawing) {
   const char *names[2] = {"dash1", "dash2"};
   double lengths[2];
   for (int i = 0; i < 2; ++i) {
-    if (!tq_eval_length(drawing, names[i], &lengths[i]) || lengths[i] < 0) {
+    if (!tq_eval_length(drawing, names[i], drawing.unit(), &lengths[i]) || lengths[i] < 0) {
       tq_log_expression_error(drawing, names[i]);
       return;
     }
@@ -105,9 +80,8 @@ void apply_gstate(const tq_drawing &drawing, const char *name, bool (*is_valid)(
     tq_log_expression_error(drawing, name);
     return;
   }
-  std::string value = pdf_quote_option(text.get());
-  std::string options;
-  for (const char *key : keys) options += std::string(options.empty() ? "" : " ") + key + " " + value;
+  pdf_optlist options;
+  for (const char *key : keys) options.text(key, text.get());
   PDF_set_gstate(pdf_of(drawing), PDF_create_gstate(pdf_of(drawing), options.c_str()));
 }
 
@@ -160,16 +134,20 @@ bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<cons
 }
 
 void tq_log_expression_error(const tq_drawing &drawing, const char *name) {
-  YLOG_FOR(drawing, WARN, "Expression error ('%s' parameter) [line %d].", name, drawing.line());
+  YLOG_IN(drawing.module, drawing.drawer, WARN, "Expression error ('%s' parameter) [line %d].", name,
+          drawing.line());
 }
 
-void tq_log_empty_declaration(const tq_drawing &drawing, unsigned level, const char *kind) {
-  ylog_write(level, drawing.module, __LINE__, drawing.drawer, "Empty %s declaration [line %d].", kind,
-             drawing.line());
+void tq_log_empty_declaration(const tq_drawing &drawing, ylog_level level, const char *kind) {
+  constexpr const char *kMessage = "Empty %s declaration [line %d].";
+  if (level == YLOG_ERR)
+    YLOG_IN(drawing.module, drawing.drawer, ERR, kMessage, kind, drawing.line());
+  else
+    YLOG_IN(drawing.module, drawing.drawer, WARN, kMessage, kind, drawing.line());
 }
 
-bool tq_eval_length(const tq_drawing &drawing, const char *name, double *points) {
-  evaluated result(drawing, name, false);
+bool tq_eval_length(const tq_drawing &drawing, const char *name, tq_unit unit, double *points) {
+  tq_attribute result(drawing.main, drawing.element, name, unit);
   if (!result.is(TQ_EXPR_MEASURE)) return false;
   double value = tq_measure_convert(result.value().measure, TQ_POINT);
   if (!is_usable(value)) return false;
@@ -178,14 +156,14 @@ bool tq_eval_length(const tq_drawing &drawing, const char *name, double *points)
 }
 
 bool tq_eval_number(const tq_drawing &drawing, const char *name, double *number) {
-  evaluated result(drawing, name, true);
+  tq_attribute result(drawing.main, drawing.element, name, drawing.unit(), tq_attribute_form::as_number);
   if (!result.is(TQ_EXPR_SCALAR) || !is_usable(result.value().scalar)) return false;
   *number = result.value().scalar;
   return true;
 }
 
 bool tq_eval_color(const tq_drawing &drawing, const char *name, tq_expr_color *color) {
-  evaluated result(drawing, name, false);
+  tq_attribute result(drawing.main, drawing.element, name, drawing.unit());
   if (!result.is(TQ_EXPR_COLOR)) return false;
   const tq_expr_color &value = result.value().color;
   if (!std::isfinite(value.red) || !std::isfinite(value.green) || !std::isfinite(value.blue)) return false;
@@ -195,7 +173,7 @@ bool tq_eval_color(const tq_drawing &drawing, const char *name, tq_expr_color *c
 
 bool tq_eval_geometry(const tq_drawing &drawing, std::initializer_list<const char *> names, double *points) {
   for (const char *name : names) {
-    if (!tq_eval_length(drawing, name, points++)) {
+    if (!tq_eval_length(drawing, name, drawing.unit(), points++)) {
       tq_log_expression_error(drawing, name);
       return false;
     }
@@ -203,10 +181,19 @@ bool tq_eval_geometry(const tq_drawing &drawing, std::initializer_list<const cha
   return true;
 }
 
+int tq_rotate_point(tq_measure *x, tq_measure *y, double angle) {
+  double a = std::fmod(angle, 360.0) * 3.141592653589793 / 180;
+  double px = tq_measure_convert(*x, TQ_POINT), py = tq_measure_convert(*y, TQ_POINT);
+  *x = {TQ_POINT, px * std::cos(a) + py * std::sin(a)};
+  *y = {TQ_POINT, py * std::cos(a) - px * std::sin(a)};
+  return 1;
+}
+
 tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double anchor_y) {
   tq_frame frame = {0, 0};
   if (!tq_has_attributes(drawing.element, {"rotation"})) return frame;
-  evaluated result(drawing, "rotation", true);
+  tq_attribute result(drawing.main, drawing.element, "rotation", drawing.unit(),
+                      tq_attribute_form::as_number);
   if (!result.is(TQ_EXPR_SCALAR) || !std::isfinite(result.value().scalar)) {
     tq_log_expression_error(drawing, "rotation");
     return frame;

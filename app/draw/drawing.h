@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "model/model.h"
+#include "ylog.h"
 
 // The element a drawer is working on, with what its messages need: the
 // drawer's function name, its module and the element's line.
@@ -16,6 +17,8 @@ struct tq_drawing {
   const char *drawer;
   const char *module = "card";  // the module named in the element's messages
   int line() const { return element->line; }
+  // The document's default unit: the unit of lengths written without one.
+  tq_unit unit() const { return main->default_unit; }
 };
 
 // True when the element has every one of `names` (an empty value counts).
@@ -25,21 +28,23 @@ bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<cons
 
 // Logs "Expression error ('<name>' parameter) [line <line>]." at WARN.
 void tq_log_expression_error(const tq_drawing &drawing, const char *name);
-// Logs "Empty <kind> declaration [line <line>]." at `level`.
-void tq_log_empty_declaration(const tq_drawing &drawing, unsigned level, const char *kind);
+// Logs "Empty <kind> declaration [line <line>]." at `level`, WARN or ERR.
+void tq_log_empty_declaration(const tq_drawing &drawing, ylog_level level, const char *kind);
 
-// Evaluates attribute `name` as a length in the document's default unit and
-// gives it in points. Fails, without a message, when the attribute is
+// Evaluates attribute `name` as a length, with `unit` for numbers written
+// without one (the document's unit, drawing.unit(), for most attributes),
+// and gives it in points. Fails, without a message, when the attribute is
 // absent, does not evaluate, is not a measure or is not a usable number.
-bool tq_eval_length(const tq_drawing &drawing, const char *name, double *points);
+bool tq_eval_length(const tq_drawing &drawing, const char *name, tq_unit unit, double *points);
 // Evaluates attribute `name` wrapped as "(text)"; the result must be a
 // usable scalar. Fails without a message like tq_eval_length.
 bool tq_eval_number(const tq_drawing &drawing, const char *name, double *number);
 // Evaluates attribute `name` as a colour with finite components.
 bool tq_eval_color(const tq_drawing &drawing, const char *name, tq_expr_color *color);
 
-// Evaluates the lengths `names` in order into `points` (one slot each). At
-// the first failure logs that attribute's expression error and returns false.
+// Evaluates the lengths `names` in order, in the document's unit, into
+// `points` (one slot each). At the first failure logs that attribute's
+// expression error and returns false.
 bool tq_eval_geometry(const tq_drawing &drawing, std::initializer_list<const char *> names, double *points);
 
 // The style settings an element may take; each drawer lists its own in the
@@ -85,6 +90,12 @@ void tq_apply_transparency(const tq_drawing &drawing);
 void tq_draw_shape(const tq_drawing &drawing, double anchor_x, double anchor_y,
                    std::initializer_list<tq_style> styles, tq_paint_rule paint,
                    const tq_path_builder &build_path);
+
+// Maps the anchor (x, y), in any unit, into the coordinate system turned
+// counter-clockwise by `angle` degrees, storing both back in points. Called
+// just before PDF_rotate, so that the anchor keeps its place on the page.
+// Returns 1.
+int tq_rotate_point(tq_measure *x, tq_measure *y, double angle);
 
 // Applies `rotation` when the element has one: evaluates it, maps the anchor
 // with tq_rotate_point and turns the coordinate system with PDF_rotate. A

@@ -3,9 +3,6 @@
 // every way out, also when the element is then rejected.
 #include "image.h"
 
-#include <strings.h>
-
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -84,15 +81,14 @@ bool box_size(const tq_drawing &drawing, const char *name, tq_measure own, doubl
     *points = tq_measure_convert(own, TQ_POINT);
     return true;
   }
-  if (tq_eval_length(drawing, name, points)) return true;
+  if (tq_eval_length(drawing, name, drawing.unit(), points)) return true;
   tq_log_expression_error(drawing, name);
   return false;
 }
 
 const char *fit_method(const ydom_node_t *element) {
   tq_owned_text entire(ydom_node_get_attribute(element, "entire"));
-  bool stretched = entire && (strcasecmp(entire.get(), "yes") == 0 || strcasecmp(entire.get(), "true") == 0);
-  return stretched ? "entire" : "meet";
+  return tq_flag_is_set(entire.get()) ? "entire" : "meet";
 }
 
 void place_image(const tq_drawing &drawing, const tq_image &image, double x, double y, double width,
@@ -100,10 +96,11 @@ void place_image(const tq_drawing &drawing, const tq_image &image, double x, dou
   PDF *pdf = drawing.main->pdf;
   PDF_save(pdf);
   tq_frame frame = tq_apply_rotation(drawing, x, y);
-  char options[160];
-  snprintf(options, sizeof options, "boxsize {%f %f} position 0 fitmethod %s", width, height,
-           fit_method(drawing.element));
-  PDF_fit_image(pdf, image.handle, frame.x(x), frame.y(y), options);
+  pdf_optlist options;
+  options.numbers("boxsize", {width, height})
+      .number("position", 0)
+      .keyword("fitmethod", fit_method(drawing.element));
+  PDF_fit_image(pdf, image.handle, frame.x(x), frame.y(y), options.c_str());
   PDF_restore(pdf);
 }
 
@@ -142,8 +139,7 @@ int tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   // An image that failed to load was reported by its loader; placing it
   // would be an error of the PDF layer that ends the whole document.
   if (image->handle < 0) {
-    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, drawing.drawer,
-               "Image not loaded, not placed [line %d].", drawing.line());
+    YLOG_IN(drawing.module, drawing.drawer, WARN, "Image not loaded, not placed [line %d].", drawing.line());
     return 0;
   }
   place_image(drawing, *image, tq_measure_convert(x, TQ_POINT) + p[0], tq_measure_convert(y, TQ_POINT) + p[1],

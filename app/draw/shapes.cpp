@@ -4,14 +4,13 @@
 // hands its path to the shared drawing sequence.
 #include "shapes.h"
 
-#include <strings.h>
-
 #include <cmath>
 
 #include "drawers.h"
 #include "drawing.h"
 #include "owned_text.h"
 #include "pdflib.h"
+#include "text_content.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "card"
@@ -23,10 +22,6 @@ bool has_a_color(const ydom_node_t *element) {
   return tq_has_any_attribute(element, {"fill-color", "line-color"});
 }
 
-bool is_named(const ydom_node_t *node, const char *name) {
-  return node->type == YDOM_ELEMENT && node->name && strcasecmp(node->name, name) == 0;
-}
-
 // Evaluates the positions `names` of a polygon child, in order, adding the
 // card origin; the first failure is reported with the polygon's line.
 bool eval_child_points(const tq_drawing &polygon, const ydom_node_t *child,
@@ -35,9 +30,9 @@ bool eval_child_points(const tq_drawing &polygon, const ydom_node_t *child,
   tq_drawing drawing = {polygon.main, child, polygon.drawer};
   bool is_x = true;
   for (const char *name : names) {
-    if (!tq_eval_length(drawing, name, points)) {
-      ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, polygon.drawer,
-                 "Bad line parameter ('%s') [line %d].", name, polygon.line());
+    if (!tq_eval_length(drawing, name, drawing.unit(), points)) {
+      YLOG_IN(polygon.module, polygon.drawer, WARN, "Bad line parameter ('%s') [line %d].", name,
+              polygon.line());
       return false;
     }
     *points++ += is_x ? origin_x : origin_y;
@@ -53,7 +48,7 @@ void add_polygon_child(const tq_drawing &polygon, const ydom_node_t *child, PDF 
                        double origin_x, double origin_y) {
   double end[2];
   bool end_ok = eval_child_points(polygon, child, {"x", "y"}, origin_x, origin_y, end);
-  if (is_named(child, "line")) {
+  if (tq_is_element_named(child, "line")) {
     if (end_ok) PDF_lineto(pdf, frame.x(end[0]), frame.y(end[1]));
     return;
   }
@@ -77,26 +72,29 @@ bool eval_count(const tq_drawing &drawing, const char *name, double *count) {
   return false;
 }
 
-// The inner lines of one direction: at k = 1, 2, ... while k < count, at
-// most tq_max_grid_lines of them.
-long inner_line_count(double count) {
-  if (!(count > 1)) return 0;
-  double below = std::ceil(count) - 1;  // the integers k with 1 <= k < count
-  return below > tq_max_grid_lines ? tq_max_grid_lines : static_cast<long>(below);
-}
-
 // The outline of nw by nh cells of cw by ch, then its inner lines: the
 // counts need not be whole, and a fill covers the outline as one piece.
 void grid_path(PDF *pdf, double x, double y, double cw, double ch, double nw, double nh) {
   PDF_rect(pdf, x, y, cw * nw, ch * nh);
-  for (long k = 1, n = inner_line_count(nw); k <= n; ++k) {
+  tq_grid_lines columns = tq_inner_grid_lines(nw, cw), rows = tq_inner_grid_lines(nh, ch);
+  for (long i = 1; i <= columns.drawn; ++i) {
+    double k = static_cast<double>(i * columns.step);
     PDF_moveto(pdf, x + cw * k, y);
     PDF_lineto(pdf, x + cw * k, y + ch * nh);
   }
-  for (long k = 1, n = inner_line_count(nh); k <= n; ++k) {
+  for (long i = 1; i <= rows.drawn; ++i) {
+    double k = static_cast<double>(i * rows.step);
     PDF_moveto(pdf, x, y + ch * k);
     PDF_lineto(pdf, x + cw * nw, y + ch * k);
   }
+}
+
+// Says so when a grid's lines are reduced, once per direction.
+void warn_reduced_grid(const tq_drawing &drawing, double count, double cell) {
+  tq_grid_lines lines = tq_inner_grid_lines(count, cell);
+  if (lines.step > 1)
+    YLOG_IN(drawing.module, drawing.drawer, WARN, "Grid reduced to %ld lines [line %d].", lines.drawn,
+            drawing.line());
 }
 
 // A regular hexagon `w` wide across its vertical sides, pointing up and
@@ -119,18 +117,10 @@ double points(tq_measure origin) {
 
 }  // namespace
 
-int tq_rotate_point(tq_measure *x, tq_measure *y, double angle) {
-  double a = std::fmod(angle, 360.0) * 3.141592653589793 / 180;
-  double px = tq_measure_convert(*x, TQ_POINT), py = tq_measure_convert(*y, TQ_POINT);
-  *x = {TQ_POINT, px * std::cos(a) + py * std::sin(a)};
-  *y = {TQ_POINT, py * std::cos(a) - px * std::sin(a)};
-  return 1;
-}
-
 std::optional<double> tq_eval_radius(const tq_drawing &drawing) {
   if (!tq_has_attributes(drawing.element, {"radius"})) return std::nullopt;
   double radius;
-  if (tq_eval_length(drawing, "radius", &radius) && radius >= 0) return radius;
+  if (tq_eval_length(drawing, "radius", drawing.unit(), &radius) && radius >= 0) return radius;
   tq_log_expression_error(drawing, "radius");
   return std::nullopt;
 }
@@ -146,6 +136,19 @@ void tq_box_path(PDF *pdf, double x, double y, double width, double height, std:
   PDF_arc(pdf, x + width - r, y + height - r, r, 0, 90);
   PDF_arc(pdf, x + r, y + height - r, r, 90, 180);
   PDF_closepath(pdf);
+}
+
+tq_grid_lines tq_inner_grid_lines(double count, double cell) {
+  constexpr double kClosest = 0.01;  // points between two lines at least
+  constexpr long kMost = 1000000;    // lines at most
+  tq_grid_lines lines = {0, 1, 0};
+  if (!(count > 1)) return lines;
+  lines.wanted = static_cast<long>(std::ceil(count) - 1);  // the integers k with 1 <= k < count
+  double spread = std::ceil(kClosest / std::fabs(cell));   // infinite for cells of 0
+  if (spread > 1) lines.step = spread < lines.wanted ? static_cast<long>(spread) : lines.wanted;
+  if (lines.wanted / lines.step > kMost) lines.step = (lines.wanted + kMost - 1) / kMost;
+  lines.drawn = lines.wanted / lines.step;
+  return lines;
 }
 
 int tq_put_line(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
@@ -203,7 +206,7 @@ int tq_put_polygon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element
       TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
         PDF_moveto(pdf, frame.x(start_x), frame.y(start_y));
         for (const ydom_node_t *child = element->first_child; child; child = child->next)
-          if (is_named(child, "line") || is_named(child, "bezier"))
+          if (tq_is_element_named(child, "line") || tq_is_element_named(child, "bezier"))
             add_polygon_child(drawing, child, pdf, frame, ox, oy);
         PDF_closepath(pdf);
       });
@@ -263,6 +266,8 @@ int tq_put_grid(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
   if (!tq_eval_geometry(drawing, {"x", "y", "cell-width", "cell-height"}, p)) return 0;
   if (!eval_count(drawing, "nbr-width", &nw) || !eval_count(drawing, "nbr-height", &nh)) return 0;
   double left = ox + p[0], bottom = oy + p[1], cw = p[2], ch = p[3];
+  warn_reduced_grid(drawing, nw, cw);
+  warn_reduced_grid(drawing, nh, ch);
   tq_draw_shape(
       drawing, left, bottom,
       {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_ROTATION, TQ_STYLE_DASH},

@@ -8,12 +8,6 @@
 #include "drawing.h"
 #include "model/model.h"
 
-// Maps the anchor (x, y), in any unit, into the coordinate system turned
-// counter-clockwise by `angle` degrees, storing both back in points. Called
-// just before PDF_rotate, so that the anchor keeps its place on the page.
-// Returns 1.
-int tq_rotate_point(tq_measure *x, tq_measure *y, double angle);
-
 // Adds the outline of a box with its lower-left corner at (x, y), in points:
 // a rectangle, or with a radius four counter-clockwise quarter arcs joined
 // by straight sides and closed.
@@ -24,7 +18,14 @@ void tq_box_path(PDF *pdf, double x, double y, double width, double height, std:
 // a negative arc radius) is reported and gives square corners too.
 std::optional<double> tq_eval_radius(const tq_drawing &drawing);
 
-// Inner dividing lines emitted per direction at most. A grid of a billion
-// cells would otherwise take hours and gigabytes for lines that no printer
-// can separate; the outline is always drawn at its full size.
-constexpr long tq_max_grid_lines = 10000;
+// The inner lines of one direction of a grid of `count` cells `cell` points
+// wide: at k·cell for k = 1, 2, ... while k < count. A count that no printer
+// can show is reduced: lines closer together than 0.01 pt, or more than a
+// million of them. A reduced grid keeps every step-th line, so the lines it
+// draws still lie on cell edges and still spread over the whole outline.
+struct tq_grid_lines {
+  long wanted;  // the lines the count asks for
+  long step;    // every step-th of them is drawn
+  long drawn;   // wanted / step
+};
+tq_grid_lines tq_inner_grid_lines(double count, double cell);

@@ -3,6 +3,9 @@
 // with PDF_show_boxed.
 #include "text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "drawers.h"
@@ -12,6 +15,7 @@
 #include "pdflib.h"
 #include "setting_checks.h"
 #include "shapes.h"
+#include "text_box.h"
 #include "text_content.h"
 #include "text_state.h"
 #include "ylog.h"
@@ -20,15 +24,9 @@
 
 namespace {
 
-// Sizes given in a unit-less number are in points, whatever the document's
-// default unit.
-bool eval_points(const tq_drawing &drawing, const char *name, double *points) {
-  tq_unit saved = drawing.main->default_unit;
-  drawing.main->default_unit = TQ_POINT;
-  bool ok = tq_eval_length(drawing, name, points);
-  drawing.main->default_unit = saved;
-  return ok;
-}
+// Steps of the shrink-to-fit descent measured one by one; a longer descent
+// is searched by bisection.
+constexpr int64_t kLinearShrinkSteps = 32;
 
 bool has_text(const ydom_node_t *element, const char *name) {
   tq_owned_text text(ydom_node_get_attribute(element, name));
@@ -54,14 +52,13 @@ bool eval_space(const tq_drawing &drawing, double *space) {
   return false;
 }
 
-// A radius that fails, or is negative (the PDF layer refuses a negative arc
-// radius), gives square corners.
 // Evaluates the geometry, size, space and radius; false after the message of
 // the first one that stops the text.
 bool eval_layout(const tq_drawing &drawing, tq_measure x, tq_measure y, text_layout *layout) {
   double p[4];
   if (!tq_eval_geometry(drawing, {"x", "y", "width", "height"}, p)) return false;
-  if (!eval_points(drawing, "size", &layout->size)) {
+  // A size written without a unit is in points, whatever the document's unit.
+  if (!tq_eval_length(drawing, "size", TQ_POINT, &layout->size)) {
     tq_log_expression_error(drawing, "size");
     return false;
   }
@@ -71,39 +68,12 @@ bool eval_layout(const tq_drawing &drawing, tq_measure x, tq_measure y, text_lay
   return true;
 }
 
-// The box behind the text, at the full size and turned with a copy of the
-// anchor; the text's own anchor is turned again when it is written.
-void draw_background(const tq_drawing &drawing, const text_layout &layout) {
-  if (!tq_has_any_attribute(drawing.element, {"fill-color", "line-color"})) return;
-  const tq_text_box &box = layout.box;
-  tq_draw_shape(
-      drawing, box.x, box.y,
-      {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_DASH, TQ_STYLE_ROTATION},
-      TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
-        tq_box_path(pdf, frame.x(box.x), frame.y(box.y), box.width, box.height, layout.radius);
-      });
-}
-
-// The inner margin, taken off both sides of the width and the height; 0 when
-// absent or failed.
-double take_border(const tq_drawing &drawing, tq_text_box *box) {
-  if (!tq_has_attributes(drawing.element, {"border"})) return 0;
-  double border;
-  if (!tq_eval_length(drawing, "border", &border)) {
-    tq_log_expression_error(drawing, "border");
-    return 0;
-  }
-  box->width -= 2 * border;
-  box->height -= 2 * border;
-  return border;
-}
-
 // Character spacing and horizontal scaling, set outside the saved state.
 void set_spacing(const tq_drawing &drawing) {
   PDF *pdf = drawing.main->pdf;
   double value;
   if (tq_has_attributes(drawing.element, {"char-space"})) {
-    if (eval_points(drawing, "char-space", &value))
+    if (tq_eval_length(drawing, "char-space", TQ_POINT, &value))
       PDF_set_value(pdf, "charspacing", value);
     else
       tq_log_expression_error(drawing, "char-space");
@@ -147,8 +117,8 @@ void write_text(const tq_drawing &drawing, const std::string &text, const text_l
   box.y = frame.y(box.y) + border;
   int leftover = PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "");
   if (leftover > 0)
-    ylog_write(YLOG_INFO, YLOG_MODULE_NAME, __LINE__, drawing.drawer,
-               "There is %d characters out of the text box [line %d].", leftover, drawing.line());
+    YLOG_IN(drawing.module, drawing.drawer, INFO, "There is %d characters out of the text box [line %d].",
+            leftover, drawing.line());
   tq_switch_decorations(pdf, decorations, "false");
   PDF_restore(pdf);
 }
@@ -157,13 +127,49 @@ void write_text(const tq_drawing &drawing, const std::string &text, const text_l
 
 double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_text_box &box,
                         const char *align, double size, double space) {
+  auto fits = [&](double candidate) {
+    set_font(pdf, font, candidate, space);
+    return PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "blind") == 0;
+  };
   set_font(pdf, font, size, space);
-  while (size > 2) {
-    if (PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "blind") == 0) break;
-    size -= 2;
-    set_font(pdf, font, size, space);
+  if (!(size > 2) || !std::isfinite(size) || fits(size)) return size;
+  // The sizes tried are size - 2k for k = 0, 1, ...; the descent stops at
+  // the first that fits or at the first of 2 points or less, step `last`,
+  // which is not measured. Subtracting 2 is exact for every size up to 2^53,
+  // so step k can be computed directly.
+  auto at = [size](int64_t k) { return size - 2.0 * static_cast<double>(k); };
+  int64_t last = static_cast<int64_t>(std::ceil((size - 2) / 2));
+  while (last > 1 && at(last - 1) <= 2) --last;
+  while (at(last) > 2) ++last;
+  // Steps up to `known` do not fit: step 0 was measured, and a size taller
+  // than the box places no line at all, so those are skipped unmeasured.
+  int64_t known = 0;
+  if (box.height > 0) {
+    double taller = std::ceil((size - box.height - 1) / 2) - 1;  // last step taller than the box
+    if (taller > 0) known = std::min(last - 1, static_cast<int64_t>(taller));
+    while (known > 0 && !(at(known) > box.height + 1)) --known;
   }
-  return size;
+  int64_t found = last;
+  if (last - known <= kLinearShrinkSteps) {
+    for (int64_t k = known + 1; k < last; ++k)
+      if (fits(at(k))) {
+        found = k;
+        break;
+      }
+  } else {
+    // A smaller size never fits worse: its words are narrower and its lines
+    // lower, so the first step that fits is found by bisection.
+    int64_t below = known;
+    while (found - below > 1) {
+      int64_t middle = below + (found - below) / 2;
+      if (fits(at(middle)))
+        found = middle;
+      else
+        below = middle;
+    }
+  }
+  set_font(pdf, font, at(found), space);
+  return at(found);
 }
 
 int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
@@ -189,8 +195,11 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
     align = "left";
   }
 
-  draw_background(drawing, layout);
-  double border = take_border(drawing, &layout.box);
+  // The box takes the full size; the border is taken off the words' box.
+  tq_draw_text_box(drawing, layout.box.x, layout.box.y, layout.box.width, layout.box.height, layout.radius);
+  double border = tq_eval_border(drawing);
+  layout.box.width -= 2 * border;
+  layout.box.height -= 2 * border;
   set_spacing(drawing);
   tq_owned_text adapt(ydom_node_get_attribute(element, "adapt"));
   if (tq_flag_is_set(adapt.get()))

@@ -14,10 +14,12 @@ struct tq_text_box {
   double height;
 };
 
-// Shrinks the font size until `text` fits `box`: sets the font at `size` with
-// a leading of size × `space`, then, while the size is above 2 points,
-// measures a blind layout and, when characters are left over, takes 2 points
-// off and sets font and leading again. The size reached may be 2 or less
-// without being measured. Returns that size.
+// Shrinks the font size until `text` fits `box`, with a leading of size ×
+// `space`: the result is the size that stepping down 2 points at a time from
+// `size` reaches, measuring a blind layout at each size above 2 points and
+// stopping at the first that fits or at the first of 2 points or less
+// (which is not measured). Sizes taller than the box are skipped and a long
+// descent is bisected, so a huge size costs a few dozen layouts, not one per
+// step. Leaves the font set at the size returned.
 double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_text_box &box,
                         const char *align, double size, double space);

@@ -11,10 +11,12 @@
 #include "owned_text.h"
 #include "pdflib.h"
 #include "shapes.h"
+#include "text_box.h"
 #include "text_content.h"
 #include "text_define.h"
 #include "text_state.h"
 #include "ylog.h"
+#include "ystr.h"
 
 #define YLOG_MODULE_NAME "text_define"
 
@@ -22,11 +24,6 @@ namespace {
 
 constexpr const char *kArea = "tq_put_text_area";
 constexpr const char *kWrite = "tq_write_words_in_area";
-
-// The white space that separates words, as the string operations see it.
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // Where the layout stands, in points: `room` is the distance from the bottom
 // of the rectangle to the top of the current line, `pen` the distance from
@@ -91,9 +88,9 @@ void write_word(area_layout *area, const block_run &run, tq_text_piece *piece) {
   const char *text = piece->text;
   uint32_t start = piece->offset;
   uint32_t end = start;
-  while (text[end] && !is_blank(text[end])) ++end;
+  while (text[end] && !ystr_is_blank(text[end])) ++end;
   uint32_t next = end;
-  while (is_blank(text[next])) ++next;
+  while (ystr_is_blank(text[next])) ++next;
   bool more = text[next] != '\0';
 
   std::string word = tq_replace_nbsp(std::string(text + start, end - start));
@@ -129,7 +126,7 @@ void write_text_piece(area_layout *area, const block_run &run, tq_text_piece *pi
   }
   if (piece->text) {
     ystr_rtrim(piece->text);
-    while (is_blank(piece->text[piece->offset])) ++piece->offset;
+    while (ystr_is_blank(piece->text[piece->offset])) ++piece->offset;
   }
   if (!piece->text || piece->text[piece->offset] == '\0') {
     tq_text_block_drop_front(run.block);
@@ -147,26 +144,6 @@ void write_pieces(area_layout *area, const block_run &run) {
     else
       write_break(area, run, piece);
   }
-}
-
-// The inner margin; 0 when absent or failed.
-double eval_border(const tq_drawing &drawing) {
-  if (!tq_has_attributes(drawing.element, {"border"})) return 0;
-  double border;
-  if (tq_eval_length(drawing, "border", &border)) return border;
-  tq_log_expression_error(drawing, "border");
-  return 0;
-}
-
-void draw_area_box(const tq_drawing &drawing, double x, double y, double width, double height,
-                   std::optional<double> radius) {
-  if (!tq_has_any_attribute(drawing.element, {"fill-color", "line-color"})) return;
-  tq_draw_shape(
-      drawing, x, y,
-      {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_DASH, TQ_STYLE_ROTATION},
-      TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
-        tq_box_path(pdf, frame.x(x), frame.y(y), width, height, radius);
-      });
 }
 
 }  // namespace
@@ -220,12 +197,12 @@ int tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *eleme
   if (!tq_eval_geometry(drawing, {"x", "y", "width", "height"}, p)) return 0;
   double left = tq_measure_convert(x, TQ_POINT) + p[0], bottom = tq_measure_convert(y, TQ_POINT) + p[1];
   std::optional<double> radius = tq_eval_radius(drawing);
-  draw_area_box(drawing, left, bottom, p[2], p[3], radius);
+  tq_draw_text_box(drawing, left, bottom, p[2], p[3], radius);
 
   PDF_save(main->pdf);
   tq_apply_transparency(drawing);
   tq_frame frame = tq_apply_rotation(drawing, left, bottom);
-  double border = eval_border(drawing);
+  double border = tq_eval_border(drawing);
   tq_write_words_in_area(main, def, {TQ_POINT, frame.x(left) + border}, {TQ_POINT, frame.y(bottom) + border},
                          {TQ_POINT, p[2] - 2 * border}, {TQ_POINT, p[3] - 2 * border});
   PDF_restore(main->pdf);

@@ -51,11 +51,13 @@ void tq_for_each_value_text(tq_main *main, const ydom_node_t *value,
   for (const ydom_node_t *child = value->first_child; child; child = child->next) {
     if (child->type != YDOM_TEXT) continue;
     tq_owned_text expression(ydom_node_value(child));
-    int32_t saved_precision = main->expr.precision;
-    if (precision) tq_expr_set_precision(main, precision.get());
     std::string text;
-    bool ok = expression && value_text(main, expression.get(), &text);
-    main->expr.precision = saved_precision;
+    bool ok;
+    {
+      tq_scoped_setting<int32_t> kept_precision(&main->expr.precision);
+      if (precision) tq_expr_set_precision(main, precision.get());
+      ok = expression && value_text(main, expression.get(), &text);
+    }
     if (ok) use(text.c_str());
   }
 }

@@ -15,6 +15,7 @@
 #include "ydom_xpath.h"
 #include "ylog.h"
 #include "ymalloc.h"
+#include "ystatus.h"
 
 #define YLOG_MODULE_NAME "text_define"
 
@@ -24,39 +25,11 @@ namespace {
 
 constexpr const char *kDefine = "tq_put_text_define";
 
-// One attribute evaluated with the document's default unit, optionally
-// wrapped as "(text)" for number attributes; released when it goes out of
-// scope.
-class attribute_value {
- public:
-  attribute_value(tq_main *main, const ydom_node_t *element, const char *name, bool as_number) {
-    tq_owned_text text(ydom_node_get_attribute(element, name));
-    present_ = text != nullptr;
-    if (!present_) return;
-    std::string expression = as_number ? "(" + std::string(text.get()) + ")" : std::string(text.get());
-    ok_ = tq_eval_attribute(main, expression.c_str(), &value_, main->default_unit) == 1;
-  }
-  ~attribute_value() {
-    if (ok_) tq_expr_free_value(&value_, 1);
-  }
-  attribute_value(const attribute_value &) = delete;
-  attribute_value &operator=(const attribute_value &) = delete;
-
-  bool present() const { return present_; }
-  bool is(tq_expr_kind kind) const { return ok_ && value_.kind == kind; }
-  const tq_expr_value &value() const { return value_; }
-
- private:
-  tq_expr_value value_ = {};
-  bool present_ = false;
-  bool ok_ = false;
-};
-
 // The block's size must be a measure. It must also be a positive finite
 // length: laying out moves down by the size for every line, so a size of 0
 // or less would never reach the bottom of an area.
 bool read_size(tq_main *main, const ydom_node_t *block, tq_measure *size) {
-  attribute_value value(main, block, "size", false);
+  tq_attribute value(main, block, "size", main->default_unit);
   if (!value.is(TQ_EXPR_MEASURE)) return false;
   double points = tq_measure_convert(value.value().measure, TQ_POINT);
   if (!std::isfinite(points) || points <= 0) return false;
@@ -66,18 +39,19 @@ bool read_size(tq_main *main, const ydom_node_t *block, tq_measure *size) {
 
 // The optional settings of a style; only h-scale reports a bad value.
 void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *style) {
-  if (attribute_value color(main, block, "color", false); color.is(TQ_EXPR_COLOR))
+  const tq_unit unit = main->default_unit;
+  if (tq_attribute color(main, block, "color", unit); color.is(TQ_EXPR_COLOR))
     style->color.color = color.value().color;
-  if (attribute_value space(main, block, "space", true); space.is(TQ_EXPR_SCALAR))
+  if (tq_attribute space(main, block, "space", unit, tq_attribute_form::as_number); space.is(TQ_EXPR_SCALAR))
     style->space = space.value().scalar;
   tq_text_decorations decorations = tq_read_decorations(block);
   style->underline = decorations.underline;
   style->overline = decorations.overline;
   style->strikeout = decorations.strikeout;
-  if (attribute_value spacing(main, block, "char-space", false); spacing.is(TQ_EXPR_MEASURE))
+  if (tq_attribute spacing(main, block, "char-space", unit); spacing.is(TQ_EXPR_MEASURE))
     style->char_space = spacing.value().measure;
+  tq_attribute scale(main, block, "h-scale", unit, tq_attribute_form::as_number);
   // A scaling of 0, which the PDF layer refuses, is a bad value too.
-  attribute_value scale(main, block, "h-scale", true);
   if (scale.is(TQ_EXPR_SCALAR) && std::isfinite(scale.value().scalar) && scale.value().scalar != 0)
     style->h_scale = scale.value().scalar;
   else if (scale.present())
@@ -191,12 +165,12 @@ int tq_put_text_define(tq_main *main, ydom_node_t *element) {
   if (!id || !*id) {
     YLOG(WARN, "Empty text definition's id [line %d].", element->line);
     free(id);
-    return -22;
+    return TQ_EINVAL;
   }
   tq_text_def *def = new_text_def(id);
   if (!def) {
     YLOG(ERR, "Memory allocation error.");
-    return -12;
+    return TQ_ENOMEM;
   }
   yvect_t blocks = ydom_node_xpath(element, "block");
   for (uint32_t i = 0; i < yvect_count(blocks); ++i)
@@ -206,7 +180,7 @@ int tq_put_text_define(tq_main *main, ydom_node_t *element) {
   if (!yvect_append(&main->text_defs, def)) {
     YLOG(ERR, "Memory allocation error.");
     tq_free_text_def(def);
-    return -12;
+    return TQ_ENOMEM;
   }
-  return 1;
+  return TQ_OK;
 }

@@ -2,8 +2,6 @@
 // horizontal scaling.
 #include "text_state.h"
 
-#include <strings.h>
-
 #include <string>
 
 #include "owned_text.h"
@@ -17,10 +15,6 @@ bool attribute_flag(const ydom_node_t *element, const char *name) {
 }
 
 }  // namespace
-
-bool tq_flag_is_set(const char *text) {
-  return text && (strcasecmp(text, "yes") == 0 || strcasecmp(text, "true") == 0);
-}
 
 tq_text_decorations tq_read_decorations(const ydom_node_t *element) {
   return {attribute_flag(element, "underline"), attribute_flag(element, "overline"),

@@ -11,8 +11,6 @@ struct tq_text_decorations {
   bool strikeout;
 };
 
-// True when a flag attribute's text is "yes" or "true", in any case.
-bool tq_flag_is_set(const char *text);
 // The decorations whose attributes on `element` are set.
 tq_text_decorations tq_read_decorations(const ydom_node_t *element);
 // Sets the kit parameter of each decoration that is on to `value` ("true"

@@ -11,6 +11,7 @@
 #include "expr/expr.h"
 #include "owned_text.h"
 #include "ylog.h"
+#include "ystatus.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "card"
@@ -32,12 +33,10 @@ std::string expression_text(const ydom_node_t *element) {
 // context's precision back as it was.
 int evaluate_with_precision(tq_main *main, const ydom_node_t *element, const char *text,
                             tq_expr_value *result) {
-  int32_t kept_precision = main->expr.precision;
+  tq_scoped_setting<int32_t> kept_precision(&main->expr.precision);
   tq_owned_text precision(ydom_node_get_attribute(element, "precision"));
   if (precision) tq_expr_set_precision(main, precision.get());
-  int status = tq_eval_attribute(main, text, result, main->default_unit);
-  main->expr.precision = kept_precision;
-  return status;
+  return tq_eval_attribute(main, text, result, main->default_unit);
 }
 
 }  // namespace
@@ -58,14 +57,14 @@ std::string tq_var_content(const ydom_node_t *element) {
 }
 
 int tq_put_var(tq_main *main, ydom_node_t *element) {
-  if (!main || !element) return -22;
+  if (!main || !element) return TQ_EINVAL;
   tq_owned_text name(ydom_node_get_attribute(element, "name"));
   if (!name || !*name) {
     YLOG(WARN, "Empty variable name [line %d].", element->line);
-    return -22;
+    return TQ_EINVAL;
   }
   std::string text = expression_text(element);
-  if (text.empty()) return -12;
+  if (text.empty()) return TQ_ENOMEM;
   tq_expr_value result = {};
   int status = evaluate_with_precision(main, element, text.c_str(), &result);
   if (status != 1) return status;

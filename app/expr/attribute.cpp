@@ -6,21 +6,21 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "model/model.h"
+#include "ydom.h"
+#include "ystr.h"
 
 namespace {
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 std::string trimmed(const char *text) {
   const char *end = text + strlen(text);
-  while (is_blank(*text)) ++text;
-  while (end > text && is_blank(end[-1])) --end;
+  while (ystr_is_blank(*text)) ++text;
+  while (end > text && ystr_is_blank(end[-1])) --end;
   return std::string(text, end);
 }
 
@@ -40,27 +40,11 @@ bool is_plain_length(const std::string &text) {
          strcasecmp(suffix, "pt") == 0;
 }
 
-// Puts the caller's unit in place of the default unit and restores it on
-// every way out, exceptions from the PDF layer included.
-class unit_swap {
- public:
-  unit_swap(tq_main *main, tq_unit unit) : main_(main), saved_(main->default_unit) {
-    main->default_unit = unit;
-  }
-  ~unit_swap() { main_->default_unit = saved_; }
-  unit_swap(const unit_swap &) = delete;
-  unit_swap &operator=(const unit_swap &) = delete;
-
- private:
-  tq_main *main_;
-  tq_unit saved_;
-};
-
 }  // namespace
 
 int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq_unit unit) {
   if (!main || !text || !result) return tq_expr_eval(main, nullptr, result);
-  unit_swap swap(main, unit);
+  tq_scoped_setting<tq_unit> swap(&main->default_unit, unit);
   std::string copy = trimmed(text);
   if (is_plain_length(copy)) {
     *result = {};
@@ -70,4 +54,18 @@ int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq
   }
   const char *cursor = copy.c_str();
   return tq_expr_eval(main, &cursor, result);
+}
+
+tq_attribute::tq_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_unit unit,
+                           tq_attribute_form form) {
+  std::unique_ptr<char, decltype(&free)> text(ydom_node_get_attribute(element, name), &free);
+  present_ = text != nullptr;
+  if (!present_) return;
+  std::string expression =
+      form == tq_attribute_form::as_number ? "(" + std::string(text.get()) + ")" : std::string(text.get());
+  ok_ = tq_eval_attribute(main, expression.c_str(), &value_, unit) == 1;
+}
+
+tq_attribute::~tq_attribute() {
+  if (ok_) tq_expr_free_value(&value_, 1);
 }

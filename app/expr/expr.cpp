@@ -11,6 +11,7 @@
 #include "expr_functions.h"
 #include "model/model.h"
 #include "ylog.h"
+#include "ystr.h"
 
 #define YLOG_MODULE_NAME "expr"
 
@@ -28,9 +29,6 @@ struct depth_guard {
   depth_guard &operator=(const depth_guard &) = delete;
 };
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -54,7 +52,7 @@ bool ends_expression(char c) {
 }
 
 void skip_blanks(const char **cursor) {
-  while (is_blank(**cursor)) ++*cursor;
+  while (ystr_is_blank(**cursor)) ++*cursor;
 }
 
 // A bare token: letters, digits, "_" and ".", and a "-" while exactly one
@@ -105,8 +103,7 @@ int token_value(tq_main *main, const bare_token &token, tq_expr_value *result) {
     result->kind = TQ_EXPR_ELEMENT;
     return 1;
   }
-  ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, "tq_expr_get_operand", "Unknown operand type (%s).",
-             text.c_str());
+  YLOG_AS("tq_expr_get_operand", WARN, "Unknown operand type (%s).", text.c_str());
   return -22;
 }
 
@@ -116,7 +113,7 @@ int read_group(tq_main *main, const char **cursor, tq_expr_value *result) {
   if (status != 1) return status;
   if (**cursor != ')') {
     tq_expr_free_value(result, 1);
-    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, "tq_expr_get_operand", "Unclosed parenthesis.");
+    YLOG_AS("tq_expr_get_operand", WARN, "Unclosed parenthesis.");
     return -22;
   }
   ++*cursor;
@@ -129,8 +126,7 @@ int read_variable(tq_main *main, const char **cursor, tq_expr_value *result) {
   size_t length = static_cast<size_t>(*cursor - name);
   const tq_expr_value *entry = tq_expr_find_var(main, name, length);
   if (!entry) {
-    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, "tq_expr_get_operand", "Unknown variable (%s).",
-               std::string(name, length).c_str());
+    YLOG_AS("tq_expr_get_operand", WARN, "Unknown variable (%s).", std::string(name, length).c_str());
     return -22;
   }
   // Only the release reads a value's name, so the operand does without one.
@@ -142,8 +138,8 @@ int read_color(const char **cursor, tq_expr_value *result) {
   const char *digits = ++*cursor;
   while (is_hex_digit(**cursor)) ++*cursor;
   if (*cursor - digits < 6) {
-    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, "tq_expr_get_operand", "Unknown operand type (%s).",
-               std::string(start, static_cast<size_t>(*cursor - start)).c_str());
+    YLOG_AS("tq_expr_get_operand", WARN, "Unknown operand type (%s).",
+            std::string(start, static_cast<size_t>(*cursor - start)).c_str());
     return -22;
   }
   result->kind = TQ_EXPR_COLOR;
@@ -155,7 +151,7 @@ int read_string(const char **cursor, tq_expr_value *result) {
   const char *text = *cursor + 1;
   const char *end = strchr(text, '"');
   if (!end) {
-    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, "tq_expr_get_operand", "Unterminated string.");
+    YLOG_AS("tq_expr_get_operand", WARN, "Unterminated string.");
     return -22;
   }
   char *copy = tq_expr_dup_text(text, static_cast<size_t>(end - text));
@@ -232,8 +228,7 @@ int read_arguments(tq_main *main, const char *name, const char **cursor, std::ve
       ++*cursor;
       return 1;
     }
-    ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, "tq_expr_do_func",
-               "Unclosed argument list of function '%s'.", name);
+    YLOG_AS("tq_expr_do_func", WARN, "Unclosed argument list of function '%s'.", name);
     return -22;
   }
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 int invalid_parameter(const char *function) {
-  ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, function, "Invalid parameter.");
+  YLOG_AS(function, WARN, "Invalid parameter.");
   return -22;
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 enum class tq_op { plus, minus, mult, div, mod };
 
-// Messages carry the name of the operator function that was called.
-#define OP_WARN(function, ...) ylog_write(YLOG_WARN, YLOG_MODULE_NAME, __LINE__, function, __VA_ARGS__)
+// Messages carry the name of the operator function that was called
+// (YLOG_AS with `function`).
 
 // Truncates toward zero to a 32-bit integer, saturating outside its range
 // (NaN reads as 0) so that no out-of-range conversion can happen.
@@ -56,7 +56,7 @@ double combine(tq_op op, double a, double b) {
 // 0 (a plain division has been checked before the pair is chosen).
 bool divisor_ok(tq_op op, double divisor, const char *function) {
   if (op == tq_op::mod && truncate32(divisor) == 0) {
-    OP_WARN(function, "Invalid second parameter (division by 0).");
+    YLOG_AS(function, WARN, "Invalid second parameter (division by 0).");
     return false;
   }
   return true;
@@ -90,7 +90,7 @@ bool is_zero_divisor(const tq_expr_value &right) {
 }
 
 int invalid_second(const char *function) {
-  OP_WARN(function, "Invalid second parameter.");
+  YLOG_AS(function, WARN, "Invalid second parameter.");
   return -22;
 }
 
@@ -111,11 +111,11 @@ std::string appended_text(const tq_main *main, const tq_expr_value &right) {
 int concatenate(tq_main *main, tq_op op, const tq_expr_value &left, const tq_expr_value &right,
                 tq_expr_value *result, const char *function) {
   if (op != tq_op::plus) {
-    OP_WARN(function, "Invalid first parameter (string).");
+    YLOG_AS(function, WARN, "Invalid first parameter (string).");
     return -22;
   }
   if (right.kind == TQ_EXPR_ELEMENT) {
-    OP_WARN(function, "Invalid second parameter (element).");
+    YLOG_AS(function, WARN, "Invalid second parameter (element).");
     return -22;
   }
   if (right.kind < TQ_EXPR_SCALAR || right.kind > TQ_EXPR_COLOR) return invalid_second(function);
@@ -175,7 +175,7 @@ int element_left(tq_op op, const tq_expr_element &left, const tq_expr_value &rig
       break;
     case TQ_EXPR_COLOR:
       if (op == tq_op::plus || op == tq_op::mult) return invalid_second(function);
-      OP_WARN(function, "Invalid second parameter (color).");
+      YLOG_AS(function, WARN, "Invalid second parameter (color).");
       return -22;
     default:
       return invalid_second(function);
@@ -210,7 +210,7 @@ int operate(tq_main *main, tq_op op, const tq_expr_value &left, const tq_expr_va
   if (!main || !result) return -22;
   if (left.kind == TQ_EXPR_STRING) return concatenate(main, op, left, right, result, function);
   if (op == tq_op::div && is_zero_divisor(right)) {
-    OP_WARN(function, "Invalid second parameter (division by 0).");
+    YLOG_AS(function, WARN, "Invalid second parameter (division by 0).");
     return -22;
   }
   switch (left.kind) {

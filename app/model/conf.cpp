@@ -1,10 +1,36 @@
 #include "conf.h"
 
+#include <strings.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "id_index.h"
 #include "text_defs.h"
+
+const tq_pdf_version tq_pdf_versions[4] = {
+    {"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
+
+bool tq_pdf_version_code(const char *name, int32_t *code) {
+  for (const tq_pdf_version &version : tq_pdf_versions) {
+    if (name && strcmp(name, version.name) == 0) {
+      *code = version.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char *tq_pdf_version_name(int32_t code) {
+  for (const tq_pdf_version &version : tq_pdf_versions)
+    if (version.code == code) return version.name;
+  return "1.4";
+}
+
+bool tq_flag_is_set(const char *text) {
+  return text && (strcasecmp(text, "yes") == 0 || strcasecmp(text, "true") == 0);
+}
 
 namespace {
 

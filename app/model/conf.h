@@ -17,6 +17,18 @@ struct tq_id_index;
 
 // 1.7 writes AES-256 encryption; the others RC4 (40-bit for 1.3, 128-bit).
 enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2, TQ_PDF_17 = 3 };
+// The PDF versions a deck or the command line may ask for, by name.
+struct tq_pdf_version {
+  const char *name;  // "1.3", "1.4", "1.5", "1.7"
+  tq_compatibility code;
+};
+extern const tq_pdf_version tq_pdf_versions[4];
+// The code of the version `name`, compared exactly; false for any other text
+// (and for none), `*code` then unchanged.
+bool tq_pdf_version_code(const char *name, int32_t *code);
+// The name of the version of `code`; "1.4" for a code that names none.
+const char *tq_pdf_version_name(int32_t code);
+
 // TQ_BACK_FOLD: no back pages; each sheet holds fronts on one half and
 // their backs on the other, for printers without duplex.
 enum tq_back_side : int32_t { TQ_BACK_NONE = 0, TQ_BACK_WIDTH = 1, TQ_BACK_HEIGHT = 2, TQ_BACK_FOLD = 3 };
@@ -115,6 +127,10 @@ struct tq_main {
   tq_id_index *text_def_index;
   tq_card_selection *card_selection;  // owned; null: every card is drawn
 };
+
+// True when a flag attribute's text is "yes" or "true", in any case; false
+// for any other text and for none.
+bool tq_flag_is_set(const char *text);
 
 void tq_free_deck(tq_deck *deck);
 void tq_free_font(tq_font *font);

@@ -5,15 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ystr.h"
+
 namespace {
 
 constexpr double kPointInMillimeters = 0.3528;
 constexpr double kPointInCentimeters = 0.03528;
 constexpr double kPointsPerInch = 72.0;
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // True when the first `len` characters of text end with `suffix`, compared
 // without regard to case.
@@ -68,7 +66,7 @@ tq_measure tq_measure_parse(const char *text, tq_unit default_unit) {
   tq_measure m = {TQ_POINT, 0.0};
   if (!text) return m;
   size_t len = strlen(text);
-  while (len > 0 && is_blank(text[len - 1])) len--;
+  while (len > 0 && ystr_is_blank(text[len - 1])) len--;
   m.unit = default_unit;
   for (const unit_suffixes &s : kSuffixes) {
     if (ends_with_nocase(text, len, s.short_name) || ends_with_nocase(text, len, s.long_name)) {

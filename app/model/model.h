@@ -9,4 +9,5 @@
 #include "expr_table.h"
 #include "measure.h"
 #include "paper.h"
+#include "scoped_setting.h"
 #include "text_defs.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "expr/expr.h"
 #include "model/model.h"
@@ -38,8 +39,8 @@ ydom_node_t *tq_conf_first(ydom_node_t *from, const char *path) {
   return first;
 }
 
-bool tq_conf_is_yes(const char *text) {
-  return text && (strcasecmp(text, "yes") == 0 || strcasecmp(text, "true") == 0);
+bool tq_conf_is_named(const ydom_node_t *element, const char *name) {
+  return element && element->type == YDOM_ELEMENT && element->name && strcmp(element->name, name) == 0;
 }
 
 bool tq_conf_attribute_is(ydom_node_t *element, const char *name, const char *expected) {

@@ -6,8 +6,9 @@
 // The first node that `path` selects from `from`, or null.
 ydom_node_t *tq_conf_first(ydom_node_t *from, const char *path);
 
-// True for "yes" or "true" in any case; false for null.
-bool tq_conf_is_yes(const char *text);
+// True when `element` is an element named exactly `name`: the reader
+// compares element names with their case.
+bool tq_conf_is_named(const ydom_node_t *element, const char *name);
 
 // True when the attribute `name` of `element` equals `expected` in any case.
 bool tq_conf_attribute_is(ydom_node_t *element, const char *name, const char *expected);

@@ -30,21 +30,16 @@ void set_paper_size(tq_measure *width, tq_measure *height, const char *name) {
 void read_named_size(ydom_node_t *element, const char *type, tq_measure *width, tq_measure *height) {
   set_paper_size(width, height, type);
   char *landscape = ydom_node_get_attribute(element, "landscape");
-  if (tq_conf_is_yes(landscape)) std::swap(*width, *height);
+  if (tq_flag_is_set(landscape)) std::swap(*width, *height);
   free(landscape);
 }
 
 // Evaluates an attribute as an expression; true only when it gives a length.
 bool eval_measure(tq_main *main, ydom_node_t *element, const char *name, tq_measure *out) {
-  char *text = ydom_node_get_attribute(element, name);
-  if (!text) return false;
-  tq_expr_value value = {};
-  bool is_measure =
-      tq_eval_attribute(main, text, &value, main->default_unit) == 1 && value.kind == TQ_EXPR_MEASURE;
-  if (is_measure) *out = value.measure;
-  tq_expr_free_value(&value, 1);
-  free(text);
-  return is_measure;
+  tq_attribute value(main, element, name, main->default_unit);
+  if (!value.is(TQ_EXPR_MEASURE)) return false;
+  *out = value.value().measure;
+  return true;
 }
 
 // Reads an attribute with the default unit; false when it is absent.

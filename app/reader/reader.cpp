@@ -16,6 +16,7 @@
 #include "resources.h"
 #include "ylog.h"
 #include "ymalloc.h"
+#include "ystatus.h"
 
 #define YLOG_MODULE_NAME "conf"
 
@@ -83,13 +84,6 @@ void read_info(tq_main *main, ydom_node_t *root) {
   replace_with_attribute(&main->note, info, "note");
 }
 
-int32_t compatibility_of(const char *version) {
-  if (version && strcmp(version, "1.3") == 0) return TQ_PDF_13;
-  if (version && strcmp(version, "1.5") == 0) return TQ_PDF_15;
-  if (version && strcmp(version, "1.7") == 0) return TQ_PDF_17;
-  return TQ_PDF_14;
-}
-
 // Passwords are kept only as a pair of two different texts: a lone or
 // repeated password would protect nothing. Whenever a password the deck
 // asked for is not used, a warning says so (never showing it): the user
@@ -121,7 +115,9 @@ void read_passwords(tq_main *main, ydom_node_t *pdf) {
 void read_pdf(tq_main *main, ydom_node_t *root) {
   ydom_node_t *pdf = tq_conf_first(root, "pdf");
   char *version = pdf ? ydom_node_get_attribute(pdf, "version") : nullptr;
-  main->compatibility = compatibility_of(version);
+  // Any other version, or none, is 1.4.
+  main->compatibility = TQ_PDF_14;
+  tq_pdf_version_code(version, &main->compatibility);
   free(version);
   if (pdf) read_passwords(main, pdf);
 }
@@ -177,7 +173,7 @@ void read_back(tq_main *main, ydom_node_t *root) {
   tq_conf_length(main, back, "offset-x", false, &main->back_offset_x);
   tq_conf_length(main, back, "offset-y", false, &main->back_offset_y);
   char *reverse = ydom_node_get_attribute(back, "reverse");
-  if (tq_conf_is_yes(reverse)) main->back_reverse = 1;
+  if (tq_flag_is_set(reverse)) main->back_reverse = 1;
   free(reverse);
 }
 
@@ -187,13 +183,6 @@ void for_each_node(ydom_node_t *from, const char *path, Visit visit) {
   yvect_t found = ydom_node_xpath(from, path);
   for (uint32_t i = 0; i < yvect_count(found); ++i) visit(static_cast<ydom_node_t *>(found[i]));
   yvect_free(&found, nullptr, nullptr);
-}
-
-bool is_named(ydom_node_t *element, const char *name) {
-  char *actual = ydom_node_name(element);
-  bool same = actual && strcmp(actual, name) == 0;
-  free(actual);
-  return same;
 }
 
 // Hands a non-empty attribute value to `use`, or warns with `message`.
@@ -228,9 +217,9 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
     main->fallback_fonts = fallback;
   }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
-    if (is_named(element, "font"))
+    if (tq_conf_is_named(element, "font"))
       import_font(main, element);
-    else if (is_named(element, "path"))
+    else if (tq_conf_is_named(element, "path"))
       with_required_attribute(element, "dir", kPathWithoutDir,
                               [main](char *dir) { add_font_paths(main, dir); });
   });
@@ -238,11 +227,11 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
 
 void read_images(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "images/*", [main](ydom_node_t *element) {
-    if (is_named(element, "image"))
+    if (tq_conf_is_named(element, "image"))
       import_image(main, element, 0);
-    else if (is_named(element, "mask"))
+    else if (tq_conf_is_named(element, "mask"))
       import_image(main, element, 1);
-    else if (is_named(element, "path"))
+    else if (tq_conf_is_named(element, "path"))
       with_required_attribute(element, "dir", kPathWithoutDir,
                               [main](char *dir) { add_img_paths(main, dir); });
   });
@@ -260,10 +249,10 @@ void read_decks(tq_main *main, ydom_node_t *root) {
 
 void read_includes(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "includes/*", [main](ydom_node_t *element) {
-    if (is_named(element, "include"))
+    if (tq_conf_is_named(element, "include"))
       with_required_attribute(element, "file", "Include without 'file' argument [line %d].",
                               [main, element](char *file) { include_file(main, file, element->line); });
-    else if (is_named(element, "path"))
+    else if (tq_conf_is_named(element, "path"))
       with_required_attribute(element, "dir", kPathWithoutDir,
                               [main](char *dir) { add_inc_paths(main, dir); });
   });
@@ -321,26 +310,44 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
   ydom_t *doc = ydom_new();
   if (!doc) {
     YLOG_AS(kReadConf, ERR, "Memory error");
-    return -12;
+    return TQ_ENOMEM;
   }
   if (ydom_read_file(doc, path) != 1) {
     YLOG_AS(kReadConf, ERR, "Problem with file '%s'", path);
     ydom_del(doc);
-    return -22;
+    return TQ_EINVAL;
   }
   ydom_node_t *root = find_root(doc);
   if (!root) {
     YLOG_AS(kReadConf, ERR, "No configuration");
     ydom_del(doc);
-    return -22;
+    return TQ_EINVAL;
   }
   if (yvect_append(&main->documents, doc) != 1) {
     YLOG_AS(kReadConf, ERR, "Memory error");
     ydom_del(doc);
-    return -12;
+    return TQ_ENOMEM;
   }
   reading_guard guard(path);
-  return read_root(main, root, is_main) ? 1 : -22;
+  return read_root(main, root, is_main) ? TQ_OK : TQ_EINVAL;
+}
+
+void include_file(tq_main *main, const char *file, int line) {
+  char *path = strdup(file);
+  if (!path) {
+    YLOG(ERR, "Memory error");
+    return;
+  }
+  bool found = tq_file_exists(path) || tq_find_in_dirs(main->include_paths, &path);
+  if (!found)
+    YLOG(WARN, "Unable to find file '%s' in include paths.", file);
+  else if (!tq_is_regular_file(path))
+    YLOG(WARN, "Included file '%s' is not a regular file; include skipped [line %d].", path, line);
+  else if (tq_conf_is_being_read(path))
+    YLOG(WARN, "File '%s' includes itself; include skipped [line %d].", path, line);
+  else
+    tq_read_conf(main, path, 0);
+  free(path);
 }
 
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {

@@ -22,3 +22,7 @@ bool tq_conf_is_being_read(const char *path);
 // True when the file at `path` is one that the last tq_init read: the main
 // file or one of its includes (same device and inode).
 bool tq_conf_was_read(const char *path);
+// Locate an included file as written, then in `include_paths`, and read it.
+// `line` is the line of the `include` element, quoted when the file is
+// already being read (an include cycle) and is therefore skipped.
+void include_file(tq_main *main, const char *file, int line);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "reader.h"
 #include "ylog.h"
 #include "ymalloc.h"
 
@@ -43,19 +42,6 @@ void split_paths(tq_main *main, yvect_t tq_main::*list, const char *text, const 
   }
 }
 
-// Replaces `*name` by its joined path inside `dir` when that path exists.
-// Returns true when the joined path exists; `*name` is then owned anew.
-bool found_in_dir(const char *dir, char **name) {
-  char *joined = tq_join_path(dir, *name);
-  if (!joined || !tq_file_exists(joined)) {
-    free(joined);
-    return false;
-  }
-  free(*name);
-  *name = joined;
-  return true;
-}
-
 // Looks for both font files in the same directory of `font_paths`, and
 // rewrites both names when it finds them.
 bool locate_font_files(const tq_main *main, tq_font *font) {
@@ -78,6 +64,10 @@ bool locate_font_files(const tq_main *main, tq_font *font) {
   return false;
 }
 
+bool locate_image_file(const tq_main *main, tq_image *image) {
+  return tq_file_exists(image->file) || tq_find_in_dirs(main->image_paths, &image->file);
+}
+
 // Appends `record` to `*list`; on failure the record is released with `release`.
 template <typename T>
 void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *operation) {
@@ -85,13 +75,6 @@ void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *
     YLOG_AS(operation, ERR, "Memory error");
     release(record);
   }
-}
-
-// A device such as /dev/zero or a FIFO would never end or never come: only
-// regular files are read as deck descriptions.
-bool is_regular_file(const char *path) {
-  struct stat status;
-  return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // Reads the face number of a collection: digits only, 0 when absent.
@@ -124,23 +107,13 @@ void import_font_file(tq_main *main, tq_font *font, ydom_node_t *element) {
   } else if (!font->id || !*font->id || !*font->file) {
     YLOG_AS(operation, WARN, "Empty font declaration [line %d].", element->line);
   } else if (read_face_index(element, &font->index)) {
-    bool found = tq_file_exists(font->file);
-    for (uint32_t i = 0; !found && i < yvect_count(main->font_paths); ++i)
-      found = found_in_dir(static_cast<const char *>(main->font_paths[i]), &font->file);
-    if (found) {
+    if (tq_file_exists(font->file) || tq_find_in_dirs(main->font_paths, &font->file)) {
       append_or_free(&main->fonts, font, tq_free_font, operation);
       return;
     }
     YLOG_AS(operation, WARN, "Unable to find file '%s' in font paths.", font->file);
   }
   tq_free_font(font);
-}
-
-bool locate_image_file(const tq_main *main, tq_image *image) {
-  if (tq_file_exists(image->file)) return true;
-  for (uint32_t i = 0; i < yvect_count(main->image_paths); ++i)
-    if (found_in_dir(static_cast<const char *>(main->image_paths[i]), &image->file)) return true;
-  return false;
 }
 
 }  // namespace
@@ -150,11 +123,29 @@ bool tq_file_exists(const char *path) {
   return path && stat(path, &status) == 0;
 }
 
+bool tq_is_regular_file(const char *path) {
+  struct stat status;
+  return path && stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 char *tq_join_path(const char *dir, const char *file) {
   size_t size = strlen(dir) + strlen(file) + 2;
   char *joined = static_cast<char *>(malloc(size));
   if (joined) snprintf(joined, size, "%s%c%s", dir, '/', file);
   return joined;
+}
+
+bool tq_find_in_dirs(yvect_t dirs, char **name) {
+  for (uint32_t i = 0; i < yvect_count(dirs); ++i) {
+    char *joined = tq_join_path(static_cast<const char *>(dirs[i]), *name);
+    if (joined && tq_file_exists(joined)) {
+      free(*name);
+      *name = joined;
+      return true;
+    }
+    free(joined);
+  }
+  return false;
 }
 
 void add_font_paths(tq_main *main, const char *text) {
@@ -233,24 +224,4 @@ void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
     return;
   }
   append_or_free(is_mask ? &main->masks : &main->images, image, tq_free_image, __func__);
-}
-
-void include_file(tq_main *main, const char *file, int line) {
-  char *path = strdup(file);
-  if (!path) {
-    YLOG(ERR, "Memory error");
-    return;
-  }
-  bool found = tq_file_exists(path);
-  for (uint32_t i = 0; !found && i < yvect_count(main->include_paths); ++i)
-    found = found_in_dir(static_cast<const char *>(main->include_paths[i]), &path);
-  if (!found)
-    YLOG(WARN, "Unable to find file '%s' in include paths.", file);
-  else if (!is_regular_file(path))
-    YLOG(WARN, "Included file '%s' is not a regular file; include skipped [line %d].", path, line);
-  else if (tq_conf_is_being_read(path))
-    YLOG(WARN, "File '%s' includes itself; include skipped [line %d].", path, line);
-  else
-    tq_read_conf(main, path, 0);
-  free(path);
 }

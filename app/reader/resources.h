@@ -16,12 +16,13 @@ void import_font(tq_main *main, ydom_node_t *element);
 // Read one `image` element (is_mask 0) into `images` or one `mask` element
 // (is_mask 1) into `masks`, or drop it with a warning.
 void import_image(tq_main *main, ydom_node_t *element, int is_mask);
-// Locate an included file as written, then in `include_paths`, and read it.
-// `line` is the line of the `include` element, quoted when the file is
-// already being read (an include cycle) and is therefore skipped.
-void include_file(tq_main *main, const char *file, int line);
-
 // True when a file exists at `path` (its status can be read).
 bool tq_file_exists(const char *path);
 // The path of `file` inside `dir`, as a new string, or null when out of memory.
 char *tq_join_path(const char *dir, const char *file);
+// Looks for `*name` in each directory of `dirs` in turn; at the first where
+// it exists, replaces `*name` by that path (a new string) and returns true.
+bool tq_find_in_dirs(yvect_t dirs, char **name);
+// A device such as /dev/zero or a FIFO would never end or never come: only
+// regular files are read as deck descriptions.
+bool tq_is_regular_file(const char *path);

@@ -106,7 +106,9 @@ void PDF_save(PDF *p);
 void PDF_restore(PDF *p);
 void PDF_translate(PDF *p, double tx, double ty);
 void PDF_rotate(PDF *p, double phi);
-// fstype "fill", "stroke" or "fillstroke"; colorspace "rgb" or "gray".
+// fstype "fill", "stroke" or "fillstroke"; colorspace "rgb" (c1..c3 red,
+// green, blue), "gray" (c1) or "cmyk" (c1..c4 cyan, magenta, yellow, black),
+// components from 0 to 1; the unused ones are ignored.
 void PDF_setcolor(PDF *p, const char *fstype, const char *colorspace, double c1, double c2, double c3,
                   double c4);
 void PDF_setlinewidth(PDF *p, double width);

@@ -1,7 +1,10 @@
 // Attribute texts: plain lengths read directly in the caller's unit, other
 // texts evaluated as expressions, and the default unit restored afterwards.
+#include <stdexcept>
+
 #include "expr/attribute.h"
 #include "expr_support.h"
+#include "ydom.h"
 
 namespace {
 
@@ -58,6 +61,58 @@ TEST_F(AttributeTest, MissingTextFailsAndKeepsTheUnit) {
   EXPECT_EQ(tq_eval_attribute(main_, nullptr, &value, TQ_POINT), -22);
   EXPECT_EQ(main_->default_unit, TQ_CENTIMETER);
   EXPECT_EQ(logged(), "expr [WARN] tq_expr_eval: Invalid expression.");
+}
+
+// One attribute of an element: absent, evaluated as written or as a number,
+// in the unit it is given, the document's unit untouched.
+TEST_F(AttributeTest, AttributeOfAnElement) {
+  ydom_t *doc = ydom_new();
+  ASSERT_EQ(ydom_read_memory(doc, "<e x=\"12\" n=\"12\" bad=\"1 +\" empty=\"\"/>"), 1);
+  const ydom_node_t *element = doc->root->first_child;
+  main_->default_unit = TQ_INCH;
+  messages().clear();  // the reader's own traces
+  {
+    tq_attribute x(main_, element, "x", TQ_POINT);
+    EXPECT_TRUE(x.present());
+    ASSERT_TRUE(x.is(TQ_EXPR_MEASURE));
+    EXPECT_EQ(describe(x.value()), "measure 12 pt");
+    tq_attribute n(main_, element, "n", TQ_POINT, tq_attribute_form::as_number);
+    ASSERT_TRUE(n.is(TQ_EXPR_SCALAR));
+    EXPECT_EQ(n.value().scalar, 12);
+    tq_attribute empty(main_, element, "empty", TQ_CENTIMETER);
+    EXPECT_TRUE(empty.present());
+    EXPECT_EQ(describe(empty.value()), "measure 0 cm");
+    EXPECT_TRUE(messages().empty());
+    tq_attribute bad(main_, element, "bad", TQ_POINT);
+    EXPECT_TRUE(bad.present());
+    EXPECT_FALSE(bad.is(TQ_EXPR_MEASURE));
+    EXPECT_FALSE(messages().empty()) << "the evaluator says why";
+    messages().clear();
+    tq_attribute absent(main_, element, "absent", TQ_POINT);
+    EXPECT_FALSE(absent.present());
+    EXPECT_FALSE(absent.is(TQ_EXPR_SCALAR));
+    EXPECT_TRUE(messages().empty()) << "an absent attribute is not evaluated";
+  }
+  EXPECT_EQ(main_->default_unit, TQ_INCH);
+  ydom_del(doc);
+}
+
+// A setting changed for a scope is put back however the scope is left.
+TEST(ScopedSetting, RestoresTheValueOnEveryWayOut) {
+  int32_t precision = 3;
+  {
+    tq_scoped_setting<int32_t> kept(&precision);
+    precision = 7;
+  }
+  EXPECT_EQ(precision, 3);
+  tq_unit unit = TQ_INCH;
+  try {
+    tq_scoped_setting<tq_unit> swap(&unit, TQ_POINT);
+    EXPECT_EQ(unit, TQ_POINT);
+    throw std::runtime_error("thrown while the unit is swapped");
+  } catch (const std::runtime_error &) {
+  }
+  EXPECT_EQ(unit, TQ_INCH);
 }
 
 }  // namespace

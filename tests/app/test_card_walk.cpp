@@ -93,7 +93,10 @@ TEST_F(CardWalk, TemplatesInListOrderUnderTheirOwnTemplatesThenTheCardsElements)
   // Cards 0 to 3 name frame and bg with each kind of separator.
   for (int index = 0; index < 4; ++index)
     EXPECT_EQ(front(index), (ids{"frame1", "frame2", "base1", "bg1", "own"})) << "card " << index;
-  EXPECT_TRUE(log_lines().empty());
+  // Card 3's list starts with separators, so its first item is empty; the
+  // separators at its end start no item.
+  EXPECT_EQ(logged("tq_process_card: No template '' found [line 22]."), 1);
+  EXPECT_EQ(log_lines().size(), 1u);
 }
 
 TEST_F(CardWalk, EveryTemplateWithTheNamedIdIsDrawnInReadingOrder) {
@@ -104,14 +107,14 @@ TEST_F(CardWalk, EveryTemplateWithTheNamedIdIsDrawnInReadingOrder) {
 TEST_F(CardWalk, MissingTemplateIsReportedWithTheCardsLineAndTheRestIsDrawn) {
   load("walk.xml");
   EXPECT_EQ(front(5), (ids{"frame1", "frame2", "base1", "bg1", "own1", "own2"}));
-  EXPECT_EQ(logged("No template 'missing' found [line 24]."), 1);
+  EXPECT_EQ(logged("tq_process_card: No template 'missing' found [line 24]."), 1);
   EXPECT_EQ(log_lines().size(), 1u);
 }
 
 TEST_F(CardWalk, TemplateCycleIsWalkedOnceWithAWarningNamingIt) {
   load("walk.xml");
   EXPECT_EQ(front(6), (ids{"b1", "a1", "own"}));
-  EXPECT_EQ(logged("Template 'loop_a' names itself"), 1);
+  EXPECT_EQ(logged("tq_process_card: Template 'loop_a' names itself"), 1);
   EXPECT_EQ(front(7), (ids{"self1", "own"}));
   EXPECT_EQ(logged("Template 'self' names itself"), 1);
 }

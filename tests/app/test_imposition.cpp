@@ -29,16 +29,17 @@ void expect_mm(const std::vector<double> &points, const std::vector<double> &mil
 
 }  // namespace
 
-TEST(BandColour, OnlyAHashAndSixHexDigitsAreAColour) {
+TEST(BandColour, AHashAndSixHexDigitsAreAColourWhateverFollows) {
   struct {
     const char *text;
     bool valid;
     double red, green, blue;
   } cases[] = {
-      {"#000000", true, 0, 0, 0},  {"#ffFFff", true, 1, 1, 1},  {"#336699", true, 0.2, 0.4, 0.6},
-      {"336699", false, 0, 0, 0},  {"#33669", false, 0, 0, 0},  {"#3366990", false, 0, 0, 0},
-      {"#33669g", false, 0, 0, 0}, {"# 36699", false, 0, 0, 0}, {"", false, 0, 0, 0},
-      {"#0x3366", false, 0, 0, 0},
+      {"#000000", true, 0, 0, 0},        {"#ffFFff", true, 1, 1, 1},   {"#336699", true, 0.2, 0.4, 0.6},
+      {"#3366990", true, 0.2, 0.4, 0.6}, {"#ff000080", true, 1, 0, 0}, {"#ff0000 ", true, 1, 0, 0},
+      {"336699", false, 0, 0, 0},        {"#33669", false, 0, 0, 0},   {"#33669g", false, 0, 0, 0},
+      {"# 36699", false, 0, 0, 0},       {"", false, 0, 0, 0},         {"#", false, 0, 0, 0},
+      {"#0x3366", false, 0, 0, 0},       {"#ff00", false, 0, 0, 0},
   };
   for (const auto &c : cases) {
     tq_rgb colour = {-1, -1, -1};

@@ -120,13 +120,59 @@ TEST_F(DrawingModel, LengthsMustBeUsableMeasures) {
   for (const length_case &c : kLengths) {
     SCOPED_TRACE(c.text);
     double points = -1;
-    EXPECT_EQ(tq_eval_length(drawing("x", c.text), "x", &points), c.accepted);
+    EXPECT_EQ(tq_eval_length(drawing("x", c.text), "x", main_->default_unit, &points), c.accepted);
     if (c.accepted) {
       EXPECT_NEAR(points, c.points, 1e-6);
     }
   }
   double points;
-  EXPECT_FALSE(tq_eval_length(drawing("x", "1"), "absent", &points));
+  EXPECT_FALSE(tq_eval_length(drawing("x", "1"), "absent", main_->default_unit, &points));
+}
+
+// The unit of numbers written without one is an argument: the document's
+// unit is neither used nor changed by it.
+TEST_F(DrawingModel, LengthsTakeTheUnitTheyAreGiven) {
+  double points = 0;
+  EXPECT_TRUE(tq_eval_length(drawing("size", "12"), "size", TQ_POINT, &points));
+  EXPECT_EQ(points, 12);
+  EXPECT_TRUE(tq_eval_length(drawing("size", "1"), "size", TQ_INCH, &points));
+  EXPECT_EQ(points, 72);
+  EXPECT_TRUE(tq_eval_length(drawing("size", "2mm"), "size", TQ_INCH, &points));
+  EXPECT_NEAR(points, 2 / 0.3528, 1e-9);
+  EXPECT_FALSE(tq_eval_length(drawing("size", "(12)"), "size", TQ_POINT, &points)) << "a scalar";
+  EXPECT_EQ(main_->default_unit, TQ_MILLIMETER);
+}
+
+struct grid_case {
+  double count, cell;
+  long wanted, step, drawn;
+};
+
+// Inner grid lines: every one while they are at least 0.01 pt apart and at
+// most a million; beyond that every step-th, still on cell edges.
+TEST(GridLines, OnlyAbsurdCountsAreReduced) {
+  const grid_case cases[] = {
+      {3, 10, 2, 1, 2},
+      {2.5, 10, 2, 1, 2},
+      {1, 10, 0, 1, 0},
+      {0, 10, 0, 1, 0},
+      {-4, 10, 0, 1, 0},
+      {20001, 1, 20000, 1, 20000},
+      {1000001, 1, 1000000, 1, 1000000},
+      {1000002, 1, 1000001, 2, 500000},
+      {1e9, 0.001, 999999999, 1000, 999999},
+      {1000, 0.01, 999, 1, 999},
+      {1000, 0.001, 999, 10, 99},
+      {1000, -0.001, 999, 10, 99},
+      {5, 0, 4, 4, 1},
+  };
+  for (const grid_case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " cells of " + std::to_string(c.cell));
+    tq_grid_lines lines = tq_inner_grid_lines(c.count, c.cell);
+    EXPECT_EQ(lines.wanted, c.wanted);
+    EXPECT_EQ(lines.step, c.step);
+    EXPECT_EQ(lines.drawn, c.drawn);
+  }
 }
 
 TEST_F(DrawingModel, NumbersMustBeUsableScalars) {

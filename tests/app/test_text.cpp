@@ -2,6 +2,7 @@
 // model with a PDF document open on a page, with the log captured.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -145,6 +146,50 @@ TEST_F(TextModel, ShrinkToFitStepsByTwoPoints) {
     SCOPED_TRACE(c.height);
     EXPECT_EQ(tq_shrink_to_fit(main_->pdf, font, "a\nb\nc", {0, 0, 100, c.height}, "left", c.size, 1),
               c.reached);
+  }
+}
+
+// The 2-point descent measured one size at a time, as the reference.
+double descend_by_two(PDF *pdf, int font, const std::string &text, const tq_text_box &box, const char *align,
+                      double size, double space) {
+  for (;; size -= 2) {
+    PDF_setfont(pdf, font, size);
+    PDF_set_value(pdf, "leading", size * space);
+    if (!(size > 2)) return size;
+    if (PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "blind") == 0)
+      return size;
+  }
+}
+
+TEST_F(TextModel, ShrinkToFitReachesTheSizeOfTheTwoPointDescent) {
+  int font = PDF_load_font(main_->pdf, "Helvetica", 0, "host", "");
+  const char *texts[] = {"a\nb\nc", "Some words that wrap over several lines of the box", "", "    "};
+  const tq_text_box boxes[] = {{0, 0, 100, 40}, {0, 0, 30, 300}, {0, 0, 200, 0}, {0, 0, 0, 0}, {0, 0, 5, 5}};
+  const char *aligns[] = {"left", "fulljustify"};
+  for (const char *text : texts)
+    for (const tq_text_box &box : boxes)
+      for (double size : {2.5, 11.0, 71.3, 150.0, 400.0})
+        for (const char *align : aligns) {
+          SCOPED_TRACE(std::string(text) + " in " + std::to_string(box.width) + "x" +
+                       std::to_string(box.height) + " from " + std::to_string(size) + " " + align);
+          double expected = descend_by_two(main_->pdf, font, text, box, align, size, 1.2);
+          EXPECT_EQ(tq_shrink_to_fit(main_->pdf, font, text, box, align, size, 1.2), expected);
+        }
+}
+
+// A huge starting size is not stepped down 2 points at a time: the result is
+// still the largest size of the descent that fits.
+TEST_F(TextModel, ShrinkToFitFromAHugeSizeEndsAtTheFirstSizeThatFits) {
+  int font = PDF_load_font(main_->pdf, "Helvetica", 0, "host", "");
+  const double huge = 999999999999;
+  const char *text = "Some words that wrap over several lines";
+  for (const tq_text_box &box :
+       {tq_text_box{0, 0, 100, 50}, tq_text_box{0, 0, 200, 0}, tq_text_box{0, 0, 20, 1e6}}) {
+    SCOPED_TRACE(std::to_string(box.width) + "x" + std::to_string(box.height));
+    double reached = tq_shrink_to_fit(main_->pdf, font, text, box, "left", huge, 1);
+    ASSERT_GT(reached, 2);
+    EXPECT_EQ(std::fmod(huge - reached, 2), 0) << reached;
+    EXPECT_EQ(descend_by_two(main_->pdf, font, text, box, "left", reached + 2, 1), reached) << reached;
   }
 }
 

@@ -213,17 +213,23 @@ INSTANTIATE_TEST_SUITE_P(Colours, Band,
                              band_case{"odd=\"#303030\" even=\"#000000\"", "-b height -r yes", 2, 0x30, 0}));
 
 TEST(BandRun, HasTheColourOfTheDitch) {
-  probe::temp_dir dir;
-  std::string pdf = dir.file("out.pdf");
-  ASSERT_EQ(probe::run_deck_file(write_band_deck(dir, "odd=\"#336699\""), pdf, "").status, 0);
-  probe::raster page = probe::render(pdf, 1, 20, true, dir.file(""));
-  ASSERT_EQ(page.channels, 3);
-  int x = page.width / 2, y = page.height / 2;
-  EXPECT_NEAR(page.at(x, y, 0), 0x33, 2);
-  EXPECT_NEAR(page.at(x, y, 1), 0x66, 2);
-  EXPECT_NEAR(page.at(x, y, 2), 0x99, 2);
-  // The band leaves the outer half of the margins white.
-  EXPECT_EQ(page.at(2, 2, 0), 255);
+  // What follows the sixth digit (an alpha pair, a blank) is ignored.
+  for (const char *ditch : {"odd=\"#336699\"", "odd=\"#33669980\"", "odd=\"#336699 \""}) {
+    SCOPED_TRACE(ditch);
+    probe::temp_dir dir;
+    std::string pdf = dir.file("out.pdf");
+    probe::command_result result = probe::run_deck_file(write_band_deck(dir, ditch), pdf, "");
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.find("hidden-ditch"), std::string::npos) << result.output;
+    probe::raster page = probe::render(pdf, 1, 20, true, dir.file(""));
+    ASSERT_EQ(page.channels, 3);
+    int x = page.width / 2, y = page.height / 2;
+    EXPECT_NEAR(page.at(x, y, 0), 0x33, 2);
+    EXPECT_NEAR(page.at(x, y, 1), 0x66, 2);
+    EXPECT_NEAR(page.at(x, y, 2), 0x99, 2);
+    // The band leaves the outer half of the margins white.
+    EXPECT_EQ(page.at(2, 2, 0), 255);
+  }
 }
 
 TEST(BandRun, MalformedColourGivesNoBandAndOneWarning) {
@@ -234,9 +240,11 @@ TEST(BandRun, MalformedColourGivesNoBandAndOneWarning) {
   ASSERT_EQ(result.status, 0) << result.output;
   probe::raster page = probe::render(pdf, 1, 72, false, dir.file(""));
   EXPECT_EQ(page.at(page.width / 2, page.height / 2), 255);
-  size_t first = result.output.find("Invalid hidden-ditch colour '#30x030'");
+  const std::string warning = "tq_draw_marks: Invalid hidden-ditch colour '#30x030'";
+  size_t first = result.output.find(warning);
   ASSERT_NE(first, std::string::npos) << result.output;
-  EXPECT_EQ(result.output.find("Invalid hidden-ditch colour", first + 1), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Invalid hidden-ditch colour", first + warning.size()), std::string::npos)
+      << result.output;
 }
 
 TEST(DocumentInfo, DefaultTitleNamesTheProgramAndItsHomePage) {

@@ -259,15 +259,21 @@ TEST_F(ShapesDrawing, BadPolygonChildIsSkippedWithThePolygonsLine) {
   EXPECT_NE(content.find("10 10 m\n30 30 l\nh\nf\n"), std::string::npos) << content;
 }
 
-TEST_F(ShapesDrawing, HugeGridCountDrawsAFullOutlineAndBoundedInnerLines) {
+// Lines closer together than 0.01 pt cannot be told apart: the grid keeps
+// every tenth of them, across its whole outline, and says so.
+TEST_F(ShapesDrawing, AbsurdGridIsReducedWithAWarning) {
   run_result run = run_card(
-      R"(<grid x="0" y="0" cell-width="0.001" cell-height="10" nbr-width="1000000000" nbr-height="1" line-color="#000000"/>)");
+      R"(<grid x="0" y="0" cell-width="0.001" cell-height="10" nbr-width="1000" nbr-height="1" line-color="#000000"/>)");
   EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("[WARN] tq_put_grid: Grid reduced to 99 lines " + line_tag(kFirstElementLine)),
+            std::string::npos)
+      << run.log;
   std::string content = card_content(run);
-  EXPECT_NE(content.find("0 0 1000000 10 re\n"), std::string::npos);
+  EXPECT_NE(content.find("0 0 1 10 re\n"), std::string::npos);
   size_t moves = 0;
   for (size_t at = content.find(" m\n"); at != std::string::npos; at = content.find(" m\n", at + 1)) ++moves;
-  EXPECT_EQ(moves, 10000u);
+  EXPECT_EQ(moves, 99u);
+  EXPECT_NE(content.find("0.99 0 m\n"), std::string::npos) << "the last line kept is on the last cell edge";
 }
 
 TEST_F(ShapesDrawing, OpacityIsQuotedAsOneValue) {

@@ -117,6 +117,18 @@ struct image_case {
   int color_key;  // -1: none
 };
 
+// Colour components per sample (an index counts as one).
+int components(const pdf_image_data &image) {
+  switch (image.color_space) {
+    case pdf_color_space::rgb:
+      return 3;
+    case pdf_color_space::cmyk:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
 class DecodeFixture : public testing::TestWithParam<image_case> {};
 
 TEST_P(DecodeFixture, HasExpectedShape) {
@@ -131,7 +143,7 @@ TEST_P(DecodeFixture, HasExpectedShape) {
   EXPECT_EQ(image.bits_per_component, c.bits);
   EXPECT_FALSE(image.dct);
   EXPECT_FALSE(image.stencil);
-  const std::size_t row_bytes = (std::size_t(c.width) * pdf_image_components(image) * c.bits + 7) / 8;
+  const std::size_t row_bytes = (std::size_t(c.width) * components(image) * c.bits + 7) / 8;
   EXPECT_EQ(image.data.size(), row_bytes * c.height);
   EXPECT_EQ(image.alpha.size(), c.alpha ? std::size_t(c.width) * c.height : 0u);
   EXPECT_EQ(image.palette.size(), 3u * c.palette_entries);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <fstream>
+
 #include "pdf_tool_support.h"
 
 using namespace pdf_test;
@@ -131,6 +133,39 @@ TEST(PdfImages, SameFileTwiceIsEmbeddedOnce) {
   EXPECT_EQ(images[0].object, images[1].object);
   EXPECT_EQ(images[1].object, images[2].object);
   EXPECT_NE(images[0].object, images[3].object);
+}
+
+// Loads share an object only when their files hold the same bytes: a copy
+// under another name shares it, a file that differs in one byte does not.
+TEST(PdfImages, OnlyByteForByteEqualFilesShareAnObject) {
+  temp_dir dir;
+  std::string original = dir.file("a.jpg"), copy = dir.file("copy.jpg"), changed = dir.file("changed.jpg");
+  write_jpeg(original, 8, 8);
+  std::string bytes = read_file(original);
+  ASSERT_GT(bytes.size(), 100u);
+  std::ofstream(copy, std::ios::binary) << bytes;
+  bytes[bytes.size() - 10] ^= 0x01;  // inside the entropy-coded data: still decodes
+  std::ofstream(changed, std::ios::binary) << bytes;
+  std::string path = dir.file("shared.pdf");
+  {
+    handle p;
+    begin(p, path);
+    int handles[3];
+    int index = 0;
+    for (const std::string *file : {&original, &copy, &changed})
+      handles[index++] = PDF_load_image(p, "jpeg", file->c_str(), 0, "");
+    PDF_begin_page_ext(p, 100, 100, "");
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_GE(handles[i], 0);
+      PDF_fit_image(p, handles[i], 30 * i, 0, "");
+    }
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+  }
+  std::vector<listed_image> images = list_images(path);
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0].object, images[1].object);
+  EXPECT_NE(images[0].object, images[2].object);
 }
 
 TEST(PdfImages, FitMethodsScaleIntoTheBox) {
