@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "cli.h"
-#include "document/calibration.h"
 #include "document/document.h"
 #include "model/model.h"
 #include "overrides.h"
@@ -46,13 +45,14 @@ int render(const tq_command_line &cl, const char *input, const char *output) {
   int written = 0;
   if (cl.has_cards) model->card_selection = new tq_card_selection(cl.cards);
   if (tq_conf_was_read(output))
-    YLOG(ERR, "Output file '%s' is the input deck or one of its included files.", output);
+    YLOG_AS("main", ERR, "Output file '%s' is the input deck or one of its included files.", output);
   else if (tq_apply_overrides(model, &cl.overrides) == 1 && tq_compute_cols_rows(model) == 1)
     written = tq_create_document(output, model);
   PDF_delete(model->pdf);  // not used when no document was made
   model->pdf = nullptr;
   tq_free_main(model);
   return written == 1 ? 1 : 0;
+}
 
 // The calibration sheet on the paper of -p, -w, -h and -l (a4 by default),
 // for sheets turned over as -b says (top to bottom by default).

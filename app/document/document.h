@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "calibration.h"
 #include "model/model.h"
 
 // Creates the PDF handle and opens the output file at `path` at once, so that

@@ -138,7 +138,7 @@ int tq_walk_card_back(const tq_drawer_table *table, tq_main *main, tq_deck *deck
   std::string id = back.get();
   if (!tq_data_substitute(main, &id, "back", card->line, "tq_process_card_back")) return 1;
   uint32_t next = 0;
-  while (ydom_node_t *found = tq_find_template(main, id.get(), &next))
+  while (ydom_node_t *found = tq_find_template(main, id.c_str(), &next))
     draw_elements(table, main, deck, card, found, x, y);
   return 1;
 }

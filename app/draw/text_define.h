@@ -5,7 +5,7 @@
 // tq_put_text_define and tq_put_text_area are declared in drawers.h.
 #pragma once
 
-#include "model/text_defs.h"
+#include "model/model.h"
 
 // Lays the definition's text out in the rectangle (x, y, width, height), in
 // points in the current coordinate system, from the top down, removing what

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "test_text_support.h"
+#include "text_support.h"
 
 namespace text_test {
 namespace {

@@ -88,8 +88,10 @@ TEST_F(PdfOutputFile, FullDiskIsAKitErrorAndKeepsTheOldFile) {
       if (setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return 2;
       handle p;
       if (PDF_begin_document(p, path.c_str(), 0, "") != 1) return 3;
-      write_pages(p, 100000);
+      // Finished pages' content goes to a spill file beside the output, so
+      // the limit may be met while the pages are written.
       try {
+        write_pages(p, 100000);
         PDF_end_document(p, "");
       } catch (const pdf_error &) {
         bool reason = contains(PDF_get_errmsg(p), "File too large");
