@@ -81,7 +81,10 @@ std::string pdf_encoding_differences(pdf_encoding target, pdf_encoding base) {
     const char *present = pdf_encoding_glyph_name(base, static_cast<unsigned char>(code));
     if (!wanted && !present) continue;
     if (wanted && present && std::string_view(wanted) == present) continue;
-    if (code != next_code) out += (out.size() > 1 ? " " : "") + std::to_string(code);
+    if (code != next_code) {
+      if (out.size() > 1) out += ' ';
+      out += std::to_string(code);
+    }
     out += " /";
     out += wanted ? wanted : ".notdef";
     next_code = code + 1;

@@ -17,13 +17,13 @@ struct tq_command_line {
   const char *include_dirs;  // -d, null when not given
   bool calibration;          // --calibration: write the calibration sheet instead of a deck
   tq_overrides overrides;
-  bool help;                        // --help
-  bool version;                     // --version
-  bool strict;                      // --strict
-  tq_verbosity verbosity;           // -q, --verbose
-  const char *owner_password_file;  // --owner-password-file
-  const char *user_password_file;   // --user-password-file
-  std::string derived_output;       // the operand's path with .pdf for .xml
+  bool help;                          // --help
+  bool version;                       // --version
+  bool strict;                        // --strict
+  tq_verbosity verbosity;             // -q, --verbose
+  const char *owner_password_file;    // --owner-password-file
+  const char *user_password_file;     // --user-password-file
+  std::string derived_output;         // the operand's path with .pdf for .xml
   std::vector<const char *> defines;  // -D NAME=VALUE, in order
   bool has_cards;                     // --cards
   bool invalid;  // an argument that must be refused: a -D without NAME=, a bad --cards list

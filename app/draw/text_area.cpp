@@ -33,7 +33,7 @@ struct area_layout {
   double x, y, width;
   double room;
   double pen = 0;
-  std::optional<double> line;
+  double line = 0;  // size of the line being written; 0 before its first word
 };
 
 // The block being written: its font handle and size in points.
@@ -67,7 +67,7 @@ void write_break(area_layout *area, const block_run &run, tq_text_piece *piece) 
     piece->kind = TQ_PIECE_LINE;
     return;
   }
-  area->line.reset();
+  area->line = 0;
   tq_text_block_drop_front(run.block);
 }
 
@@ -108,7 +108,7 @@ void write_word(area_layout *area, const block_run &run, tq_text_piece *piece) {
     word += ' ';
     width = word_width(run, word);
   }
-  PDF_fit_textline(run.main->pdf, word.c_str(), 0, area->x + area->pen, area->y + area->room - *area->line,
+  PDF_fit_textline(run.main->pdf, word.c_str(), 0, area->x + area->pen, area->y + area->room - area->line,
                    "");
   area->pen += width;
   piece->offset = next;
@@ -116,12 +116,12 @@ void write_word(area_layout *area, const block_run &run, tq_text_piece *piece) {
 }
 
 void write_text_piece(area_layout *area, const block_run &run, tq_text_piece *piece) {
-  if (!area->line) area->line = run.size;
-  if (*area->line < run.size) {
+  if (area->line == 0) area->line = run.size;
+  if (area->line < run.size) {
     // A larger size than the line so far starts a new line for it.
-    area->room -= area->pen == 0 ? run.size - *area->line : run.size;
+    area->room -= area->pen == 0 ? run.size - area->line : run.size;
     area->pen = 0;
-    area->line.reset();
+    area->line = 0;
     return;
   }
   if (piece->text) {
@@ -155,7 +155,7 @@ int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_mea
                       tq_measure_convert(width, TQ_POINT),
                       tq_measure_convert(height, TQ_POINT),
                       0,
-                      {}};
+                      0};
   while (tq_text_block *block = tq_text_def_front(def)) {
     if (!tq_text_block_front(block)) {
       tq_text_def_drop_front(def);

@@ -15,7 +15,7 @@ constexpr size_t kNbspLength = sizeof kNbsp - 1;
 // Evaluates one expression text and gives its text form; false when the
 // evaluation fails.
 bool value_text(tq_main *main, const char *expression, std::string *text) {
-  std::string wrapped = "(" + std::string(expression) + ")";
+  std::string wrapped = tq_parenthesized(expression);
   tq_expr_value value = {};
   if (tq_eval_attribute(main, wrapped.c_str(), &value, main->default_unit) != 1) return false;
   tq_expr_value converted = {};

@@ -21,7 +21,7 @@ namespace {
 // The content between parentheses, with every "&nbsp;" made a space; empty
 // when memory is exhausted.
 std::string expression_text(const ydom_node_t *element) {
-  std::string wrapped = "(" + tq_var_content(element) + ")";
+  std::string wrapped = tq_parenthesized(tq_var_content(element));
   ystr_t replaced = ystr_replace(wrapped.c_str(), "&nbsp;", " ");
   if (!replaced) return std::string();
   std::string result(replaced, ystr_len(replaced));

@@ -62,10 +62,19 @@ tq_attribute::tq_attribute(tq_main *main, const ydom_node_t *element, const char
   present_ = text != nullptr;
   if (!present_) return;
   std::string expression =
-      form == tq_attribute_form::as_number ? "(" + std::string(text.get()) + ")" : std::string(text.get());
+      form == tq_attribute_form::as_number ? tq_parenthesized(text.get()) : std::string(text.get());
   ok_ = tq_eval_attribute(main, expression.c_str(), &value_, unit) == 1;
 }
 
 tq_attribute::~tq_attribute() {
   if (ok_) tq_expr_free_value(&value_, 1);
+}
+
+std::string tq_parenthesized(std::string_view text) {
+  std::string wrapped;
+  wrapped.reserve(text.size() + 2);
+  wrapped += '(';
+  wrapped += text;
+  wrapped += ')';
+  return wrapped;
 }

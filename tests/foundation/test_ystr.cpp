@@ -1,11 +1,11 @@
 // Growable strings: capacity rule, editing operations and formatting.
-#include "ystr.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "ystr.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // Allocation and pointer vectors: growth rule, element operations and the
 // null slot that must follow the last element after every operation.
-#include "yvect.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "ylog.h"
 #include "ymalloc.h"
+#include "yvect.h"
 
 namespace {
 

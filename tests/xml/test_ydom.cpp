@@ -1,8 +1,6 @@
 // DOM tree: building from text (merging, unmatched end tags, lines,
 // declaration), the decoding accessors, changes by program, both writer forms
 // and very deep documents.
-#include "ydom.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "ydom.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Event parser: the events and line numbers each construct produces, blank
 // collapsing, the bad-input table, and the sources (memory, stream, file,
 // caller functions).
-#include "ysax.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "ysax.h"
 
 namespace {
 
