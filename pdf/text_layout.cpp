@@ -4,6 +4,8 @@
 // layout linear in the length of the text.
 #include "text_layout.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace {
@@ -147,7 +149,9 @@ pdf_box_layout layout_box(View text, double width, double height, double size, d
   const int max_lines = one_line_at_bottom ? 1 : -1;  // -1: as many as the height allows
   double baseline = one_line_at_bottom ? 0 : height - size;
   std::size_t pos = 0;
-  const bool degenerate = !(width >= 0) || !(height >= 0);
+  // A first baseline that is not a number (an infinite box or size) has no
+  // line that could stand inside the box.
+  const bool degenerate = !(width >= 0) || !(height >= 0) || !std::isfinite(baseline);
   while (!degenerate && pos < text.size() && baseline >= -baseline_tolerance &&
          static_cast<int>(layout.lines.size()) != max_lines) {
     const broken_line broken = next_line(text, pos, width, width_of);

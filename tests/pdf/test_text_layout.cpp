@@ -259,7 +259,6 @@ TEST(TextLayout, NonFiniteSizesPlaceOnlyFiniteLinesAndTerminate) {
 // A height of plus infinity or a size of minus infinity puts the first
 // baseline at plus infinity; no line may be placed there.
 TEST(TextLayout, InfiniteFirstBaselinePlacesNothing) {
-  GTEST_SKIP() << "fault: height +inf or size -inf places a line at baseline +inf";
   for (const auto &[height, size] : {std::pair{kInf, 10.0}, std::pair{10.0, -kInf}}) {
     const auto layout = pdf_layout_box("ab cd", 10, height, size, 10, A::left, one_point_per_byte);
     EXPECT_EQ(layout.lines.size(), 0u);
