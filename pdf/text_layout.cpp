@@ -4,9 +4,8 @@
 // layout linear in the length of the text.
 #include "text_layout.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
