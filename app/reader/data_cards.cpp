@@ -38,14 +38,11 @@ std::string attribute_text(ydom_node_t *element, const char *name, bool *present
 // empty after a warning when it is nowhere.
 std::string locate(tq_main *main, const std::string &file, int line) {
   if (tq_file_exists(file.c_str())) return file;
-  for (uint32_t i = 0; i < yvect_count(main->include_paths); ++i) {
-    char *joined = tq_join_path(static_cast<const char *>(main->include_paths[i]), file.c_str());
-    std::string path = joined && tq_file_exists(joined) ? joined : "";
-    free(joined);
-    if (!path.empty()) return path;
-  }
-  YLOG_AS(kReadConf, WARN, "Unable to find data file '%s' [line %d].", file.c_str(), line);
-  return std::string();
+  char *path = strdup(file.c_str());
+  std::string found = path && tq_find_in_dirs(main->include_paths, &path) ? path : "";
+  free(path);
+  if (found.empty()) YLOG_AS(kReadConf, WARN, "Unable to find data file '%s' [line %d].", file.c_str(), line);
+  return found;
 }
 
 // The separator of a CSV file: the `separator` attribute when it is one
