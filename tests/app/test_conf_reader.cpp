@@ -1,6 +1,7 @@
 // Reading whole deck descriptions with tq_init: the model's fields, the
 // defaults, the include rules and the messages.
 #include <cstring>
+#include <vector>
 
 #include "conf_support.h"
 
@@ -209,24 +210,30 @@ TEST_F(ConfTest, BrokenIncludesAreReportedAndReadingGoesOn) {
   EXPECT_EQ(yvect_count(model->documents), 2u);
 }
 
-TEST_F(ConfTest, FileIncludingItselfIsReadOnce) {
-  tq_main *model = read("cycle_self.xml");
-  ASSERT_NE(model, nullptr);
-  EXPECT_EQ(yvect_count(model->documents), 1u);
-  EXPECT_EQ(yvect_count(model->decks), 1u);
-  EXPECT_EQ(logged("WARN", "File 'cycle_self.xml' includes itself; include skipped [line 4]."), 1)
-      << all_lines();
-}
+struct cycle_case {
+  const char *file;
+  std::vector<const char *> odd_colours;  // of the decks read, in order
+  uint32_t documents;
+  const char *warning;
+};
 
-TEST_F(ConfTest, IncludeCycleThroughAnotherFileIsReadOnce) {
-  tq_main *model = read("cycle_a.xml");
-  ASSERT_NE(model, nullptr);
-  EXPECT_EQ(yvect_count(model->documents), 2u);
-  ASSERT_EQ(yvect_count(model->decks), 2u);
-  EXPECT_STREQ(odd_of(model, 0), "a");
-  EXPECT_STREQ(odd_of(model, 1), "b");
-  EXPECT_EQ(logged("WARN", "File './cycle_a.xml' includes itself; include skipped [line 4]."), 1)
-      << all_lines();
+// A file that includes itself, directly or through another file, is read
+// once, and the include that closes the cycle is skipped with a warning.
+TEST_F(ConfTest, IncludeCyclesAreReadOnce) {
+  const cycle_case cases[] = {
+      {"cycle_self.xml", {nullptr}, 1, "File 'cycle_self.xml' includes itself; include skipped [line 4]."},
+      {"cycle_a.xml", {"a", "b"}, 2, "File './cycle_a.xml' includes itself; include skipped [line 4]."},
+  };
+  for (const cycle_case &c : cases) {
+    SCOPED_TRACE(c.file);
+    captured().clear();
+    tq_main *model = read(c.file);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(yvect_count(model->documents), c.documents);
+    ASSERT_EQ(yvect_count(model->decks), c.odd_colours.size());
+    for (uint32_t i = 0; i < c.odd_colours.size(); ++i) EXPECT_STREQ(odd_of(model, i), c.odd_colours[i]) << i;
+    EXPECT_EQ(logged("WARN", c.warning), 1) << all_lines();
+  }
 }
 
 TEST_F(ConfTest, ReadingAgainAfterACycleStartsClean) {

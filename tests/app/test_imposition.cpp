@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "document/imposition.h"
@@ -68,36 +69,56 @@ TEST(BandColour, InnerMarksTurnBlackFromLuminanceOneTenth) {
   EXPECT_NEAR(tq_luminance(tq_rgb{0, 0, 1}), 0.114, 1e-12);
 }
 
-TEST(CutMarkPositions, SharedEdgesWithoutGapsOwnEdgesWithGaps) {
-  expect_mm(tq_column_mark_positions(a4_sheet(0), 2, false), {15, 78, 141});
-  expect_mm(tq_row_mark_positions(a4_sheet(0), 3), {15, 103, 191, 279});
-  expect_mm(tq_column_mark_positions(a4_sheet(5), 2, false), {15, 78, 83, 146});
-  expect_mm(tq_row_mark_positions(a4_sheet(5), 2), {15, 103, 108, 196});
-}
+struct place_mm {
+  int index;
+  double x, y;  // lower-left corner of the card's place
+};
 
-TEST(CutMarkPositions, BackPagesMirrorTheColumns) {
-  expect_mm(tq_column_mark_positions(a4_sheet(0), 2, true), {195, 132, 69});
-  expect_mm(tq_column_mark_positions(a4_sheet(5), 2, true), {195, 132, 127, 64});
-}
+// One sheet of 63 x 88 mm cards on a4 with 15 mm margins: the cut marks and
+// the places of some of its cards, for fronts and mirrored backs, with and
+// without gaps.
+struct sheet_case {
+  const char *name;
+  double space_mm;
+  int columns, rows;
+  tq_mirror mirror;
+  std::vector<double> column_marks_mm;  // x of the vertical marks
+  std::vector<double> row_marks_mm;     // y of the horizontal marks
+  std::vector<place_mm> places;
+};
 
-TEST(CardPlace, FrontFillsRowsFromTheTopLeftBackMirrorsColumns) {
-  struct {
-    int index;
-    bool back;
-    double x_mm, y_mm;
-  } cases[] = {
-      {0, false, 15, 191}, {1, false, 78, 191}, {2, false, 15, 103}, {5, false, 78, 15},
-      {0, true, 132, 191}, {1, true, 69, 191},  {5, true, 69, 15},
+TEST(SheetGeometry, CutMarksAndCardPlacesFollowTheGapsAndTheMirror) {
+  // clang-format off
+  const sheet_case cases[] = {
+      // Without gaps neighbours share an edge and its mark; fronts fill rows
+      // from the top left.
+      {"front", 0, 2, 3, TQ_MIRROR_NONE, {15, 78, 141}, {15, 103, 191, 279},
+       {{0, 15, 191}, {1, 78, 191}, {2, 15, 103}, {5, 78, 15}}},
+      // Backs mirror the columns about the centre of the page.
+      {"back", 0, 2, 3, TQ_MIRROR_COLUMNS, {195, 132, 69}, {15, 103, 191, 279},
+       {{0, 132, 191}, {1, 69, 191}, {5, 69, 15}}},
+      // A sheet folded top to bottom mirrors the rows.
+      {"folded back", 0, 2, 3, TQ_MIRROR_ROWS, {15, 78, 141}, {15, 103, 191, 279},
+       {{0, 15, 18}, {1, 78, 18}, {5, 78, 194}}},
+      // With gaps every card edge has its own mark, and the second column and
+      // the upper row move by one gap.
+      {"front with gaps", 5, 2, 2, TQ_MIRROR_NONE, {15, 78, 83, 146}, {15, 103, 108, 196},
+       {{0, 15, 108}, {1, 83, 108}, {2, 15, 15}, {3, 83, 15}}},
+      {"back with gaps", 5, 2, 2, TQ_MIRROR_COLUMNS, {195, 132, 127, 64}, {15, 103, 108, 196},
+       {{0, 132, 108}, {1, 64, 108}, {3, 64, 15}}},
   };
-  for (const auto &c : cases) {
-    tq_point place = tq_card_place(a4_sheet(0), 2, 3, c.index, c.back ? TQ_MIRROR_COLUMNS : TQ_MIRROR_NONE);
-    EXPECT_NEAR(place.x, mm(c.x_mm), 1e-9) << c.index << (c.back ? " back" : " front");
-    EXPECT_NEAR(place.y, mm(c.y_mm), 1e-9) << c.index << (c.back ? " back" : " front");
+  // clang-format on
+  for (const sheet_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const tq_sheet sheet = a4_sheet(c.space_mm);
+    expect_mm(tq_column_mark_positions(sheet, c.columns, c.mirror == TQ_MIRROR_COLUMNS), c.column_marks_mm);
+    expect_mm(tq_row_mark_positions(sheet, c.rows), c.row_marks_mm);
+    for (const place_mm &p : c.places) {
+      tq_point place = tq_card_place(sheet, c.columns, c.rows, p.index, c.mirror);
+      EXPECT_NEAR(place.x, mm(p.x), 1e-9) << "card " << p.index;
+      EXPECT_NEAR(place.y, mm(p.y), 1e-9) << "card " << p.index;
+    }
   }
-  // With gaps, the second column and the upper row move by one gap.
-  tq_point place = tq_card_place(a4_sheet(5), 2, 2, 1, TQ_MIRROR_NONE);
-  EXPECT_NEAR(place.x, mm(83), 1e-9);
-  EXPECT_NEAR(place.y, mm(108), 1e-9);
 }
 
 // Every document asks viewers to print at actual size.

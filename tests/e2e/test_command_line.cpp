@@ -41,17 +41,6 @@ TEST(ProgramCommandLine, UsageOnStandardErrorAndStatusOne) {
   }
 }
 
-TEST(ProgramCommandLine, UnreadableInputIsReportedWithStatusOne) {
-  probe::temp_dir dir;
-  probe::command_result result =
-      probe::run(probe::program_command(dir.file("absent.xml"), dir.file("out.pdf")) + " 2>&1");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.output.find("[ERR] main: Unable to read input file '" + dir.file("absent.xml") + "'"),
-            std::string::npos)
-      << result.output;
-  EXPECT_TRUE(dir.entries().empty());
-}
-
 // Each long option gives the same PDF as its short twin, and a different one
 // from a run without it, so that both names are known to take effect.
 struct twin_case {

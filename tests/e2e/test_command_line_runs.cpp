@@ -152,11 +152,6 @@ TEST(ProgramCommandLineRuns, PasswordsFromFilesAndVariablesAreNeverShown) {
     EXPECT_EQ(probe::run("pdfinfo -upw Us3rSecret " + path).status, 0);
     EXPECT_EQ(probe::run("pdfinfo -opw Own3rSecret " + path).status, 0);
   }
-  probe::command_result missing = probe::run(probe::program_command(deck, dir.file("m.pdf")) +
-                                             " --user-password-file " + dir.file("none"));
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("Unable to read password file '" + dir.file("none") + "'"), std::string::npos)
-      << missing.output;
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // boxes, cut marks and band, information entries, encryption and the exit
 // status of runs that write no PDF.
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "document_probe.h"
 
@@ -171,112 +173,125 @@ struct band_case {
   const char *ditch;
   const char *options;
   int page;
-  int band_grey;  // grey at the centre of the page (255: no band)
-  int mark_grey;  // grey of the inner mark over the band
+  probe::rgb band;      // colour at the centre of the page (white: no band)
+  int mark_grey;        // grey of the inner mark over the band
+  const char *warning;  // logged once, or null: nothing about the band
 };
 
 class Band : public testing::TestWithParam<band_case> {};
 
 // The inner mark of the column edge next to the left margin (front pages) or
 // the right one (mirrored back pages) is looked for just above the outer one,
-// between half and two thirds of the bottom margin.
+// between half and two thirds of the bottom margin: it is the pixel there
+// that differs most from the band.
 TEST_P(Band, FillsTheCardAreaAndKeepsInnerMarksVisible) {
   const band_case &c = GetParam();
   probe::temp_dir dir;
   std::string pdf = dir.file("out.pdf");
-  ASSERT_EQ(probe::run_deck_file(write_band_deck(dir, c.ditch), pdf, c.options).status, 0);
-  probe::raster page = probe::render(pdf, c.page, 72, false, dir.file(""));
+  probe::command_result result = probe::run_deck_file(write_band_deck(dir, c.ditch), pdf, c.options);
+  ASSERT_EQ(result.status, 0) << result.output;
+  probe::raster page = probe::render(pdf, c.page, 72, true, dir.file(""));
   ASSERT_GT(page.height, 800);
-  EXPECT_EQ(page.at(page.width / 2, page.height / 2), c.band_grey);
+  ASSERT_EQ(page.channels, 3);
+  auto colour = [&](int x, int y) {
+    return probe::rgb{page.at(x, y, 0), page.at(x, y, 1), page.at(x, y, 2)};
+  };
+  auto distance = [&](probe::rgb a) {
+    return std::abs(a.r - c.band.r) + std::abs(a.g - c.band.g) + std::abs(a.b - c.band.b);
+  };
+  EXPECT_TRUE(probe::near(colour(page.width / 2, page.height / 2), c.band, 0))
+      << colour(page.width / 2, page.height / 2);
+  // The band leaves the outer half of the margins white.
+  EXPECT_TRUE(probe::near(colour(2, 2), probe::kWhite, 0)) << colour(2, 2);
   int row = page.height - static_cast<int>(mm(15) * 7 / 12);  // between MH/2 and 2MH/3
-  int mark = c.band_grey;
+  probe::rgb mark = c.band;
   for (int column : {static_cast<int>(mm(15)), static_cast<int>(kA4Width - mm(15))})
     for (int x = column - 2; x <= column + 2; ++x)
-      if (std::abs(page.at(x, row) - c.band_grey) > std::abs(mark - c.band_grey)) mark = page.at(x, row);
-  EXPECT_EQ(mark, c.mark_grey);
-}
-
-INSTANTIATE_TEST_SUITE_P(Colours, Band,
-                         testing::Values(
-                             // Luminance 0.188: black inner marks; luminance 0: white ones.
-                             band_case{"odd=\"#303030\"", "", 1, 0x30, 0},
-                             band_case{"odd=\"#000000\"", "", 1, 0, 255},
-                             // Luminance 0.098 is below the 0.1 threshold, 0.102 above it.
-                             band_case{"odd=\"#191919\"", "", 1, 0x19, 255},
-                             band_case{"odd=\"#1A1A1A\"", "", 1, 0x1a, 0},
-                             // No band: white inner marks on the white page.
-                             band_case{"", "", 1, 255, 255},
-                             // The even colour is for back pages only.
-                             band_case{"even=\"#303030\"", "-b height", 1, 255, 255},
-                             band_case{"even=\"#303030\"", "-b height", 2, 0x30, 0},
-                             band_case{"odd=\"#303030\" even=\"#000000\"", "-b height -r yes", 1, 0, 255},
-                             band_case{"odd=\"#303030\" even=\"#000000\"", "-b height -r yes", 2, 0x30, 0}));
-
-TEST(BandRun, HasTheColourOfTheDitch) {
-  // What follows the sixth digit (an alpha pair, a blank) is ignored.
-  for (const char *ditch : {"odd=\"#336699\"", "odd=\"#33669980\"", "odd=\"#336699 \""}) {
-    SCOPED_TRACE(ditch);
-    probe::temp_dir dir;
-    std::string pdf = dir.file("out.pdf");
-    probe::command_result result = probe::run_deck_file(write_band_deck(dir, ditch), pdf, "");
-    ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(result.output.find("hidden-ditch"), std::string::npos) << result.output;
-    probe::raster page = probe::render(pdf, 1, 20, true, dir.file(""));
-    ASSERT_EQ(page.channels, 3);
-    int x = page.width / 2, y = page.height / 2;
-    EXPECT_NEAR(page.at(x, y, 0), 0x33, 2);
-    EXPECT_NEAR(page.at(x, y, 1), 0x66, 2);
-    EXPECT_NEAR(page.at(x, y, 2), 0x99, 2);
-    // The band leaves the outer half of the margins white.
-    EXPECT_EQ(page.at(2, 2, 0), 255);
+      if (distance(colour(x, row)) > distance(mark)) mark = colour(x, row);
+  EXPECT_TRUE(probe::near(mark, probe::rgb{c.mark_grey, c.mark_grey, c.mark_grey}, 0)) << mark;
+  size_t first = c.warning ? result.output.find(c.warning) : std::string::npos;
+  if (c.warning) {
+    ASSERT_NE(first, std::string::npos) << result.output;
   }
-}
-
-TEST(BandRun, MalformedColourGivesNoBandAndOneWarning) {
-  probe::temp_dir dir;
-  std::string pdf = dir.file("out.pdf");
-  probe::command_result result =
-      probe::run_deck_file(write_band_deck(dir, "odd=\"#30x030\""), pdf, "-b height");
-  ASSERT_EQ(result.status, 0) << result.output;
-  probe::raster page = probe::render(pdf, 1, 72, false, dir.file(""));
-  EXPECT_EQ(page.at(page.width / 2, page.height / 2), 255);
-  const std::string warning = "tq_draw_marks: Invalid hidden-ditch colour '#30x030'";
-  size_t first = result.output.find(warning);
-  ASSERT_NE(first, std::string::npos) << result.output;
-  EXPECT_EQ(result.output.find("Invalid hidden-ditch colour", first + warning.size()), std::string::npos)
+  // No other line about the band.
+  EXPECT_EQ(result.output.find("hidden-ditch", c.warning ? first + strlen(c.warning) : 0), std::string::npos)
       << result.output;
 }
 
-TEST(DocumentInfo, DefaultTitleNamesTheProgramAndItsHomePage) {
-  probe::temp_dir dir;
-  std::string pdf = dir.file("out.pdf");
-  ASSERT_EQ(probe::run_deck("a4_seven.xml", pdf).status, 0);
-  std::string info = probe::run("pdfinfo " + probe::shell_quote(pdf)).output;
-  std::string creator = probe::field(info, "Creator");
-  EXPECT_EQ(creator, "Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")") << info;
-  EXPECT_EQ(probe::field(info, "Title"), "Cards generated using " + creator);
-  EXPECT_EQ(probe::field(info, "Subject"), "");
-  EXPECT_EQ(probe::field(info, "Author"), "");
+constexpr probe::rgb grey(int level) {
+  return {level, level, level};
 }
 
-TEST(DocumentInfo, EveryDeclaredEntryIsWritten) {
-  probe::temp_dir dir;
-  std::string pdf = dir.file("out.pdf");
-  ASSERT_EQ(probe::run_deck("info.xml", pdf).status, 0);
-  std::string info = probe::run("pdfinfo -custom " + probe::shell_quote(pdf)).output;
-  const std::pair<const char *, const char *> expected[] = {
-      {"Author", "Ann Author"}, {"Title", "My Cards"}, {"Subject", "Rules"}, {"Keywords", "k1 k2"},
-      {"Copyright", "CC"},      {"Version", "2"},      {"Language", "fr"},   {"Note", "A note"}};
-  for (const auto &[key, value] : expected) EXPECT_EQ(probe::field(info, key), value) << key << "\n" << info;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Colours, Band,
+    testing::Values(
+        // Luminance 0.188: black inner marks; luminance 0: white ones.
+        band_case{"odd=\"#303030\"", "", 1, grey(0x30), 0, nullptr},
+        band_case{"odd=\"#000000\"", "", 1, grey(0), 255, nullptr},
+        // Luminance 0.098 is below the 0.1 threshold, 0.102 above it.
+        band_case{"odd=\"#191919\"", "", 1, grey(0x19), 255, nullptr},
+        band_case{"odd=\"#1A1A1A\"", "", 1, grey(0x1a), 0, nullptr},
+        // The band has the ditch's colour; what follows the sixth digit (an
+        // alpha pair, a blank) is ignored.
+        band_case{"odd=\"#336699\"", "", 1, {0x33, 0x66, 0x99}, 0, nullptr},
+        band_case{"odd=\"#33669980\"", "", 1, {0x33, 0x66, 0x99}, 0, nullptr},
+        band_case{"odd=\"#336699 \"", "", 1, {0x33, 0x66, 0x99}, 0, nullptr},
+        // No band: white inner marks on the white page.
+        band_case{"", "", 1, grey(255), 255, nullptr},
+        // A malformed colour gives no band and one warning.
+        band_case{"odd=\"#30x030\"", "-b height", 1, grey(255), 255,
+                  "tq_draw_marks: Invalid hidden-ditch colour '#30x030'"},
+        // The even colour is for back pages only.
+        band_case{"even=\"#303030\"", "-b height", 1, grey(255), 255, nullptr},
+        band_case{"even=\"#303030\"", "-b height", 2, grey(0x30), 0, nullptr},
+        band_case{"odd=\"#303030\" even=\"#000000\"", "-b height -r yes", 1, grey(0), 255, nullptr},
+        band_case{"odd=\"#303030\" even=\"#000000\"", "-b height -r yes", 2, grey(0x30), 0, nullptr}));
 
-TEST(DocumentInfo, CommandLineAuthorAndTitleReplaceTheDecks) {
-  probe::temp_dir dir;
-  std::string pdf = dir.file("out.pdf");
-  ASSERT_EQ(probe::run_deck("info.xml", pdf, "-e 'Bo Writer' -t 'Other title'").status, 0);
-  std::string info = probe::run("pdfinfo " + probe::shell_quote(pdf)).output;
-  EXPECT_EQ(probe::field(info, "Author"), "Bo Writer");
-  EXPECT_EQ(probe::field(info, "Title"), "Other title");
+#define kCreator "Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")"
+
+struct info_case {
+  const char *name;
+  const char *deck;
+  const char *options;
+  std::vector<std::pair<const char *, const char *>> entries;  // as pdfinfo -custom shows them
+};
+
+TEST(DocumentInfo, EntriesComeFromTheDeckTheCommandLineOrTheDefaults) {
+  const info_case cases[] = {
+      // The default title names the program and its home page.
+      {"defaults",
+       "a4_seven.xml",
+       "",
+       {{"Creator", kCreator},
+        {"Title", "Cards generated using " kCreator},
+        {"Subject", ""},
+        {"Author", ""}}},
+      {"declared",
+       "info.xml",
+       "",
+       {{"Author", "Ann Author"},
+        {"Title", "My Cards"},
+        {"Subject", "Rules"},
+        {"Keywords", "k1 k2"},
+        {"Copyright", "CC"},
+        {"Version", "2"},
+        {"Language", "fr"},
+        {"Note", "A note"}}},
+      // The command line's author and title replace the deck's.
+      {"command line",
+       "info.xml",
+       "-e 'Bo Writer' -t 'Other title'",
+       {{"Author", "Bo Writer"}, {"Title", "Other title"}, {"Subject", "Rules"}}},
+  };
+  for (const info_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    probe::temp_dir dir;
+    std::string pdf = dir.file("out.pdf");
+    ASSERT_EQ(probe::run_deck(c.deck, pdf, c.options).status, 0);
+    std::string info = probe::run("pdfinfo -custom " + probe::shell_quote(pdf)).output;
+    for (const auto &[key, value] : c.entries)
+      EXPECT_EQ(probe::field(info, key), value) << key << "\n" << info;
+  }
 }
 
 struct encryption_case {
@@ -335,28 +350,49 @@ TEST(DocumentVersion, HeaderCarriesTheVersionAskedFor) {
   }
 }
 
-TEST(FailedRun, OutputInMissingFolderIsReportedAndExitsWithOne) {
-  probe::temp_dir dir;
-  std::string pdf = dir.file("missing/out.pdf");
-  probe::command_result result = probe::run_deck("a4_seven.xml", pdf);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.output.find("[ERR] tq_create_document: Unable to create file '" + pdf + "'"),
-            std::string::npos)
-      << result.output;
-  EXPECT_FALSE(std::filesystem::exists(pdf));
-}
+struct failed_run_case {
+  const char *name;
+  std::string deck;
+  std::string output;
+  std::string options;
+  std::vector<std::string> messages;
+};
 
-TEST(FailedRun, DeckWhoseCardsDoNotFitIsSkippedAndOldOutputSurvives) {
+// A run that writes no PDF exits with 1 and says why; an older file at the
+// output path is left as it was, and nothing else is written.
+TEST(FailedRun, ExitsWithOneSaysWhyAndLeavesTheOutputAlone) {
   probe::temp_dir dir;
-  std::string pdf = dir.file("out.pdf");
-  {
-    std::ofstream old(pdf);
-    old << "older file";
+  const std::string older = dir.file("out.pdf");
+  const failed_run_case cases[] = {
+      {"output in a missing folder",
+       probe::fixture("document/a4_seven.xml"),
+       dir.file("missing/out.pdf"),
+       "",
+       {"[ERR] tq_create_document: Unable to create file '" + dir.file("missing/out.pdf") + "'"}},
+      {"cards that do not fit",
+       probe::fixture("document/big_cards.xml"),
+       older,
+       "",
+       {"Cards bigger than paper size [line 4]. Deck skipped.", "No usable deck. Abort."}},
+      {"unreadable input",
+       dir.file("absent.xml"),
+       older,
+       "",
+       {"[ERR] main: Unable to read input file '" + dir.file("absent.xml") + "'"}},
+      {"missing password file",
+       probe::fixture("cli/warning.xml"),
+       older,
+       "--user-password-file " + probe::shell_quote(dir.file("none")),
+       {"Unable to read password file '" + dir.file("none") + "'"}},
+  };
+  for (const failed_run_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(older) << "older file";
+    probe::command_result result = probe::run_deck_file(c.deck, c.output, c.options);
+    EXPECT_EQ(result.status, 1);
+    for (const std::string &message : c.messages)
+      EXPECT_NE(result.output.find(message), std::string::npos) << message << "\n" << result.output;
+    EXPECT_EQ(probe::read_file(older), "older file");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.pdf"});
   }
-  probe::command_result result = probe::run_deck("big_cards.xml", pdf);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.output.find("Cards bigger than paper size [line 4]. Deck skipped."), std::string::npos)
-      << result.output;
-  EXPECT_NE(result.output.find("No usable deck. Abort."), std::string::npos) << result.output;
-  EXPECT_EQ(probe::read_file(pdf), "older file");
 }

@@ -194,12 +194,12 @@ TEST_F(ShapesDrawing, ShapesAddTheirPathAtTheirPlace) {
 }
 
 // Style attributes that fail: reported, left out, and the element still
-// drawn.
+// drawn. A dash needs both lengths: one alone is left out without a message.
 struct style_case {
   const char *element;
-  const char *attribute;
-  const char *expected;  // the drawn path
-  const char *absent;    // the operator that must not be written
+  const char *attribute;  // named in the message, or null: nothing logged
+  const char *expected;   // the drawn path
+  const char *absent;     // the operator that must not be written
 };
 
 const style_case kBadStyles[] = {
@@ -216,28 +216,26 @@ const style_case kBadStyles[] = {
      "1 1 2 2 re\nf\n", " c\n"},
     {R"(<hexagon x="0" y="0" width="20" line-color="#000000" dash1="3" dash2="x+"/>)", "dash2", "10 0 m\n",
      " d\n"},
+    {R"(<line x1="0" y1="0" x2="9" y2="9" color="#000000" dash1="3"/>)", nullptr, "0 0 m\n9 9 l\nS\n",
+     " d\n"},
 };
 
 TEST_F(ShapesDrawing, FailingStyleIsReportedAndLeftOut) {
   for (const style_case &c : kBadStyles) {
     SCOPED_TRACE(c.element);
     run_result run = run_card(c.element);
-    EXPECT_NE(run.log.find("Expression error ('" + std::string(c.attribute) + "' parameter) " +
-                           line_tag(kFirstElementLine)),
-              std::string::npos)
-        << run.log;
+    if (c.attribute) {
+      EXPECT_NE(run.log.find("Expression error ('" + std::string(c.attribute) + "' parameter) " +
+                             line_tag(kFirstElementLine)),
+                std::string::npos)
+          << run.log;
+    } else {
+      EXPECT_EQ(run.log, "");
+    }
     std::string content = card_content(run);
     EXPECT_NE(content.find(c.expected), std::string::npos) << content;
     EXPECT_EQ(content.find(c.absent), std::string::npos) << content;
   }
-}
-
-TEST_F(ShapesDrawing, DashNeedsBothLengths) {
-  run_result run = run_card(R"(<line x1="0" y1="0" x2="9" y2="9" color="#000000" dash1="3"/>)");
-  std::string content = card_content(run);
-  EXPECT_NE(content.find("0 0 m\n9 9 l\nS\n"), std::string::npos) << content;
-  EXPECT_EQ(content.find(" d\n"), std::string::npos) << content;
-  EXPECT_EQ(run.log, "");
 }
 
 TEST_F(ShapesDrawing, BadPolygonChildIsSkippedWithThePolygonsLine) {

@@ -84,33 +84,29 @@ TEST_F(TextElement, BareSizeIsInPointsWhateverTheDefaultUnit) {
 }
 
 struct fit_case {
+  const char *adapt;  // the attribute's value, or null: none
   const char *size;
   const char *height;
   double reached;
 };
 
-// Three lines need three times the size in height: the size goes down 2
-// points at a time while above 2, and the last step is not measured. Each
-// box is high enough for a first line at the size reached, so that the size
-// is written in the page content.
-TEST_F(TextElement, AdaptShrinksInTwoPointSteps) {
+// Three lines need three times the size in height: with `adapt` the size
+// goes down 2 points at a time while above 2, and the last step is not
+// measured; without it the size stays. Each box is high enough for a first
+// line at the size reached, so that the size is written in the page content.
+TEST_F(TextElement, AdaptShrinksInTwoPointStepsAndOnlyWhenAsked) {
   const fit_case cases[] = {
-      {"11", "40", 11}, {"11", "25", 7}, {"11", "4", 1}, {"12", "4", 2}, {"2", "2", 2}, {"2.5", "1", 0.5},
+      {"Yes", "11", "40", 11}, {"Yes", "11", "25", 7},   {"Yes", "11", "4", 1},     {"Yes", "12", "4", 2},
+      {"Yes", "2", "2", 2},    {"Yes", "2.5", "1", 0.5}, {nullptr, "11", "12", 11},
   };
   for (const fit_case &c : cases) {
-    SCOPED_TRACE(std::string(c.size) + " in " + c.height);
-    run_result run =
-        run_text(std::string(R"(<text x="10" y="10" width="180" color="#000000" adapt="Yes" size=")") +
-                 c.size + "\" height=\"" + c.height + "\">a<br/>b<br/>c</text>");
+    SCOPED_TRACE(std::string(c.adapt ? "adapt " : "") + c.size + " in " + c.height);
+    std::string adapt = c.adapt ? std::string(" adapt=\"") + c.adapt + "\"" : "";
+    run_result run = run_text(std::string(R"(<text x="10" y="10" width="180" color="#000000")") + adapt +
+                              " size=\"" + c.size + "\" height=\"" + c.height + "\">a<br/>b<br/>c</text>");
     ASSERT_EQ(run.status, 0) << run.log;
     EXPECT_NEAR(last_font_size(run), c.reached, 1e-6);
   }
-}
-
-TEST_F(TextElement, WithoutAdaptTheSizeStays) {
-  run_result run = run_text(
-      R"(<text x="10" y="10" width="180" height="12" size="11" color="#000000">a<br/>b<br/>c</text>)");
-  EXPECT_NEAR(last_font_size(run), 11, 1e-6);
 }
 
 // The border moves the text in but the box keeps its full size.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "pdf_tool_support.h"
@@ -79,6 +80,58 @@ TEST(PdfText, StandardFontNotEmbeddedAndType1FontEmbedded) {
   EXPECT_TRUE(contains(fonts, "Helvetica Type 1 WinAnsi no no no")) << fonts;
   EXPECT_TRUE(contains(fonts, "NimbusSans-Regular Type 1 Custom yes no no")) << fonts;
   EXPECT_EQ(texts(words_of(path)), (std::vector<std::string>{"Standard", "Embedded"}));
+}
+
+// The integer after `key` (a name followed by a blank) in a dictionary as
+// qpdf --show-object prints it, or -1.
+long long dictionary_integer(const std::string &dictionary, const std::string &key) {
+  std::size_t at = dictionary.find(key + " ");
+  return at == std::string::npos ? -1 : std::atoll(dictionary.c_str() + at + key.size() + 1);
+}
+
+// The outline file is embedded as it stands, and Length1, Length2 and
+// Length3 split it where the file's own markers lie: just after
+// "currentfile eexec" and its line end, and at the first of the 512 zeros
+// that open the trailer.
+TEST(PdfText, Type1FontFileLengthsSplitTheProgramAtItsMarkers) {
+  temp_dir dir;
+  std::string path = dir.file("type1.pdf");
+  {
+    handle p;
+    begin(p, path);
+    int urw = load_urw_font(p, "body", "NimbusSans-Regular");
+    ASSERT_GE(urw, 0) << PDF_get_errmsg(p);
+    PDF_begin_page_ext(p, 200, 200, "");
+    PDF_setfont(p, urw, 12);
+    PDF_fit_textline(p, "Embedded", 0, 10, 100, "");
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+  }
+  const std::string program = read_file(kUrwDir + "/NimbusSans-Regular.t1");
+  const std::string eexec = "currentfile eexec\r";
+  const std::size_t clear_end = program.find(eexec);
+  ASSERT_NE(clear_end, std::string::npos);
+  const long long length1 = static_cast<long long>(clear_end + eexec.size());
+  std::size_t trailer = program.rfind("cleartomark");
+  ASSERT_NE(trailer, std::string::npos);
+  for (int zeros = 0; zeros < 512 && trailer > 0;)
+    if (program[--trailer] == '0') ++zeros;
+  const long long length3 = static_cast<long long>(program.size() - trailer);
+
+  const std::string objects = run("qpdf --json=2 --json-key=qpdf " + shell_quote(path)).output;
+  const std::size_t font_file = objects.find("\"/FontFile\": \"");
+  ASSERT_NE(font_file, std::string::npos) << objects;
+  const std::string object = std::to_string(std::atoi(objects.c_str() + font_file + 14));
+  const std::string dictionary = run("qpdf --show-object=" + object + " " + shell_quote(path)).output;
+  EXPECT_EQ(dictionary_integer(dictionary, "/Length1"), length1) << dictionary;
+  EXPECT_EQ(dictionary_integer(dictionary, "/Length2"),
+            static_cast<long long>(program.size()) - length1 - length3)
+      << dictionary;
+  EXPECT_EQ(dictionary_integer(dictionary, "/Length3"), length3) << dictionary;
+  EXPECT_TRUE(
+      run("qpdf --show-object=" + object + " --filtered-stream-data " + shell_quote(path) + " 2>/dev/null")
+          .output == program)
+      << "the embedded program is the outline file";
 }
 
 TEST(PdfText, MissingFontFilesGiveMinusOne) {
