@@ -1,5 +1,5 @@
-// Images: loading, masks, one copy per content, placement; checked with
-// pdfimages -list and qpdf.
+// Images: loading, masks, one copy per content, placement, palettes; checked
+// with pdfimages -list, qpdf and pdftoppm.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
@@ -191,6 +191,41 @@ TEST(PdfImages, FitMethodsScaleIntoTheBox) {
   EXPECT_EQ(images[1].x_ppi, 36);
   EXPECT_EQ(images[1].y_ppi, 72);  // 20 px over 20 pt
   EXPECT_EQ(images[2].x_ppi, 72);
+}
+
+// A palette image shows each index in its palette colour, mixed with the
+// page where tRNS makes it transparent, as an independent reader draws it.
+TEST(PdfImages, PaletteColoursAndTheirTransparencyAreRendered) {
+  temp_dir dir;
+  std::string path = dir.file("palette.pdf");
+  {
+    handle p;
+    begin(p, path);
+    int image = PDF_load_image(p, "png", (kImages + "palette_trns.png").c_str(), 0, "");
+    ASSERT_GE(image, 0) << PDF_get_errmsg(p);
+    PDF_begin_page_ext(p, 100, 40, "");
+    PDF_fit_image(p, image, 0, 0, "boxsize {100 40} position 0 fitmethod meet");  // 20 points a pixel
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+  }
+  raster page = render_page(path, dir.file("palette"));
+  ASSERT_TRUE(page.ok());
+  ASSERT_EQ(page.channels, 3);
+  // Indices 0 1 2 1 0 over 2 2 1 0 0 into red, green and blue, of alpha 0,
+  // 128 and (no tRNS entry) opaque.
+  const rgb half_green = {127, 255, 127};
+  const struct {
+    int column, row;  // of the image, rows from the top
+    rgb expected;
+  } cases[] = {
+      {2, 0, kBlue},      {0, 1, kBlue},      {1, 1, kBlue},  {1, 0, half_green},
+      {3, 0, half_green}, {2, 1, half_green}, {0, 0, kWhite}, {4, 1, kWhite},
+  };
+  for (const auto &c : cases) {
+    const int x = 20 * c.column + 10, y = 20 * c.row + 10;
+    const rgb found = {page.at(x, y, 0), page.at(x, y, 1), page.at(x, y, 2)};
+    EXPECT_TRUE(near(found, c.expected)) << c.column << "," << c.row << ": " << found;
+  }
 }
 
 TEST(PdfImages, BadFilesGiveMinusOneAndBadOptionsThrow) {
