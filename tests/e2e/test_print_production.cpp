@@ -146,6 +146,13 @@ TEST_P(BackOffset, MovesTheBackCardAfterTheMirroring) {
   EXPECT_TRUE(probe::near(back.at_point(c.blue_x, c.blue_y), probe::kBlue))
       << back.at_point(c.blue_x, c.blue_y);
   EXPECT_TRUE(probe::near(back.at_point(c.white_x, c.white_y), probe::kWhite));
+  // The front page stays where it is: its vertical cut marks, in the top
+  // margin, at the edges of the two columns of card places.
+  probe::raster front = probe::render(pdf_of(deck), 1, 72, false, dir.path());
+  ASSERT_TRUE(front.ok());
+  std::vector<double> marks = probe::dark_runs(front, true, 5);
+  ASSERT_EQ(marks.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(marks[i], 20 + 100 * i, 1) << i;
 }
 
 // height: the back stands at x 180 to 280, y 20 to 120, moved to 190-290,
