@@ -74,9 +74,7 @@ TEST_F(PdfDocumentFile, ObjectStreamsOnlyFor15) {
 
 TEST_F(PdfDocumentFile, InformationEntriesIncludingCustomKeys) {
   std::string path = dir.file("info.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 100, 100, [&](PDF *p) {
     const std::pair<const char *, const char *> entries[] = {{"Creator", "Brunhaven Tavro-Quenel (x)"},
                                                              {"Author", "Zoé"},
                                                              {"Title", "Deck € one"},
@@ -87,10 +85,7 @@ TEST_F(PdfDocumentFile, InformationEntriesIncludingCustomKeys) {
                                                              {"Language", "fr"},
                                                              {"Note", "\xc9t\xe9 latin-1"}};
     for (auto [key, value] : entries) PDF_set_info(p, key, value);
-    PDF_begin_page_ext(p, 100, 100, "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   command_result info = run("pdfinfo -custom " + shell_quote(path));
   for (std::string line : {"Creator: Brunhaven Tavro-Quenel (x)", "Author: Zoé", "Title: Deck € one",
                            "Subject: Cards", "Keywords: a b", "Copyright: (c) me", "Version: 1.2",

@@ -33,10 +33,7 @@ void expect_color(const rgb &got, const rgb &want, int tolerance = 3) {
 TEST(PdfGraphics, HalfOpacityBlendsTheFillColour) {
   temp_dir dir;
   std::string path = dir.file("opacity.pdf");
-  {
-    handle p;
-    begin(p, path);
-    PDF_begin_page_ext(p, 100, 100, "");
+  write_page(path, 100, 100, [&](PDF *p) {
     PDF_setcolor(p, "fill", "rgb", 0, 0, 1, 0);
     PDF_rect(p, 0, 0, 100, 100);
     PDF_fill(p);
@@ -49,9 +46,7 @@ TEST(PdfGraphics, HalfOpacityBlendsTheFillColour) {
     PDF_setcolor(p, "fill", "rgb", 0, 1, 0, 0);  // after the restore: opaque again
     PDF_rect(p, 50, 0, 50, 50);
     PDF_fill(p);
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   raster page = render_page(path, dir.file("opacity"));
   ASSERT_TRUE(page.ok());
   expect_color(page.at_point(25, 50), {128, 0, 127}, 2);
@@ -62,10 +57,7 @@ TEST(PdfGraphics, HalfOpacityBlendsTheFillColour) {
 TEST(PdfGraphics, ArcsTurnCounterClockwiseAndJoinTheCurrentPoint) {
   temp_dir dir;
   std::string path = dir.file("arcs.pdf");
-  {
-    handle p;
-    begin(p, path);
-    PDF_begin_page_ext(p, 200, 100, "");
+  write_page(path, 200, 100, [&](PDF *p) {
     PDF_setcolor(p, "fill", "rgb", 0, 0, 0, 0);
     // 270 to 0 is the lower-right quarter, not three quarters.
     PDF_moveto(p, 50, 50);
@@ -81,9 +73,7 @@ TEST(PdfGraphics, ArcsTurnCounterClockwiseAndJoinTheCurrentPoint) {
     PDF_fill(p);
     PDF_circle(p, 20, 80, 0);  // a zero circle draws nothing visible
     PDF_stroke(p);
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   EXPECT_EQ(run("qpdf --check " + shell_quote(path)).status, 0);
   raster page = render_page(path, dir.file("arcs"));
   ASSERT_TRUE(page.ok());
@@ -99,10 +89,7 @@ TEST(PdfGraphics, ArcsTurnCounterClockwiseAndJoinTheCurrentPoint) {
 TEST(PdfGraphics, IdenticalGraphicsStatesAreWrittenOnce) {
   temp_dir dir;
   std::string path = dir.file("gstates.pdf");
-  {
-    handle p;
-    begin(p, path);
-    PDF_begin_page_ext(p, 100, 100, "");
+  write_page(path, 100, 100, [&](PDF *p) {
     int first = PDF_create_gstate(p, "opacityfill 0.5 opacitystroke 0.5");
     EXPECT_EQ(PDF_create_gstate(p, "opacityfill {0.50} opacitystroke {.5}"), first);
     int blend = PDF_create_gstate(p, "blendmode {multiply}");
@@ -112,9 +99,7 @@ TEST(PdfGraphics, IdenticalGraphicsStatesAreWrittenOnce) {
       PDF_set_gstate(p, PDF_create_gstate(p, "opacityfill 0.5 opacitystroke 0.5"));
       PDF_set_gstate(p, PDF_create_gstate(p, "blendmode Multiply"));
     }
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::string text = uncompressed(dir, path);
   EXPECT_EQ(count_of(text, "/Type /ExtGState"), 2u);
   EXPECT_EQ(count_of(text, "/BM /Multiply"), 1u);
@@ -124,10 +109,7 @@ TEST(PdfGraphics, IdenticalGraphicsStatesAreWrittenOnce) {
 TEST(PdfGraphics, ContentNumbersHaveAtMostFourDecimals) {
   temp_dir dir;
   std::string path = dir.file("numbers.pdf");
-  {
-    handle p;
-    begin(p, path);
-    PDF_begin_page_ext(p, 100, 100, "");
+  write_page(path, 100, 100, [&](PDF *p) {
     PDF_setlinewidth(p, 0.123456);
     PDF_setdash(p, 3, 1.5);
     PDF_moveto(p, 1.23456789, 2.5);
@@ -136,9 +118,7 @@ TEST(PdfGraphics, ContentNumbersHaveAtMostFourDecimals) {
     PDF_setdash(p, 0, 0);
     PDF_translate(p, 10, 20);
     PDF_rotate(p, 90);
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::string text = uncompressed(dir, path);
   for (const char *line : {"0.1235 w", "[3 1.5] 0 d", "1.2346 2.5 m", "3.1 0 l", "[] 0 d", "1 0 0 1 10 20 cm",
                            "0 1 -1 0 0 0 cm"})
@@ -148,17 +128,12 @@ TEST(PdfGraphics, ContentNumbersHaveAtMostFourDecimals) {
 TEST(PdfGraphics, UnbalancedSaveAndOpenPathAreClosedAtPageEnd) {
   temp_dir dir;
   std::string path = dir.file("balanced.pdf");
-  {
-    handle p;
-    begin(p, path);
-    PDF_begin_page_ext(p, 100, 100, "");
+  write_page(path, 100, 100, [&](PDF *p) {
     PDF_save(p);
     PDF_save(p);
     PDF_moveto(p, 0, 0);
     PDF_lineto(p, 10, 10);
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   command_result check = run("qpdf --check " + shell_quote(path));
   EXPECT_EQ(check.status, 0) << check.output;
   std::string text = uncompressed(dir, path);

@@ -71,9 +71,7 @@ TEST(PdfImages, FormatsMasksAndTransparency) {
   std::string jpeg = dir.file("photo.jpg");
   write_jpeg(jpeg, 16, 8);
   std::string path = dir.file("images.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 500, 100, [&](PDF *p) {
     int stencil = PDF_load_image(p, "png", (kImages + "mask1.png").c_str(), 0, "mask");
     int soft = PDF_load_image(p, "png", (kImages + "gray8.png").c_str(), 0, "mask");
     ASSERT_GE(stencil, 0) << PDF_get_errmsg(p);
@@ -87,16 +85,13 @@ TEST(PdfImages, FormatsMasksAndTransparency) {
         PDF_load_image(p, "png", (kImages + "palette4.png").c_str(), 0,
                        ("masked " + std::to_string(soft)).c_str()),
     };
-    PDF_begin_page_ext(p, 500, 100, "");
     double x = 0;
     for (int image : handles) {
       ASSERT_GE(image, 0) << PDF_get_errmsg(p);
       PDF_fit_image(p, image, x, 0, "boxsize {50 50} position 0 fitmethod meet");
       x += 60;
     }
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   command_result check = run("qpdf --check " + shell_quote(path));
   EXPECT_EQ(check.status, 0) << check.output;
   std::vector<listed_image> images = list_images(path);
@@ -111,23 +106,18 @@ TEST(PdfImages, FormatsMasksAndTransparency) {
 TEST(PdfImages, SameFileTwiceIsEmbeddedOnce) {
   temp_dir dir;
   std::string path = dir.file("once.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 100, 100, [&](PDF *p) {
     int first = PDF_load_image(p, "png", (kImages + "rgb8.png").c_str(), 0, "");
     int second = PDF_load_image(p, "png", (kImages + "rgb8.png").c_str(), 0, "");
     int other = PDF_load_image(p, "png", (kImages + "gray8.png").c_str(), 0, "");
     EXPECT_NE(first, second);
-    PDF_begin_page_ext(p, 100, 100, "");
     PDF_fit_image(p, first, 0, 0, "");
     PDF_fit_image(p, second, 50, 0, "");
     PDF_close_image(p, first);
     PDF_fit_image(p, second, 50, 50, "");  // closing one handle keeps the other
     EXPECT_THROW(PDF_fit_image(p, first, 0, 0, ""), pdf_error);
     PDF_fit_image(p, other, 0, 50, "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::vector<listed_image> images = list_images(path);
   ASSERT_EQ(images.size(), 4u);
   EXPECT_EQ(images[0].object, images[1].object);
@@ -147,21 +137,16 @@ TEST(PdfImages, OnlyByteForByteEqualFilesShareAnObject) {
   bytes[bytes.size() - 10] ^= 0x01;  // inside the entropy-coded data: still decodes
   std::ofstream(changed, std::ios::binary) << bytes;
   std::string path = dir.file("shared.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 100, 100, [&](PDF *p) {
     int handles[3];
     int index = 0;
     for (const std::string *file : {&original, &copy, &changed})
       handles[index++] = PDF_load_image(p, "jpeg", file->c_str(), 0, "");
-    PDF_begin_page_ext(p, 100, 100, "");
     for (int i = 0; i < 3; ++i) {
       ASSERT_GE(handles[i], 0);
       PDF_fit_image(p, handles[i], 30 * i, 0, "");
     }
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::vector<listed_image> images = list_images(path);
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0].object, images[1].object);
@@ -173,17 +158,12 @@ TEST(PdfImages, FitMethodsScaleIntoTheBox) {
   std::string jpeg = dir.file("wide.jpg");
   write_jpeg(jpeg, 40, 20);
   std::string path = dir.file("fit.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 300, 300, [&](PDF *p) {
     int image = PDF_load_image(p, "jpeg", jpeg.c_str(), 0, "");
-    PDF_begin_page_ext(p, 300, 300, "");
     PDF_fit_image(p, image, 0, 0, "boxsize {80 80} position 0 fitmethod meet");      // 80 x 40
     PDF_fit_image(p, image, 100, 0, "boxsize {80 20} position 0 fitmethod entire");  // 80 x 20
     PDF_fit_image(p, image, 200, 0, "");  // 40 x 20, 1 pt per pixel
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::vector<listed_image> images = list_images(path);
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0].x_ppi, 36);  // 40 px over 80 pt
@@ -198,16 +178,11 @@ TEST(PdfImages, FitMethodsScaleIntoTheBox) {
 TEST(PdfImages, PaletteColoursAndTheirTransparencyAreRendered) {
   temp_dir dir;
   std::string path = dir.file("palette.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 100, 40, [&](PDF *p) {
     int image = PDF_load_image(p, "png", (kImages + "palette_trns.png").c_str(), 0, "");
     ASSERT_GE(image, 0) << PDF_get_errmsg(p);
-    PDF_begin_page_ext(p, 100, 40, "");
     PDF_fit_image(p, image, 0, 0, "boxsize {100 40} position 0 fitmethod meet");  // 20 points a pixel
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   raster page = render_page(path, dir.file("palette"));
   ASSERT_TRUE(page.ok());
   ASSERT_EQ(page.channels, 3);

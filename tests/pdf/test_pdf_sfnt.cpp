@@ -25,19 +25,16 @@ int load_file_font(PDF *p, const std::string &id, const std::string &file, const
 std::string write_lines(const temp_dir &dir, const std::string &name, const std::string &font_file,
                         const std::vector<std::string> &lines) {
   std::string path = dir.file(name);
-  handle p;
-  begin(p, path);
-  int font = load_file_font(p, "Body", font_file);
-  EXPECT_GE(font, 0) << PDF_get_errmsg(p);
-  PDF_begin_page_ext(p, 400, 400, "");
-  PDF_setfont(p, font, 14);
-  double y = 370;
-  for (const std::string &line : lines) {
-    PDF_fit_textline(p, line.c_str(), 0, 10, y, "");
-    y -= 20;
-  }
-  PDF_end_page_ext(p, "");
-  PDF_end_document(p, "");
+  write_page(path, 400, 400, [&](PDF *p) {
+    int font = load_file_font(p, "Body", font_file);
+    EXPECT_GE(font, 0) << PDF_get_errmsg(p);
+    PDF_setfont(p, font, 14);
+    double y = 370;
+    for (const std::string &line : lines) {
+      PDF_fit_textline(p, line.c_str(), 0, 10, y, "");
+      y -= 20;
+    }
+  });
   return path;
 }
 
@@ -136,20 +133,15 @@ TEST(PdfSfnt, KernedPairIsNarrowerThanItsGlyphs) {
 TEST(PdfSfnt, SameFileLoadedTwiceIsOneFont) {
   temp_dir dir;
   std::string path = dir.file("twice.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 200, 200, [&](PDF *p) {
     int first = load_file_font(p, "One", kDejaVu);
     int second = load_file_font(p, "Two", kDejaVu);
     EXPECT_EQ(first, second);
-    PDF_begin_page_ext(p, 200, 200, "");
     PDF_setfont(p, first, 12);
     PDF_fit_textline(p, "One", 0, 10, 100, "");
     PDF_setfont(p, second, 12);
     PDF_fit_textline(p, "Two", 0, 10, 50, "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::string fonts = run("pdffonts " + shell_quote(path)).output;
   EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts;  // two heading lines, one font
 }
@@ -157,20 +149,15 @@ TEST(PdfSfnt, SameFileLoadedTwiceIsOneFont) {
 TEST(PdfSfnt, MissingCharacterComesFromTheFallbackFont) {
   temp_dir dir;
   std::string path = dir.file("fallback.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 300, 200, [&](PDF *p) {
     int helvetica = PDF_load_font(p, "Helvetica", 0, "host", "");
     int dejavu = load_file_font(p, "Symbols", kDejaVu);
     PDF_set_parameter(p, "fallbackfonts", std::to_string(dejavu).c_str());
     double star = PDF_stringwidth(p, "★", helvetica, 10);
     EXPECT_NEAR(star, PDF_stringwidth(p, "★", dejavu, 10), 1e-9);
-    PDF_begin_page_ext(p, 300, 200, "");
     PDF_setfont(p, helvetica, 12);
     PDF_show_boxed(p, "A ★ star", 10, 10, 280, 150, "left", "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::string fonts = squeeze(run("pdffonts " + shell_quote(path)).output);
   EXPECT_TRUE(contains(fonts, "Helvetica Type 1")) << fonts;
   EXPECT_TRUE(contains(fonts, "DejaVuSans CID TrueType")) << fonts;
@@ -183,17 +170,12 @@ TEST(PdfSfnt, CharacterNoFontHasIsReplacedAndReportedOnce) {
   ylog_set_callback(capture);
   temp_dir dir;
   std::string path = dir.file("missing.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 300, 200, [&](PDF *p) {
     int helvetica = PDF_load_font(p, "Helvetica", 0, "host", "");
-    PDF_begin_page_ext(p, 300, 200, "");
     PDF_setfont(p, helvetica, 12);
     PDF_fit_textline(p, "a★b★", 0, 10, 100, "");
     PDF_stringwidth(p, "★", helvetica, 12);
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   ylog_reset(YLOG_WARN);
   EXPECT_TRUE(contains(text_of(path), "a?b?")) << text_of(path);
   ASSERT_EQ(warnings.size(), 1u);
@@ -204,19 +186,14 @@ TEST(PdfSfnt, CharacterNoFontHasIsReplacedAndReportedOnce) {
 TEST(PdfSfnt, SymbolAndDingbatsMapUnicodeAndKeepTheirOwnCodes) {
   temp_dir dir;
   std::string path = dir.file("symbol.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 300, 200, [&](PDF *p) {
     int symbol = PDF_load_font(p, "Symbol", 0, "builtin", "");
     int dingbats = PDF_load_font(p, "ZapfDingbats", 0, "builtin", "");
-    PDF_begin_page_ext(p, 300, 200, "");
     PDF_setfont(p, symbol, 12);
     PDF_fit_textline(p, "♠\u00aaa", 0, 10, 150, "");  // the spade, then its old code 170, then alpha
     PDF_setfont(p, dingbats, 12);
     PDF_fit_textline(p, "✓", 0, 10, 100, "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::string text = text_of(path);
   EXPECT_TRUE(contains(text, "♠♠α")) << text;
   EXPECT_TRUE(contains(text, "✓")) << text;

@@ -29,14 +29,7 @@ int load_urw_font(PDF *p, const std::string &id, const std::string &file) {
 template <typename Draw>
 std::vector<word_box> words_drawn(const temp_dir &dir, const std::string &name, Draw draw) {
   std::string path = dir.file(name);
-  {
-    handle p;
-    begin(p, path);
-    PDF_begin_page_ext(p, 400, kPageHeight, "");
-    draw(p.p);
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  write_page(path, 400, kPageHeight, draw);
   EXPECT_EQ(run("qpdf --check " + shell_quote(path)).status, 0);
   return words_of(path);
 }
@@ -61,21 +54,16 @@ std::vector<std::string> texts(const std::vector<word_box> &words) {
 TEST(PdfText, StandardFontNotEmbeddedAndType1FontEmbedded) {
   temp_dir dir;
   std::string path = dir.file("fonts.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 200, 200, [&](PDF *p) {
     int helvetica = PDF_load_font(p, "Helvetica", 0, "host", "");
     int urw = load_urw_font(p, "body", "NimbusSans-Regular");
     ASSERT_GE(urw, 0) << PDF_get_errmsg(p);
     EXPECT_EQ(PDF_load_font(p, "Helvetica", 0, "host", ""), helvetica);  // loaded once
-    PDF_begin_page_ext(p, 200, 200, "");
     PDF_setfont(p, helvetica, 12);
     PDF_fit_textline(p, "Standard", 0, 10, 150, "");
     PDF_setfont(p, urw, 12);
     PDF_fit_textline(p, "Embedded", 0, 10, 100, "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   std::string fonts = squeeze(run("pdffonts " + shell_quote(path)).output);
   EXPECT_TRUE(contains(fonts, "Helvetica Type 1 WinAnsi no no no")) << fonts;
   EXPECT_TRUE(contains(fonts, "NimbusSans-Regular Type 1 Custom yes no no")) << fonts;
@@ -96,17 +84,12 @@ long long dictionary_integer(const std::string &dictionary, const std::string &k
 TEST(PdfText, Type1FontFileLengthsSplitTheProgramAtItsMarkers) {
   temp_dir dir;
   std::string path = dir.file("type1.pdf");
-  {
-    handle p;
-    begin(p, path);
+  write_page(path, 200, 200, [&](PDF *p) {
     int urw = load_urw_font(p, "body", "NimbusSans-Regular");
     ASSERT_GE(urw, 0) << PDF_get_errmsg(p);
-    PDF_begin_page_ext(p, 200, 200, "");
     PDF_setfont(p, urw, 12);
     PDF_fit_textline(p, "Embedded", 0, 10, 100, "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   const std::string program = read_file(kUrwDir + "/NimbusSans-Regular.t1");
   const std::string eexec = "currentfile eexec\r";
   const std::size_t clear_end = program.find(eexec);
@@ -282,10 +265,7 @@ TEST(PdfText, Utf8AndLatin1TextPrintTheirCharacters) {
 TEST(PdfText, DecorationLinesAreDrawnWithTheText) {
   temp_dir dir;
   std::string path = dir.file("lines.pdf");
-  {
-    handle p;
-    begin(p, path);
-    PDF_begin_page_ext(p, 200, 100, "");
+  write_page(path, 200, 100, [&](PDF *p) {
     PDF_setfont(p, PDF_load_font(p, "Helvetica", 0, "host", ""), 40);
     // Blanks show no glyphs: whatever is dark comes from the lines.
     PDF_set_parameter(p, "underline", "true");
@@ -293,9 +273,7 @@ TEST(PdfText, DecorationLinesAreDrawnWithTheText) {
     PDF_set_parameter(p, "underline", "false");
     PDF_set_parameter(p, "strikeout", "true");
     PDF_fit_textline(p, "      ", 0, 100, 50, "");
-    PDF_end_page_ext(p, "");
-    PDF_end_document(p, "");
-  }
+  });
   raster page = render_page(path, dir.file("lines"));
   ASSERT_TRUE(page.ok());
   // Dark rows of one pixel column between y 30 and 80 (baseline at 50).
