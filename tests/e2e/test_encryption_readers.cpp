@@ -1,7 +1,8 @@
 // Encrypted output as poppler reads it, a reader independent of the library
 // that wrote the encryption: without a password pdfinfo and pdftotext are
 // refused, each password opens the file, and the owner password is taken as
-// the owner's while the user password is not.
+// the owner's while the user password is not. The key length is read from
+// the file's own encryption dictionary by a few lines of test code.
 #include <string>
 
 #include "document_probe.h"
@@ -13,12 +14,13 @@ struct readers_case {
   const char *options;
   const char *user;
   const char *owner;
+  int key_bits;  // RC4: 40 for PDF 1.3, 128 from 1.4
 };
 
 const readers_case kEncrypted[] = {
-    {"encrypted.xml", "", "u b{", "m a} userpassword x"},
-    {"encrypted.xml", "-v 1.4", "u b{", "m a} userpassword x"},
-    {"a4_seven.xml", "-a 'own er' -u 'us}er'", "us}er", "own er"},
+    {"encrypted.xml", "", "u b{", "m a} userpassword x", 40},
+    {"encrypted.xml", "-v 1.4", "u b{", "m a} userpassword x", 128},
+    {"a4_seven.xml", "-a 'own er' -u 'us}er'", "us}er", "own er", 128},
 };
 
 class EncryptionReaders : public testing::TestWithParam<readers_case> {};
@@ -47,10 +49,18 @@ TEST_P(EncryptionReaders, PopplerNeedsAPasswordAndKnowsTheOwners) {
   }
   probe::command_result info = with_password("pdfinfo", "-upw", c.user, pdf);
   EXPECT_EQ(probe::field(info.output, "Encrypted").rfind("yes", 0), 0u) << info.output;
+  EXPECT_NE(probe::field(info.output, "Encrypted").find("algorithm:RC4"), std::string::npos) << info.output;
   EXPECT_EQ(probe::field(info.output, "Pages"), c.deck == std::string("a4_seven.xml") ? "2" : "1");
   // Each password in its own role only.
   EXPECT_NE(with_password("pdfinfo", "-opw", c.user, pdf).status, 0);
   EXPECT_NE(with_password("pdfinfo", "-upw", c.owner, pdf).status, 0);
+  // The encryption dictionary is never encrypted nor packed into an object
+  // stream, so its entries stand in the file as text.
+  const std::string bytes = probe::read_file(pdf);
+  const std::size_t start = bytes.find("/Filter /Standard");
+  ASSERT_NE(start, std::string::npos);
+  const std::string encrypt = bytes.substr(start, bytes.find(">>", start) - start);
+  EXPECT_NE(encrypt.find("/Length " + std::to_string(c.key_bits) + " "), std::string::npos) << encrypt;
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, EncryptionReaders, testing::ValuesIn(kEncrypted));
