@@ -248,6 +248,44 @@ TEST(WatchMode, AFailedRenderIsSaidAndTheWatchGoesOn) {
   EXPECT_EQ(watch.interrupt(), 0);
 }
 
+// True when `dir` holds a temporary output file (".tq-" and six characters).
+bool holds_temporary_file(const probe::temp_dir &dir) {
+  for (const std::string &name : dir.entries())
+    if (name.rfind(".tq-", 0) == 0) return true;
+  return false;
+}
+
+TEST(WatchMode, CtrlCDuringARenderRemovesItsTemporaryFileAndEndsWithZero) {
+  probe::temp_dir dir, out;
+  const std::string deck = dir.file("deck.xml"), pdf = out.file("deck.pdf"), lines = dir.file("lines.txt");
+  std::string text = deck_text(2000, false);
+  // Long enough a render to be caught in the middle: a few shapes per card.
+  const std::string card =
+      "<card><box x=\"1\" y=\"1\" width=\"9\" height=\"9\"/><line x1=\"0\" y1=\"0\" "
+      "x2=\"9\" y2=\"9\"/></card>";
+  for (size_t at = text.find("<card/>"); at != std::string::npos; at = text.find("<card/>", at))
+    text.replace(at, 7, card);
+  write_text(deck, text);
+  watch_run watch({"--watch", "-q", deck, "-o", pdf}, lines);
+  ASSERT_TRUE(watch.started());
+  // A render that ends before its temporary file is seen is followed by
+  // another, until one is caught.
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  size_t renders = 0;
+  bool caught = false;
+  while (!caught && std::chrono::steady_clock::now() < give_up) {
+    caught = holds_temporary_file(out);
+    std::string printed = probe::read_file(lines);
+    if (!caught && static_cast<size_t>(std::count(printed.begin(), printed.end(), '\n')) > renders) {
+      ++renders;
+      write_text(deck, text);
+    }
+  }
+  ASSERT_TRUE(caught) << "no render was caught in " << renders << " tries";
+  EXPECT_EQ(watch.interrupt(), 0);
+  EXPECT_FALSE(holds_temporary_file(out));
+}
+
 TEST(WatchMode, StandardStreamsAndCalibrationAreUsageErrors) {
   probe::temp_dir dir;
   const std::string deck = probe::shell_quote(probe::fixture("cli/deck.xml"));
