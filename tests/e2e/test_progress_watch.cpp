@@ -261,8 +261,8 @@ TEST(WatchMode, CtrlCDuringARenderRemovesItsTemporaryFileAndEndsWithZero) {
   std::string text = deck_text(2000, false);
   // Long enough a render to be caught in the middle: a few shapes per card.
   const std::string card =
-      "<card><box x=\"1\" y=\"1\" width=\"9\" height=\"9\"/><line x1=\"0\" y1=\"0\" "
-      "x2=\"9\" y2=\"9\"/></card>";
+      "<card><box x=\"1\" y=\"1\" width=\"9\" height=\"9\"/><box x=\"2\" y=\"2\" "
+      "width=\"9\" height=\"9\"/></card>";
   for (size_t at = text.find("<card/>"); at != std::string::npos; at = text.find("<card/>", at))
     text.replace(at, 7, card);
   write_text(deck, text);
@@ -283,7 +283,7 @@ TEST(WatchMode, CtrlCDuringARenderRemovesItsTemporaryFileAndEndsWithZero) {
   }
   ASSERT_TRUE(caught) << "no render was caught in " << renders << " tries";
   EXPECT_EQ(watch.interrupt(), 0);
-  EXPECT_FALSE(holds_temporary_file(out));
+  EXPECT_FALSE(holds_temporary_file(out)) << out.entries().front();
 }
 
 TEST(WatchMode, StandardStreamsAndCalibrationAreUsageErrors) {
