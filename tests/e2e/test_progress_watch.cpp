@@ -233,6 +233,25 @@ TEST(WatchMode, RendersAgainWhenTheDeckOrAnIncludedFileChanges) {
       << "no temporary file left";
 }
 
+TEST(WatchMode, RendersAgainWhenADataFileChanges) {
+  probe::temp_dir dir;
+  const std::string deck = dir.file("deck.xml"), pdf = dir.file("deck.pdf"), lines = dir.file("lines.txt");
+  std::string text = deck_text(1, false);
+  text.replace(text.find("<card/>"), 7, "<cards data=\"rows.csv\"/>");
+  write_text(deck, text);
+  write_text(dir.file("rows.csv"), "Name\na\nb\n");
+  // The data file is found through -d: the path found is the one watched.
+  watch_run watch({"--watch", "-d", dir.path(), deck, "-o", pdf}, lines);
+  ASSERT_TRUE(watch.started());
+  ASSERT_TRUE(wait_for_lines(lines, 1)) << probe::read_file(lines);
+  EXPECT_EQ(probe::page_count(pdf), 1);
+  save_by_rename(dir.file("rows.csv"), "Name\na\nb\nc\nd\ne\n");
+  ASSERT_TRUE(wait_for_lines(lines, 2)) << probe::read_file(lines);
+  EXPECT_EQ(probe::page_count(pdf), 2);
+  EXPECT_TRUE(is_render_line(lines_of(lines)[1], pdf, "2 pages, 0 warnings")) << lines_of(lines)[1];
+  EXPECT_EQ(watch.interrupt(), 0);
+}
+
 TEST(WatchMode, AFailedRenderIsSaidAndTheWatchGoesOn) {
   probe::temp_dir dir;
   const std::string deck = dir.file("deck.xml"), pdf = dir.file("deck.pdf"), lines = dir.file("lines.txt");
