@@ -36,8 +36,9 @@ std::vector<std::string> used_files(const tq_main *model) {
   return files;
 }
 
-// The document's pages and cards are counted for --watch's line and, on a
-// terminal, shown as they are drawn.
+// Lays the overrides over the model and writes the document: 1 when it was
+// completed. Its pages and cards are counted, for --watch's line and, on a
+// terminal, for the progress line.
 int render_model(const tq_command_line &cl, tq_main *model, const char *output, tq_render_result *result) {
   tq_progress progress{};
   if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) tq_progress_line_follow(&progress);
