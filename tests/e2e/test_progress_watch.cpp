@@ -325,6 +325,7 @@ TEST(WatchMode, StandardStreamsAndCalibrationAreUsageErrors) {
     EXPECT_NE(result.output.find("Usage:"), std::string::npos) << result.output;
   }
   EXPECT_TRUE(dir.entries().empty());
+  EXPECT_NE(probe::run(kProgram + " --help").output.find("      --watch  "), std::string::npos);
 }
 
 }  // namespace
