@@ -79,6 +79,7 @@ bool open_temporary(pdf_atomic_output &out, const std::string &target) {
   out.dir_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (out.dir_fd < 0) return fail(out, errno);
   std::string pattern = directory + "/.tq-XXXXXX";
+  pdf_temp_cleanup_hold hold;
   out.fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (out.fd < 0) return fail(out, errno);
   out.temp_name = name_in_directory(pattern);

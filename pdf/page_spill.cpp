@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit_error.h"
+#include "temp_cleanup.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ bool pdf_page_spill::open_file() {
   if (fd_ >= 0) return true;
   if (open_failed_) return false;
   std::string pattern = directory_ + "/.tq-spill-XXXXXX";
+  pdf_temp_cleanup_hold hold;
   fd_ = mkstemp(pattern.data());
   if (fd_ < 0) {
     open_failed_ = true;

@@ -73,6 +73,17 @@ int pdf_temp_cleanup_register(int dir_fd, const char *name) {
   return -1;
 }
 
+pdf_temp_cleanup_hold::pdf_temp_cleanup_hold() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int s : signals) sigaddset(&held, s);
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+pdf_temp_cleanup_hold::~pdf_temp_cleanup_hold() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 void pdf_temp_cleanup_release(int slot) {
   if (slot < 0 || slot >= slot_count || !slots[slot].used) return;
   slots[slot].used = 0;

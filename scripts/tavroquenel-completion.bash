@@ -18,7 +18,7 @@ _tavroquenel() {
     COMPREPLY=($(compgen -W '--input --output --include-dirs --paper --paper-width --paper-height --landscape
       --margin --margin-width --margin-height --back --back-reverse --pdf-version --owner-password
       --user-password --author --title --owner-password-file --user-password-file --quiet --verbose --strict
-      --help --version' -- "$cur"))
+      --watch --help --version' -- "$cur"))
   else
     COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur"))
   fi

@@ -42,6 +42,21 @@ const tq_option *find_option(int value) {
   return nullptr;
 }
 
+// A watch reads a deck file and writes the PDF to a file, again and again:
+// standard input is read once, and a stream of PDFs on standard output
+// would be useless; the calibration sheet has no file to watch.
+bool watch_is_possible(const char *program, const tq_command_line *cl) {
+  const char *problem = nullptr;
+  if (cl->calibration)
+    problem = "--watch renders a deck again when its files change; it cannot be used with --calibration";
+  else if (strcmp(cl->input, "-") == 0 || strcmp(cl->output, "-") == 0)
+    problem =
+        "--watch reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or -o "
+        "-";
+  if (problem) fprintf(stderr, "%s: %s\n", program, problem);
+  return !problem;
+}
+
 }  // namespace
 
 int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
@@ -67,6 +82,7 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
     }
   }
   if (!cl->output) return TQ_CLI_USAGE;
+  if (cl->watch && !watch_is_possible(argv[0], cl)) return TQ_CLI_USAGE;
   return TQ_CLI_OK;
 }
 

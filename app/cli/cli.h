@@ -20,6 +20,7 @@ struct tq_command_line {
   bool help;                          // --help
   bool version;                       // --version
   bool strict;                        // --strict
+  bool watch;                         // --watch
   tq_verbosity verbosity;             // -q, --verbose
   const char *owner_password_file;    // --owner-password-file
   const char *user_password_file;     // --user-password-file
@@ -52,7 +53,9 @@ enum { TQ_CLI_OK = 1, TQ_CLI_USAGE = 0, TQ_CLI_HELP = 2, TQ_CLI_VERSION = 3 };
 // an option without its argument, a -D without NAME=, a --cards list that
 // is not numbers and ranges, or a missing input or output. Without -i,
 // one operand is the input and, without -o, gives the output: its path with
-// ".pdf" in place of ".xml". The texts stay borrowed from argv.
+// ".pdf" in place of ".xml". --watch with standard input or output, or with
+// --calibration, is a usage error, said on standard error. The texts stay
+// borrowed from argv.
 int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl);
 
 // The output path for the input `input`: ".xml" at its end (any case)

@@ -2,14 +2,17 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cli.h"
 #include "document/document.h"
 #include "model/model.h"
 #include "overrides.h"
 #include "pdflib.h"
+#include "progress_line.h"
 #include "reader/reader.h"
 #include "stdout_output.h"
+#include "watch.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "main"
@@ -25,9 +28,39 @@ void set_verbosity(tq_verbosity verbosity) {
   if (verbosity == TQ_VERBOSITY_VERBOSE) ylog_set_level(YLOG_INFO);
 }
 
+// The files the model read, kept beyond its release.
+std::vector<std::string> used_files(const tq_main *model) {
+  std::vector<std::string> files;
+  for (uint32_t i = 0; i < yvect_count(model->used_files); ++i)
+    files.emplace_back(static_cast<const char *>(model->used_files[i]));
+  return files;
+}
+
+// Lays the overrides over the model and writes the document: 1 when it was
+// completed. Its pages and cards are counted, for --watch's line and, on a
+// terminal, for the progress line.
+int render_model(const tq_command_line &cl, tq_main *model, const char *output, tq_render_result *result) {
+  tq_progress progress{};
+  if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) tq_progress_line_follow(&progress);
+  model->progress = &progress;
+  // A run that writes no PDF reports failure: an output that would replace
+  // the deck itself, no usable deck, or a document that could not be
+  // completed.
+  int written = 0;
+  if (cl.has_cards) model->card_selection = new tq_card_selection(cl.cards);
+  if (tq_conf_was_read(output))
+    YLOG_AS("main", ERR, "Output file '%s' is the input deck or one of its included files.", output);
+  else if (tq_apply_overrides(model, &cl.overrides) == 1 && tq_compute_cols_rows(model) == 1)
+    written = tq_create_document(output, model);
+  tq_progress_line_erase();
+  model->progress = nullptr;
+  result->pages = progress.page;
+  return written;
+}
+
 // Reads the deck, lays the overrides over it and writes the PDF to `output`.
 // 1 when a PDF was written, 0 when none was, -1 when the input is unusable.
-int render(const tq_command_line &cl, const char *input, const char *output) {
+int render(const tq_command_line &cl, const char *input, const char *output, tq_render_result *result) {
   // The output is opened first: an output that cannot be created fails at
   // once, not after the whole document has been built.
   PDF *pdf = tq_open_output(output);
@@ -39,19 +72,21 @@ int render(const tq_command_line &cl, const char *input, const char *output) {
     return -1;
   }
   model->pdf = pdf;
-  // A run that writes no PDF reports failure: an output that would replace
-  // the deck itself, no usable deck, or a document that could not be
-  // completed.
-  int written = 0;
-  if (cl.has_cards) model->card_selection = new tq_card_selection(cl.cards);
-  if (tq_conf_was_read(output))
-    YLOG_AS("main", ERR, "Output file '%s' is the input deck or one of its included files.", output);
-  else if (tq_apply_overrides(model, &cl.overrides) == 1 && tq_compute_cols_rows(model) == 1)
-    written = tq_create_document(output, model);
+  int written = render_model(cl, model, output, result);
   PDF_delete(model->pdf);  // not used when no document was made
   model->pdf = nullptr;
+  result->files = used_files(model);
   tq_free_main(model);
   return written == 1 ? 1 : 0;
+}
+
+// One render of --watch, with what its line tells.
+tq_render_result watched_render(const tq_command_line &cl) {
+  tq_render_result result;
+  unsigned long warnings_before = ylog_count(YLOG_WARN);
+  result.written = render(cl, cl.input, cl.output, &result) == 1;
+  result.warnings = ylog_count(YLOG_WARN) - warnings_before;
+  return result;
 }
 
 // The calibration sheet on the paper of -p, -w, -h and -l (a4 by default),
@@ -83,17 +118,20 @@ int main(int argc, char *argv[]) {
       tq_print_usage();
       return 1;
   }
+  if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) tq_progress_line_install();
   set_verbosity(cl.verbosity);
   if (cl.calibration) return tq_run_calibration(&cl) == 1 ? 0 : 1;
   std::string passwords[2];
   if (!tq_read_passwords(&cl, passwords)) return 1;
+  if (cl.watch) return tq_watch(cl.input, cl.output, [&cl] { return watched_render(cl); });
   // Standard input is read through its device file: relative paths in the
   // deck are then taken from the current directory, like any deck's.
   const char *input = is_standard_stream(cl.input) ? "/dev/stdin" : cl.input;
   tq_stdout_output to_stdout;
   bool piped = is_standard_stream(cl.output);
   if (piped && !to_stdout.open()) return 1;
-  int written = render(cl, input, piped ? to_stdout.path() : cl.output);
+  tq_render_result unused;
+  int written = render(cl, input, piped ? to_stdout.path() : cl.output, &unused);
   if (written == 1 && piped && !to_stdout.copy_to_stdout()) written = 0;
   if (written != 1) return 1;
   return cl.strict && ylog_count(YLOG_WARN) > 0 ? 2 : 0;

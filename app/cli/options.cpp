@@ -164,6 +164,8 @@ const tq_option kOptions[] = {
      "show notes (INFO) as well as warnings and errors"},
     {"strict", 0, nullptr, [](const char *, tq_command_line *cl) { cl->strict = true; },
      "exit with status 2 when a warning or an error was logged (the PDF is still written)"},
+    {"watch", 0, nullptr, [](const char *, tq_command_line *cl) { cl->watch = true; },
+     "after the run, render again whenever the deck or a file it uses changes, until Ctrl-C"},
     {"help", 0, nullptr, [](const char *, tq_command_line *cl) { cl->help = true; },
      "show this help and exit"},
     {"version", 0, nullptr, [](const char *, tq_command_line *cl) { cl->version = true; },

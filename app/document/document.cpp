@@ -8,6 +8,7 @@
 #include "draw/draw.h"
 #include "imposition.h"
 #include "pdflib.h"
+#include "progress.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "document"
@@ -51,6 +52,7 @@ int write_document(const char *path, tq_main *main) {
   tq_load_images(main);
   uint32_t deck_count = yvect_count(main->decks);
   tq_expr_set_scalar(main, "DECK_TOTAL", deck_count);
+  tq_progress_start(main);
   for (uint32_t i = 0; i < deck_count; ++i) {
     tq_deck *deck = static_cast<tq_deck *>(main->decks[i]);
     tq_set_deck_variables(main, deck, static_cast<int>(i + 1));

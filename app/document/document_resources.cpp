@@ -28,6 +28,7 @@ void register_font_file(PDF *pdf, const char *key, const char *id, const char *p
 // A TrueType/OpenType font; a file that cannot be used is reported with the
 // reason and leaves the font unknown to texts.
 void load_font_file(tq_main *main, tq_font *font) {
+  tq_note_used_file(main, font->file);
   register_font_file(main->pdf, "FontOutline", font->id, font->file);
   std::string options = font->index > 0 ? "index " + std::to_string(font->index) : "";
   font->handle = PDF_load_font(main->pdf, font->id, 0, "unicode", options.c_str());
@@ -64,6 +65,8 @@ int tq_load_fonts(tq_main *main) {
       load_font_file(main, font);
       continue;
     }
+    tq_note_used_file(main, font->metrics);
+    tq_note_used_file(main, font->outline);
     register_font_file(main->pdf, "FontAFM", font->id, font->metrics);
     register_font_file(main->pdf, "FontOutline", font->id, font->outline);
     font->handle = PDF_load_font(main->pdf, font->id ? font->id : "", 0, "iso8859-15", "embedding=true");

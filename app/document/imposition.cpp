@@ -7,6 +7,7 @@
 #include "data/data.h"
 #include "draw/draw.h"
 #include "pdflib.h"
+#include "progress.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "document"
@@ -40,6 +41,26 @@ double points(tq_measure m) {
 
 bool is_fold(const tq_main *main, const tq_deck *deck) {
   return main->back_side == TQ_BACK_FOLD && !deck->per_card;
+}
+
+// The sheets needed for every card of the deck; the column and row counts
+// are capped so that their product fits an int.
+int64_t sheet_count(const tq_deck *deck) {
+  int per_page = deck->columns * deck->rows;
+  return (card_count(deck) + static_cast<int64_t>(per_page) - 1) / per_page;
+}
+
+// A proof of chosen cards leaves out the sheets that hold none of them.
+bool sheet_is_drawn(const tq_main *main, const tq_deck *deck, int sheet) {
+  int per_page = deck->columns * deck->rows;
+  int64_t first = static_cast<int64_t>(sheet) * per_page + 1;
+  return tq_cards_are_selected(main->card_selection, first, first + per_page - 1);
+}
+
+// A fold sheet is one page; otherwise a sheet has a front page and, unless
+// back pages are off, a back page.
+int pages_per_sheet(const tq_main *main, const tq_deck *deck) {
+  return is_fold(main, deck) || main->back_side == TQ_BACK_NONE ? 1 : 2;
 }
 
 // The part of the paper that holds one side's cards: the whole sheet, or in
@@ -88,6 +109,7 @@ void draw_cards(tq_main *main, tq_deck *deck, const tq_sheet &sheet, const page_
   for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
     int64_t n = first + i;
     if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
+    tq_progress_card(main, deck, n);
     tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, side.mirror);
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
     tq_data_enter_card(main, deck, n);
@@ -161,6 +183,7 @@ int tq_begin_page(tq_main *main, tq_deck *deck) {
   double trim = deck->per_card ? points(deck->bleed) : 0;
   options.numbers("trimbox", {trim, trim, sheet.width - trim, sheet.height - trim});
   PDF_begin_page_ext(main->pdf, sheet.width, sheet.height, options.c_str());
+  tq_progress_page(main);
   return 1;
 }
 
@@ -186,13 +209,10 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
     return -7;
   }
   warn_bad_band_colors(main, deck);
-  // The column and row counts are capped so that their product fits an int.
   int per_page = deck->columns * deck->rows;
-  int64_t sheets = (card_count(deck) + static_cast<int64_t>(per_page) - 1) / per_page;
+  int64_t sheets = sheet_count(deck);
   for (int sheet = 0; sheet < sheets; ++sheet) {
-    // A proof of chosen cards leaves out the sheets that hold none of them.
-    int64_t first = static_cast<int64_t>(sheet) * per_page + 1;
-    if (!tq_cards_are_selected(main->card_selection, first, first + per_page - 1)) continue;
+    if (!sheet_is_drawn(main, deck, sheet)) continue;
     if (is_fold(main, deck)) {
       process_fold_page(main, deck, sheet, per_page);
     } else if (main->back_reverse) {
@@ -204,4 +224,11 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
     }
   }
   return 1;
+}
+
+int64_t tq_deck_page_count(const tq_main *main, const tq_deck *deck) {
+  if (deck->columns <= 0 || deck->rows <= 0) return 0;
+  int64_t sheets = sheet_count(deck), drawn = 0;
+  for (int sheet = 0; sheet < sheets; ++sheet) drawn += sheet_is_drawn(main, deck, sheet) ? 1 : 0;
+  return drawn * pages_per_sheet(main, deck);
 }

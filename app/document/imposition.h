@@ -5,6 +5,9 @@
 #include "page_marks.h"
 #include "sheet.h"
 
+// The pages tq_process_deck writes for the deck: those of the sheets that
+// hold a selected card, one or two per sheet; 0 for a deck it skips.
+int64_t tq_deck_page_count(const tq_main *main, const tq_deck *deck);
 // Draws the deck's sheets: for each, front and back page in the order that
 // `back_reverse` asks. 1, or -7 when the deck has no columns or rows.
 int tq_process_deck(tq_main *main, tq_deck *deck);

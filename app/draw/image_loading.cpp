@@ -36,6 +36,7 @@ int load_mask(tq_main *main, tq_image *mask, const char *type) {
     YLOG_AS(kLoadImage, WARN, "Image masks must be PNG (%s).", mask->file);
     return -22;
   }
+  tq_note_used_file(main, mask->file);
   mask->handle = PDF_load_image(main->pdf, "png", mask->file, 0, "mask");
   if (mask->handle == -1) {
     YLOG_AS(kLoadImage, WARN, "Unable to open image mask '%s'.", mask->file);
@@ -57,6 +58,7 @@ const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
 // fails to load is reported: the image would otherwise go unmasked unsaid.
 std::string mask_option(tq_main *main, tq_image *image) {
   if (image->mask) {
+    tq_note_used_file(main, image->mask);
     image->mask_handle = PDF_load_image(main->pdf, "png", image->mask, 0, "mask");
     if (image->mask_handle != -1) return "masked " + std::to_string(image->mask_handle);
     YLOG_AS(kLoadImage, WARN, "Unable to open image mask '%s'.", image->mask);
@@ -73,6 +75,7 @@ std::string mask_option(tq_main *main, tq_image *image) {
 
 int load_picture(tq_main *main, tq_image *image, const char *type) {
   std::string options = mask_option(main, image);
+  tq_note_used_file(main, image->file);
   image->handle = PDF_load_image(main->pdf, type, image->file, 0, options.c_str());
   if (image->handle == -1) {
     YLOG_AS(kLoadImage, WARN, "Unable to open image '%s'.", image->file);

@@ -112,8 +112,19 @@ void tq_free_main(tq_main *main) {
   tq_id_index_free(&main->text_def_index);
   tq_expr_free(main);
   delete main->card_selection;
+  yvect_free(&main->used_files, free_string, nullptr);
   free_texts(main);
   free(main);
+}
+
+void tq_note_used_file(tq_main *main, const char *path) {
+  if (!main || !path || !*path) return;
+  for (uint32_t i = 0; i < yvect_count(main->used_files); ++i)
+    if (strcmp(static_cast<const char *>(main->used_files[i]), path) == 0) return;
+  if (!main->used_files) main->used_files = yvect_new();
+  char *copy = strdup(path);
+  // A path that cannot be kept is only not watched: the run goes on.
+  if (!copy || yvect_append(&main->used_files, copy) != 1) free(copy);
 }
 
 ydom_node_t *tq_find_template(tq_main *main, const char *id, uint32_t *from) {

@@ -14,6 +14,7 @@
 
 typedef struct PDF_s PDF;
 struct tq_id_index;
+struct tq_progress;
 
 // 1.7 writes AES-256 encryption; the others RC4 (40-bit for 1.3, 128-bit).
 enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2, TQ_PDF_17 = 3 };
@@ -126,6 +127,11 @@ struct tq_main {
   tq_id_index *template_index;
   tq_id_index *text_def_index;
   tq_card_selection *card_selection;  // owned; null: every card is drawn
+  // Owned strings: every file the run read (deck description, includes,
+  // data, fonts, images and masks), each path once, in the order first used.
+  // Null until the first is noted.
+  yvect_t used_files;
+  tq_progress *progress;  // borrowed; null when nobody follows the pages as they are drawn
 };
 
 // True when a flag attribute's text is "yes" or "true", in any case; false
@@ -135,6 +141,11 @@ bool tq_flag_is_set(const char *text);
 void tq_free_deck(tq_deck *deck);
 void tq_free_font(tq_font *font);
 void tq_free_image(tq_image *image);
+// Adds `path` to the model's `used_files` unless it is there already: the
+// one place where the files a run reads are gathered, so that a watch can
+// render again when one of them changes.
+void tq_note_used_file(tq_main *main, const char *path);
+
 // Releases everything the model owns, in the documented order, then the model.
 void tq_free_main(tq_main *main);
 

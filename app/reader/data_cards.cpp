@@ -69,6 +69,7 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   if (!tq_data_substitute(main, &file, "data", element->line, kReadConf)) return nullptr;
   std::string path = locate(main, file, element->line);
   if (path.empty()) return nullptr;
+  tq_note_used_file(main, path.c_str());
   char *format_text = ydom_node_get_attribute(element, "format");
   tq_data_format format = tq_data_format_of(path.c_str(), format_text);
   if (format == TQ_DATA_UNKNOWN) {

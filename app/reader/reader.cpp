@@ -305,6 +305,7 @@ bool tq_conf_was_read(const char *path) {
 }
 
 int tq_read_conf(tq_main *main, const char *path, int is_main) {
+  tq_note_used_file(main, path);
   file_identity identity;
   if (identify(path, &identity)) files_read.push_back(identity);
   ydom_t *doc = ydom_new();

@@ -1,0 +1,27 @@
+// --watch: render, then render again whenever the deck or a file it used
+// changes, until Ctrl-C.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What one render did: whether the PDF was written, its pages, the WARN and
+// ERR messages logged while it ran, and every file it read.
+struct tq_render_result {
+  bool written = false;
+  int64_t pages = 0;
+  unsigned long warnings = 0;
+  std::vector<std::string> files;
+};
+
+// Runs `render`, prints its line on standard output, watches the directories
+// of the files it read (and of `input`, watched even when it could not be
+// read) and, 200 ms after the last change to one of them, renders again.
+// One line per render: "HH:MM:SS OUTPUT: N pages, W warnings", or
+// "HH:MM:SS OUTPUT: not written, W warnings" (singular for 1). SIGINT ends the
+// watch with status 0, at once even during a render, whose temporary file the
+// output's own handler removes first. Returns 1, after logging, when no file
+// can be watched.
+int tq_watch(const char *input, const char *output, const std::function<tq_render_result()> &render);

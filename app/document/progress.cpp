@@ -1,0 +1,55 @@
+// Counting the pages and cards of a document for its listener.
+#include "progress.h"
+
+#include "imposition.h"
+
+namespace {
+
+void notify(const tq_progress &progress) {
+  if (progress.update) progress.update(progress, progress.context);
+}
+
+// The cards of the decks drawn before `deck`; decks that give no page (cards
+// bigger than the paper) are not drawn and count for nothing.
+int64_t cards_before(const tq_main *main, const tq_deck *deck) {
+  int64_t cards = 0;
+  for (uint32_t i = 0; i < yvect_count(main->decks); ++i) {
+    const tq_deck *other = static_cast<const tq_deck *>(main->decks[i]);
+    if (other == deck) break;
+    if (tq_deck_page_count(main, other) > 0) cards += yvect_count(other->cards);
+  }
+  return cards;
+}
+
+}  // namespace
+
+void tq_progress_start(tq_main *main) {
+  tq_progress *progress = main->progress;
+  if (!progress) return;
+  progress->page = progress->pages = progress->card = progress->cards = 0;
+  progress->deck = nullptr;
+  progress->cards_before = 0;
+  for (uint32_t i = 0; i < yvect_count(main->decks); ++i) {
+    const tq_deck *deck = static_cast<const tq_deck *>(main->decks[i]);
+    int64_t pages = tq_deck_page_count(main, deck);
+    progress->pages += pages;
+    if (pages > 0) progress->cards += yvect_count(deck->cards);
+  }
+}
+
+void tq_progress_page(tq_main *main) {
+  if (!main->progress) return;
+  ++main->progress->page;
+  notify(*main->progress);
+}
+
+void tq_progress_card(tq_main *main, const tq_deck *deck, int64_t index) {
+  tq_progress *progress = main->progress;
+  if (!progress) return;
+  if (deck != progress->deck) {
+    progress->deck = deck;
+    progress->cards_before = cards_before(main, deck);
+  }
+  progress->card = progress->cards_before + index + 1;
+  notify(*progress);
+}
