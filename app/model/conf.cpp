@@ -58,6 +58,12 @@ bool template_id(void *node, std::string *id) {
   return true;
 }
 
+// A used file's entry is its path.
+bool path_of(void *entry, std::string *path) {
+  *path = static_cast<const char *>(entry);
+  return true;
+}
+
 void free_texts(tq_main *main) {
   char *texts[] = {main->author,          main->title,         main->subject,      main->keywords,
                    main->copyright,       main->version,       main->lang,         main->note,
@@ -113,14 +119,15 @@ void tq_free_main(tq_main *main) {
   tq_expr_free(main);
   delete main->card_selection;
   yvect_free(&main->used_files, free_string, nullptr);
+  tq_id_index_free(&main->used_file_index);
   free_texts(main);
   free(main);
 }
 
 void tq_note_used_file(tq_main *main, const char *path) {
   if (!main || !path || !*path) return;
-  for (uint32_t i = 0; i < yvect_count(main->used_files); ++i)
-    if (strcmp(static_cast<const char *>(main->used_files[i]), path) == 0) return;
+  if (tq_id_index_find(&main->used_file_index, path_of, main->used_files, path, 0) != TQ_ID_NOT_FOUND)
+    return;
   if (!main->used_files) main->used_files = yvect_new();
   char *copy = strdup(path);
   // A path that cannot be kept is only not watched: the run goes on.

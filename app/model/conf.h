@@ -131,6 +131,7 @@ struct tq_main {
   // data, fonts, images and masks), each path once, in the order first used.
   // Null until the first is noted.
   yvect_t used_files;
+  tq_id_index *used_file_index;  // finds a path in `used_files` without a scan
   tq_progress *progress;  // borrowed; null when nobody follows the pages as they are drawn
 };
 
