@@ -74,7 +74,7 @@ void set_dash(const tq_drawing &drawing) {
 // attribute's expression error.
 void apply_gstate(const tq_drawing &drawing, const char *name, bool (*is_valid)(const char *),
                   std::initializer_list<const char *> keys) {
-  tq_owned_text text(ydom_node_get_attribute(drawing.element, name));
+  tq_owned_text text(tq_node_attribute(drawing.element, name));
   if (!text) return;
   if (!is_valid(text.get())) {
     tq_log_expression_error(drawing, name);
@@ -123,13 +123,13 @@ void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
 
 bool tq_has_attributes(const ydom_node_t *element, std::initializer_list<const char *> names) {
   for (const char *name : names)
-    if (ydom_node_attribute_count(element, name) == 0) return false;
+    if (!tq_node_has_attribute(element, name)) return false;
   return true;
 }
 
 bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<const char *> names) {
   for (const char *name : names)
-    if (ydom_node_attribute_count(element, name) != 0) return true;
+    if (tq_node_has_attribute(element, name)) return true;
   return false;
 }
 
