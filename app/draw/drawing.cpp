@@ -109,9 +109,13 @@ void apply_style(const tq_drawing &drawing, tq_style style, double anchor_x, dou
 // Closed shapes are painted by the presence of their colour attributes, not
 // by the success of their evaluation.
 void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
+  if (paint == TQ_PAINT_STROKE) {
+    PDF_stroke(pdf_of(drawing));
+    return;
+  }
   bool fill = tq_has_attributes(drawing.element, {"fill-color"});
   bool stroke = tq_has_attributes(drawing.element, {"line-color"});
-  if (paint == TQ_PAINT_STROKE || (stroke && !fill))
+  if (stroke && !fill)
     PDF_stroke(pdf_of(drawing));
   else if (fill && stroke)
     PDF_fill_stroke(pdf_of(drawing));

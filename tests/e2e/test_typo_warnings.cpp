@@ -176,7 +176,8 @@ TEST_F(TypoWarnings, FileIncludedTwiceIsCheckedOnce) {
       std::vector<std::string>{"tq_read_conf: Unknown element 'tempate' [line 2]; did you mean 'template'?"});
 }
 
-// Every deck a user starts from and every fixture uses only known names.
+// Every deck a user starts from and every fixture uses only known names, and
+// the program reads only names the table lists.
 // The decks run from the source folder, as the examples are meant to.
 TEST(TypoSweep, ExamplesAndFixturesUseOnlyKnownNames) {
   probe::temp_dir dir;
@@ -189,5 +190,8 @@ TEST(TypoSweep, ExamplesAndFixturesUseOnlyKnownNames) {
         probe::run("cd " + probe::shell_quote(TQ_SOURCE_DIR) + " && " +
                    probe::program_command(file, dir.file("out.pdf")) + " >/dev/null");
     EXPECT_EQ(typo_warnings(result.output), std::vector<std::string>{}) << file;
+    // 0, 1 or 2: a build with assertions stops when code reads a name the
+    // table of names lacks.
+    EXPECT_LE(result.status, 2) << file << "\n" << result.output;
   }
 }
