@@ -8,16 +8,18 @@ _tavroquenel() {
     -d | --include-dirs) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     -p | --paper) COMPREPLY=($(compgen -W 'a0 a1 a2 a3 a4 a5 a6 a7 b4 b5 c5 letter legal ledger tabloid executive business-card' -- "$cur")); return ;;
     -l | --landscape) COMPREPLY=($(compgen -W 'yes true' -- "$cur")); return ;;
-    -b | --back) COMPREPLY=($(compgen -W 'width height no' -- "$cur")); return ;;
-    -r | --back-reverse) COMPREPLY=($(compgen -W 'yes no' -- "$cur")); return ;;
-    -v | --pdf-version) COMPREPLY=($(compgen -W '1.3 1.4 1.5' -- "$cur")); return ;;
-    -w | -h | -m | -x | -y | -a | -u | -e | -t | --paper-width | --paper-height | --margin | --margin-width | \
-      --margin-height | --owner-password | --user-password | --author | --title) return ;;
+    -b | --back) COMPREPLY=($(compgen -W 'width height fold no' -- "$cur")); return ;;
+    -r | --back-reverse) COMPREPLY=($(compgen -W 'yes true no false' -- "$cur")); return ;;
+    -v | --pdf-version) COMPREPLY=($(compgen -W '1.3 1.4 1.5 1.7' -- "$cur")); return ;;
+    -w | -h | -m | -x | -y | -a | -u | -e | -t | -B | -D | --paper-width | --paper-height | --margin | \
+      --margin-width | --margin-height | --owner-password | --user-password | --author | --title | --bleed | \
+      --back-offset | --define | --cards) return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--input --output --include-dirs --paper --paper-width --paper-height --landscape
       --margin --margin-width --margin-height --back --back-reverse --pdf-version --owner-password
-      --user-password --author --title --owner-password-file --user-password-file --quiet --verbose --strict
+      --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards
+      --owner-password-file --user-password-file --quiet --verbose --strict
       --watch --help --version' -- "$cur"))
   else
     COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur"))

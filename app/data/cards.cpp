@@ -75,7 +75,7 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
                        std::unique_ptr<tq_data_table> table, yvect_t *cards) {
   tq_deck_data *data = deck->data;
   uint32_t index = static_cast<uint32_t>(data->tables.size());
-  char *copies = ydom_node_get_attribute(element, "copies");
+  char *copies = tq_node_attribute(element, "copies");
   {
     scratch_context scratch(main);
     for (uint32_t r = 0; r < table->rows.size(); ++r) {

@@ -73,7 +73,7 @@ class front_walk {
  private:
   void enter(ydom_node_t *node) {
     walk_frame frame{
-        node, tq_owned_text(ydom_node_get_attribute(node, "template")), nullptr, {}, false, false, 0};
+        node, tq_owned_text(tq_node_attribute(node, "template")), nullptr, {}, false, false, 0};
     frame.cursor = frame.list ? frame.list.get() : "";
     stack_.push_back(std::move(frame));
     active_.insert(node);
@@ -133,7 +133,7 @@ int tq_walk_card(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydo
 int tq_walk_card_back(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
                       tq_measure x, tq_measure y) {
   if (!main || !card) return 1;
-  tq_owned_text back(ydom_node_get_attribute(card, "back"));
+  tq_owned_text back(tq_node_attribute(card, "back"));
   if (!back) return 1;
   std::string id = back.get();
   if (!tq_data_substitute(main, &id, "back", card->line, "tq_process_card_back")) return 1;

@@ -74,7 +74,7 @@ void set_dash(const tq_drawing &drawing) {
 // attribute's expression error.
 void apply_gstate(const tq_drawing &drawing, const char *name, bool (*is_valid)(const char *),
                   std::initializer_list<const char *> keys) {
-  tq_owned_text text(ydom_node_get_attribute(drawing.element, name));
+  tq_owned_text text(tq_node_attribute(drawing.element, name));
   if (!text) return;
   if (!is_valid(text.get())) {
     tq_log_expression_error(drawing, name);
@@ -109,9 +109,13 @@ void apply_style(const tq_drawing &drawing, tq_style style, double anchor_x, dou
 // Closed shapes are painted by the presence of their colour attributes, not
 // by the success of their evaluation.
 void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
+  if (paint == TQ_PAINT_STROKE) {
+    PDF_stroke(pdf_of(drawing));
+    return;
+  }
   bool fill = tq_has_attributes(drawing.element, {"fill-color"});
   bool stroke = tq_has_attributes(drawing.element, {"line-color"});
-  if (paint == TQ_PAINT_STROKE || (stroke && !fill))
+  if (stroke && !fill)
     PDF_stroke(pdf_of(drawing));
   else if (fill && stroke)
     PDF_fill_stroke(pdf_of(drawing));
@@ -123,13 +127,13 @@ void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
 
 bool tq_has_attributes(const ydom_node_t *element, std::initializer_list<const char *> names) {
   for (const char *name : names)
-    if (ydom_node_attribute_count(element, name) == 0) return false;
+    if (!tq_node_has_attribute(element, name)) return false;
   return true;
 }
 
 bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<const char *> names) {
   for (const char *name : names)
-    if (ydom_node_attribute_count(element, name) != 0) return true;
+    if (tq_node_has_attribute(element, name)) return true;
   return false;
 }
 

@@ -42,7 +42,7 @@ char *copy_of(const char *text) {
 // Reads the attribute `name` into `value`; a value written $Name takes the
 // text of that variable. False, after a warning, when it is not set.
 bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_owned_text *value) {
-  value->reset(ydom_node_get_attribute(element, name));
+  value->reset(tq_node_attribute(element, name));
   if (!*value || value->get()[0] != '$') return true;
   std::string text = value->get();
   if (!tq_data_substitute(main, &text, name, element->line, "tq_put_image")) return false;
@@ -62,8 +62,8 @@ temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) 
     tq_free_image(image.release());
     return image;
   }
-  tq_owned_text width(ydom_node_get_attribute(element, "width"));
-  tq_owned_text height(ydom_node_get_attribute(element, "height"));
+  tq_owned_text width(tq_node_attribute(element, "width"));
+  tq_owned_text height(tq_node_attribute(element, "height"));
   image->handle = -1;
   image->mask_handle = -1;
   image->file = copy_of(file.get());
@@ -87,7 +87,7 @@ bool box_size(const tq_drawing &drawing, const char *name, tq_measure own, doubl
 }
 
 const char *fit_method(const ydom_node_t *element) {
-  tq_owned_text entire(ydom_node_get_attribute(element, "entire"));
+  tq_owned_text entire(tq_node_attribute(element, "entire"));
   return tq_flag_is_set(entire.get()) ? "entire" : "meet";
 }
 

@@ -62,7 +62,7 @@ void add_polygon_child(const tq_drawing &polygon, const ydom_node_t *child, PDF 
 
 // A grid count: an empty text is 0; anything else must be a number.
 bool eval_count(const tq_drawing &drawing, const char *name, double *count) {
-  tq_owned_text text(ydom_node_get_attribute(drawing.element, name));
+  tq_owned_text text(tq_node_attribute(drawing.element, name));
   if (text && text.get()[0] == '\0') {
     *count = 0;
     return true;

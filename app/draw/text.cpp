@@ -29,7 +29,7 @@ namespace {
 constexpr int64_t kLinearShrinkSteps = 32;
 
 bool has_text(const ydom_node_t *element, const char *name) {
-  tq_owned_text text(ydom_node_get_attribute(element, name));
+  tq_owned_text text(tq_node_attribute(element, name));
   return text && *text;
 }
 
@@ -179,7 +179,7 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
     tq_log_empty_declaration(drawing, YLOG_WARN, "text");
     return 0;
   }
-  tq_owned_text font_name(ydom_node_get_attribute(element, "font"));
+  tq_owned_text font_name(tq_node_attribute(element, "font"));
   text_layout layout = {};
   layout.font = tq_get_font(main, font_name.get());
   if (layout.font == -1) {
@@ -187,7 +187,7 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
     return 0;
   }
   if (!eval_layout(drawing, x, y, &layout)) return 0;
-  tq_owned_text align_text(ydom_node_get_attribute(element, "align"));
+  tq_owned_text align_text(tq_node_attribute(element, "align"));
   const char *align = align_text ? align_text.get() : "left";
   // An alignment the PDF layer does not know would end the document.
   if (!tq_is_align(align)) {
@@ -201,7 +201,7 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
   layout.box.width -= 2 * border;
   layout.box.height -= 2 * border;
   set_spacing(drawing);
-  tq_owned_text adapt(ydom_node_get_attribute(element, "adapt"));
+  tq_owned_text adapt(tq_node_attribute(element, "adapt"));
   if (tq_flag_is_set(adapt.get()))
     layout.size =
         tq_shrink_to_fit(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space);

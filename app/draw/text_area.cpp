@@ -187,7 +187,7 @@ int tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *eleme
     YLOG_AS(kArea, WARN, "Empty text area declaration [line %d].", element->line);
     return 0;
   }
-  tq_owned_text id(ydom_node_get_attribute(element, "id"));
+  tq_owned_text id(tq_node_attribute(element, "id"));
   tq_text_def *def = tq_find_text_def(main, id.get());
   if (!def) {
     YLOG_AS(kArea, WARN, "Unable to find defined text '%s' [line %d].", id.get(), element->line);

@@ -47,7 +47,7 @@ bool tq_is_element_named(const ydom_node_t *node, const char *name) {
 
 void tq_for_each_value_text(tq_main *main, const ydom_node_t *value,
                             const std::function<void(const char *text)> &use) {
-  tq_owned_text precision(ydom_node_get_attribute(value, "precision"));
+  tq_owned_text precision(tq_node_attribute(value, "precision"));
   for (const ydom_node_t *child = value->first_child; child; child = child->next) {
     if (child->type != YDOM_TEXT) continue;
     tq_owned_text expression(ydom_node_value(child));

@@ -141,7 +141,7 @@ void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_
     tq_free_text_block(block);
     return;
   }
-  block->style->font = ydom_node_get_attribute(block_node, "font");
+  block->style->font = tq_node_attribute(block_node, "font");
   read_style(main, block_node, line, block->style);
   read_pieces(main, block_node, block);
 }
@@ -161,7 +161,7 @@ tq_text_def *new_text_def(char *id) {
 }  // namespace
 
 int tq_put_text_define(tq_main *main, ydom_node_t *element) {
-  char *id = ydom_node_get_attribute(element, "id");
+  char *id = tq_node_attribute(element, "id");
   if (!id || !*id) {
     YLOG(WARN, "Empty text definition's id [line %d].", element->line);
     free(id);

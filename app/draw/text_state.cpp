@@ -10,7 +10,7 @@
 namespace {
 
 bool attribute_flag(const ydom_node_t *element, const char *name) {
-  tq_owned_text text(ydom_node_get_attribute(element, name));
+  tq_owned_text text(tq_node_attribute(element, name));
   return tq_flag_is_set(text.get());
 }
 

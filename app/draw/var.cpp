@@ -34,7 +34,7 @@ std::string expression_text(const ydom_node_t *element) {
 int evaluate_with_precision(tq_main *main, const ydom_node_t *element, const char *text,
                             tq_expr_value *result) {
   tq_scoped_setting<int32_t> kept_precision(&main->expr.precision);
-  tq_owned_text precision(ydom_node_get_attribute(element, "precision"));
+  tq_owned_text precision(tq_node_attribute(element, "precision"));
   if (precision) tq_expr_set_precision(main, precision.get());
   return tq_eval_attribute(main, text, result, main->default_unit);
 }
@@ -58,7 +58,7 @@ std::string tq_var_content(const ydom_node_t *element) {
 
 int tq_put_var(tq_main *main, ydom_node_t *element) {
   if (!main || !element) return TQ_EINVAL;
-  tq_owned_text name(ydom_node_get_attribute(element, "name"));
+  tq_owned_text name(tq_node_attribute(element, "name"));
   if (!name || !*name) {
     YLOG(WARN, "Empty variable name [line %d].", element->line);
     return TQ_EINVAL;

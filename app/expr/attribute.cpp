@@ -58,7 +58,7 @@ int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq
 
 tq_attribute::tq_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_unit unit,
                            tq_attribute_form form) {
-  std::unique_ptr<char, decltype(&free)> text(ydom_node_get_attribute(element, name), &free);
+  std::unique_ptr<char, decltype(&free)> text(tq_node_attribute(element, name), &free);
   present_ = text != nullptr;
   if (!present_) return;
   std::string expression =

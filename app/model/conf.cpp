@@ -8,6 +8,7 @@
 
 #include "id_index.h"
 #include "text_defs.h"
+#include "vocabulary.h"
 
 const tq_pdf_version tq_pdf_versions[4] = {
     {"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
@@ -51,7 +52,7 @@ void free_string(void *text, void *) {
 }
 
 bool template_id(void *node, std::string *id) {
-  char *text = ydom_node_get_attribute(static_cast<ydom_node_t *>(node), "id");
+  char *text = tq_node_attribute(static_cast<ydom_node_t *>(node), "id");
   if (!text) return false;
   *id = text;
   free(text);

@@ -11,3 +11,4 @@
 #include "paper.h"
 #include "scoped_setting.h"
 #include "text_defs.h"
+#include "vocabulary.h"

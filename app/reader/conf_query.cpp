@@ -19,7 +19,7 @@ namespace {
 // one `accept` refuses, is warned about like a bad element attribute.
 template <typename Accept>
 bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32_t kind, Accept accept) {
-  char *text = ydom_node_get_attribute(element, name);
+  char *text = tq_node_attribute(element, name);
   if (!text) return false;
   tq_expr_value value = {};
   bool ok =
@@ -44,7 +44,7 @@ bool tq_conf_is_named(const ydom_node_t *element, const char *name) {
 }
 
 bool tq_conf_attribute_is(ydom_node_t *element, const char *name, const char *expected) {
-  char *value = ydom_node_get_attribute(element, name);
+  char *value = tq_node_attribute(element, name);
   bool same = value && strcasecmp(value, expected) == 0;
   free(value);
   return same;

@@ -27,7 +27,7 @@ bool has_cards_element(const tq_deck *deck) {
 }
 
 std::string attribute_text(ydom_node_t *element, const char *name, bool *present) {
-  char *value = ydom_node_get_attribute(element, name);
+  char *value = tq_node_attribute(element, name);
   *present = value != nullptr;
   std::string text = value ? value : "";
   free(value);
@@ -70,7 +70,7 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   std::string path = locate(main, file, element->line);
   if (path.empty()) return nullptr;
   tq_note_used_file(main, path.c_str());
-  char *format_text = ydom_node_get_attribute(element, "format");
+  char *format_text = tq_node_attribute(element, "format");
   tq_data_format format = tq_data_format_of(path.c_str(), format_text);
   if (format == TQ_DATA_UNKNOWN) {
     YLOG_AS(kReadConf, WARN, "Unknown data format of '%s' [line %d].",

@@ -29,7 +29,7 @@ void set_paper_size(tq_measure *width, tq_measure *height, const char *name) {
 // A size given by paper name: its table size, turned when landscape is set.
 void read_named_size(ydom_node_t *element, const char *type, tq_measure *width, tq_measure *height) {
   set_paper_size(width, height, type);
-  char *landscape = ydom_node_get_attribute(element, "landscape");
+  char *landscape = tq_node_attribute(element, "landscape");
   if (tq_flag_is_set(landscape)) std::swap(*width, *height);
   free(landscape);
 }
@@ -44,14 +44,14 @@ bool eval_measure(tq_main *main, ydom_node_t *element, const char *name, tq_meas
 
 // Reads an attribute with the default unit; false when it is absent.
 bool parse_measure(const tq_main *main, ydom_node_t *element, const char *name, tq_measure *out) {
-  char *text = ydom_node_get_attribute(element, name);
+  char *text = tq_node_attribute(element, name);
   if (text) *out = tq_measure_parse(text, main->default_unit);
   free(text);
   return text != nullptr;
 }
 
 void read_paper_size(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
-  char *type = ydom_node_get_attribute(paper, "type");
+  char *type = tq_node_attribute(paper, "type");
   if (type && strcasecmp(type, "card") == 0) {
     // One card per page: the page size follows from the card size later.
     deck->per_card = true;
@@ -67,7 +67,7 @@ void read_paper_size(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
 }
 
 void read_margins(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
-  char *margin = ydom_node_get_attribute(paper, "margin");
+  char *margin = tq_node_attribute(paper, "margin");
   deck->margin_width = tq_measure_parse(margin ? margin : kDefaultMargin, main->default_unit);
   deck->margin_height = deck->margin_width;
   free(margin);
@@ -91,12 +91,12 @@ void read_paper(tq_main *main, tq_deck *deck, ydom_node_t *element) {
 void read_hidden_ditch(tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *ditch = tq_conf_first(element, "hidden-ditch");
   if (!ditch) return;
-  deck->hidden_even = ydom_node_get_attribute(ditch, "even");
-  deck->hidden_odd = ydom_node_get_attribute(ditch, "odd");
+  deck->hidden_even = tq_node_attribute(ditch, "even");
+  deck->hidden_odd = tq_node_attribute(ditch, "odd");
 }
 
 void read_card_size(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
-  char *type = ydom_node_get_attribute(cardsize, "type");
+  char *type = tq_node_attribute(cardsize, "type");
   if (type) {
     read_named_size(cardsize, type, &deck->card_width, &deck->card_height);
   } else if (!parse_measure(main, cardsize, "width", &deck->card_width) ||
@@ -148,7 +148,7 @@ void read_mark_style(tq_deck *deck, ydom_node_t *marks) {
     const char *name;
     int32_t style;
   } kStyles[] = {{"margin", TQ_MARKS_MARGIN}, {"corners", TQ_MARKS_CORNERS}, {"none", TQ_MARKS_NONE}};
-  char *style = ydom_node_get_attribute(marks, "style");
+  char *style = tq_node_attribute(marks, "style");
   if (!style) return;
   bool known = false;
   for (const auto &s : kStyles) {
@@ -173,7 +173,7 @@ void read_marks(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   double rgb[3];
   if ((m->has_color = tq_conf_color(main, marks, "color", rgb)))
     m->red = rgb[0], m->green = rgb[1], m->blue = rgb[2];
-  char *backs = ydom_node_get_attribute(marks, "backs");
+  char *backs = tq_node_attribute(marks, "backs");
   m->skip_backs = backs && (strcasecmp(backs, "no") == 0 || strcasecmp(backs, "false") == 0);
   free(backs);
 }

@@ -14,6 +14,7 @@
 #include "deck_reader.h"
 #include "expr/expr.h"
 #include "resources.h"
+#include "typo_check.h"
 #include "ylog.h"
 #include "ymalloc.h"
 #include "ystatus.h"
@@ -68,7 +69,7 @@ class reading_guard {
 // Replaces `*field` by the attribute's value (null when absent).
 void replace_with_attribute(char **field, ydom_node_t *element, const char *name) {
   free(*field);
-  *field = ydom_node_get_attribute(element, name);
+  *field = tq_node_attribute(element, name);
 }
 
 void read_info(tq_main *main, ydom_node_t *root) {
@@ -114,7 +115,7 @@ void read_passwords(tq_main *main, ydom_node_t *pdf) {
 
 void read_pdf(tq_main *main, ydom_node_t *root) {
   ydom_node_t *pdf = tq_conf_first(root, "pdf");
-  char *version = pdf ? ydom_node_get_attribute(pdf, "version") : nullptr;
+  char *version = pdf ? tq_node_attribute(pdf, "version") : nullptr;
   // Any other version, or none, is 1.4.
   main->compatibility = TQ_PDF_14;
   tq_pdf_version_code(version, &main->compatibility);
@@ -148,7 +149,7 @@ bool unit_of(const char *base, tq_unit *unit) {
 // Returns false when the file names a unit the program does not know.
 bool read_unit(tq_main *main, ydom_node_t *root) {
   ydom_node_t *unit = tq_conf_first(root, "unit");
-  char *base = unit ? ydom_node_get_attribute(unit, "base") : nullptr;
+  char *base = unit ? tq_node_attribute(unit, "base") : nullptr;
   main->default_unit = TQ_MILLIMETER;
   bool known = true;
   if (!base)
@@ -172,7 +173,7 @@ void read_back(tq_main *main, ydom_node_t *root) {
     main->back_side = TQ_BACK_FOLD;
   tq_conf_length(main, back, "offset-x", false, &main->back_offset_x);
   tq_conf_length(main, back, "offset-y", false, &main->back_offset_y);
-  char *reverse = ydom_node_get_attribute(back, "reverse");
+  char *reverse = tq_node_attribute(back, "reverse");
   if (tq_flag_is_set(reverse)) main->back_reverse = 1;
   free(reverse);
 }
@@ -188,7 +189,7 @@ void for_each_node(ydom_node_t *from, const char *path, Visit visit) {
 // Hands a non-empty attribute value to `use`, or warns with `message`.
 template <typename Use>
 void with_required_attribute(ydom_node_t *element, const char *name, const char *message, Use use) {
-  char *value = ydom_node_get_attribute(element, name);
+  char *value = tq_node_attribute(element, name);
   if (value && *value)
     use(value);
   else
@@ -206,12 +207,12 @@ void read_templates(tq_main *main, ydom_node_t *root) {
 
 void read_fonts(tq_main *main, ydom_node_t *root) {
   ydom_node_t *fonts = tq_conf_first(root, "fonts");
-  char *default_font = fonts ? ydom_node_get_attribute(fonts, "default") : nullptr;
+  char *default_font = fonts ? tq_node_attribute(fonts, "default") : nullptr;
   if (default_font) {
     free(main->default_font);
     main->default_font = default_font;
   }
-  char *fallback = fonts ? ydom_node_get_attribute(fonts, "fallback") : nullptr;
+  char *fallback = fonts ? tq_node_attribute(fonts, "fallback") : nullptr;
   if (fallback) {
     free(main->fallback_fonts);
     main->fallback_fonts = fallback;
@@ -306,6 +307,8 @@ bool tq_conf_was_read(const char *path) {
 
 int tq_read_conf(tq_main *main, const char *path, int is_main) {
   tq_note_used_file(main, path);
+  // A file included twice is read twice, but its names are checked once.
+  bool read_before = tq_conf_was_read(path);
   file_identity identity;
   if (identify(path, &identity)) files_read.push_back(identity);
   ydom_t *doc = ydom_new();
@@ -330,6 +333,7 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
     return TQ_ENOMEM;
   }
   reading_guard guard(path);
+  if (!read_before) tq_check_names(root);
   return read_root(main, root, is_main) ? TQ_OK : TQ_EINVAL;
 }
 

@@ -79,7 +79,7 @@ void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *
 
 // Reads the face number of a collection: digits only, 0 when absent.
 bool read_face_index(ydom_node_t *element, int32_t *index) {
-  char *text = ydom_node_get_attribute(element, "index");
+  char *text = tq_node_attribute(element, "index");
   bool valid = true;
   *index = 0;
   if (text) {
@@ -163,10 +163,10 @@ void add_inc_paths(tq_main *main, const char *text) {
 void import_font(tq_main *main, ydom_node_t *element) {
   tq_font *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
   if (!font) return;
-  font->id = ydom_node_get_attribute(element, "id");
-  font->outline = ydom_node_get_attribute(element, "outline");
-  font->metrics = ydom_node_get_attribute(element, "metrics");
-  font->file = ydom_node_get_attribute(element, "file");
+  font->id = tq_node_attribute(element, "id");
+  font->outline = tq_node_attribute(element, "outline");
+  font->metrics = tq_node_attribute(element, "metrics");
+  font->file = tq_node_attribute(element, "file");
   font->handle = -1;
   if (font->file) {
     import_font_file(main, font, element);
@@ -196,8 +196,8 @@ void import_font(tq_main *main, ydom_node_t *element) {
 void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
   tq_image *image = static_cast<tq_image *>(malloc0(sizeof(tq_image)));
   if (!image) return;
-  image->id = ydom_node_get_attribute(element, "id");
-  image->file = ydom_node_get_attribute(element, "file");
+  image->id = tq_node_attribute(element, "id");
+  image->file = tq_node_attribute(element, "file");
   image->handle = -1;
   image->mask_handle = -1;
   if (!image->id || !image->file) {
@@ -209,10 +209,10 @@ void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
     return;
   }
   if (!is_mask) {
-    image->mask = ydom_node_get_attribute(element, "mask");
-    image->mask_id = ydom_node_get_attribute(element, "mask-id");
-    char *width = ydom_node_get_attribute(element, "width");
-    char *height = ydom_node_get_attribute(element, "height");
+    image->mask = tq_node_attribute(element, "mask");
+    image->mask_id = tq_node_attribute(element, "mask-id");
+    char *width = tq_node_attribute(element, "width");
+    char *height = tq_node_attribute(element, "height");
     image->width = tq_measure_parse(width, main->default_unit);
     image->height = tq_measure_parse(height, main->default_unit);
     free(width);

@@ -1,6 +1,6 @@
 // The card walk: order of templates and elements, template lists, back sides,
 // template cycles, and the `var` element. Drawing is replaced by a table
-// whose one drawer records the id of each `mark` element it is handed.
+// whose one drawer records the name of each `var` element it is handed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,14 +27,14 @@ void capture(const char *line) {
   log_lines().push_back(line);
 }
 
-int record_mark(tq_main *, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure, tq_measure) {
-  char *id = ydom_node_get_attribute(element, "id");
-  drawn().push_back(id ? id : "?");
-  free(id);
+int record_var(tq_main *, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure, tq_measure) {
+  char *name = ydom_node_get_attribute(element, "name");
+  drawn().push_back(name ? name : "?");
+  free(name);
   return 1;
 }
 
-const tq_drawer kRecording[] = {{"mark", record_mark}};
+const tq_drawer kRecording[] = {{"var", record_var}};
 const tq_drawer_table kRecordingTable = {kRecording, 1};
 
 class CardWalk : public testing::Test {
@@ -138,7 +138,7 @@ TEST_F(CardWalk, ElementsOfATemplateReceiveTheTemplateAsTheirCard) {
   static std::vector<std::string> *sink;
   sink = &holders;
   const tq_drawer holder_drawer[] = {
-      {"mark", [](tq_main *, tq_deck *, ydom_node_t *holder, ydom_node_t *, tq_measure, tq_measure) {
+      {"var", [](tq_main *, tq_deck *, ydom_node_t *holder, ydom_node_t *, tq_measure, tq_measure) {
          char *id = ydom_node_get_attribute(holder, "id");
          sink->push_back(id ? id : holder->name);
          free(id);

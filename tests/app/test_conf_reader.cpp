@@ -179,7 +179,7 @@ TEST_F(ConfTest, IncludedDecksAndTemplatesFollowTheIncluders) {
   EXPECT_STREQ(odd_of(model, 2), "included");
   EXPECT_EQ(yvect_count(deck_at(model, 2)->cards), 2u);
   ASSERT_EQ(yvect_count(model->templates), 2u);
-  char *first = ydom_node_get_attribute(at<ydom_node_t>(model->templates, 0), "name");
+  char *first = ydom_node_get_attribute(at<ydom_node_t>(model->templates, 0), "id");
   EXPECT_STREQ(first, "main");
   free(first);
   EXPECT_EQ(yvect_count(model->documents), 2u);

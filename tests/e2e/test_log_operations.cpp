@@ -4,8 +4,6 @@
 // helper.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -52,15 +50,6 @@ const std::set<std::string> &public_operations() {
   return names;
 }
 
-// Every deck and XML file below `dir`, in a stable order.
-std::vector<std::string> xml_files(const std::string &dir) {
-  std::vector<std::string> files;
-  for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
-    if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // Operation named by each log line of `log` ("... (module|line)[LEVEL]
 // operation: message"), with one line that names it. Lines that continue a
 // message have no such prefix.
@@ -79,8 +68,9 @@ void collect_operations(const std::string &log, std::map<std::string, std::strin
 TEST(LogOperations, EveryLoggedOperationIsAPublicOne) {
   probe::temp_dir dir;
   std::map<std::string, std::string> named;  // operation -> a line naming it
-  std::vector<std::string> files = xml_files(TQ_FIXTURES);
-  for (const std::string &file : xml_files(std::string(TQ_SOURCE_DIR) + "/examples")) files.push_back(file);
+  std::vector<std::string> files = probe::xml_files(TQ_FIXTURES);
+  for (const std::string &file : probe::xml_files(std::string(TQ_SOURCE_DIR) + "/examples"))
+    files.push_back(file);
   for (const std::string &file : files) {
     probe::command_result result = probe::run(probe::program_command(file, dir.file("out.pdf")));
     collect_operations(result.output, &named);

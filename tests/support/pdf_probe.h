@@ -68,6 +68,15 @@ inline std::string fixture(const std::string &relative) {
   return std::string(TQ_FIXTURES) + "/" + relative;
 }
 
+// Every file ending in .xml below `dir`, in a stable order.
+inline std::vector<std::string> xml_files(const std::string &dir) {
+  std::vector<std::string> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // A fresh directory, removed with its contents when the object goes. Its
 // path is empty when it could not be made.
 class temp_dir {
