@@ -19,24 +19,36 @@ void require_finite(std::initializer_list<double> values) {
     if (!std::isfinite(value)) pdf_fail(PDF_ERR_PARAMETER, "A coordinate or size is not a finite number.");
 }
 
-QPDFObjectHandle rectangle(std::initializer_list<double> corners) {
-  QPDFObjectHandle array = QPDFObjectHandle::newArray();
-  for (double value : corners) array.appendItem(QPDFObjectHandle::newReal(pdf_number_text(value)));
-  return array;
+// The array of a page box. Thousands of pages of one size would otherwise
+// each hold their own copies of the same few arrays until the document is
+// written.
+QPDFObjectHandle rectangle(pdf_document &doc, std::initializer_list<double> corners) {
+  std::vector<std::string> numbers;
+  std::string key;
+  for (double value : corners) {
+    numbers.push_back(pdf_number_text(value));
+    key += numbers.back() + ' ';
+  }
+  auto [found, added] = doc.boxes.try_emplace(key);
+  if (added) {
+    found->second = QPDFObjectHandle::newArray();
+    for (const std::string &number : numbers) found->second.appendItem(QPDFObjectHandle::newReal(number));
+  }
+  return found->second;
 }
 
 QPDFObjectHandle page_dictionary(pdf_document &doc, double width, double height, const char *optlist) {
   pdf_option_list options = pdf_parse_options(optlist, {"artbox", "bleedbox", "cropbox", "trimbox"});
   QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
   page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-  page.replaceKey("/MediaBox", rectangle({0, 0, width, height}));
+  page.replaceKey("/MediaBox", rectangle(doc, {0, 0, width, height}));
   for (std::size_t i = 0; i < std::size(kBoxOptions); ++i) {
     const std::string *box = pdf_find_option(options, kBoxOptions[i]);
     if (box == nullptr) continue;
     std::vector<double> c = pdf_option_numbers(*box, 4, kBoxOptions[i]);
     if (c[2] <= c[0] || c[3] <= c[1])
       pdf_fail(PDF_ERR_OPTION, "Option '%s' is an empty box.", kBoxOptions[i]);
-    page.replaceKey(kBoxKeys[i], rectangle({c[0], c[1], c[2], c[3]}));
+    page.replaceKey(kBoxKeys[i], rectangle(doc, {c[0], c[1], c[2], c[3]}));
   }
   page.replaceKey("/Resources", doc.resources);
   return page;

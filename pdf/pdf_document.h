@@ -3,6 +3,7 @@
 // and graphics states, and the last error.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -64,6 +65,9 @@ struct pdf_document {
   std::vector<std::pair<std::string, std::string>> info;
   QPDFObjectHandle pages;      // the page tree root
   QPDFObjectHandle resources;  // shared by every page: /Font, /XObject, /ExtGState
+  // Page box arrays by their written numbers: pages of one size share one
+  // array, written out in full in each page as before.
+  std::map<std::string, QPDFObjectHandle> boxes;
   pdf_page_state page;
   std::shared_ptr<pdf_page_spill> spill;  // finished pages' content, made at the first page
   pdf_font_registry fonts;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "ydom_tree.h"
 #include "ydom_xpath.h"
@@ -18,19 +20,36 @@
 
 namespace {
 
-// State of one read: the document, and the text node that character data is
-// being merged into with its length and capacity, so that merging many
-// pieces stays linear instead of measuring and copying the text each time.
+// State of one read: the document, its storage, and the text node that
+// character data is being gathered for. Pieces of text are collected here and
+// stored in the node once the text ends, so that merging many pieces stays
+// linear and leaves no partial copies in the document's storage.
 struct ydom_builder {
   ydom_t *doc;
+  ydom_store *store;
   ydom_node_t *text_node;
-  size_t text_length;
-  size_t text_capacity;
+  std::string text;
+  bool text_failed;        // memory ran out while gathering: the text is lost
   yxml_encoding encoding;  // from the XML declaration: texts after it are converted to UTF-8
 };
 
 ydom_builder *builder_of(ysax_t *sax) {
   return static_cast<ydom_builder *>(sax->user_data);
+}
+
+// Stores the gathered text in its node; the node keeps an empty text when
+// memory ran out.
+void end_text(ydom_builder *builder) {
+  if (!builder->text_node) return;
+  char *kept = builder->text_failed ? nullptr : builder->store->keep(builder->text.c_str());
+  if (!kept) {
+    YLOG_AS("_ydom_inside_hdlr", ERR, "Unable to allocate memory");
+    kept = builder->store->keep("");
+  }
+  builder->text_node->value = kept;
+  builder->text_node = nullptr;
+  builder->text.clear();
+  builder->text_failed = false;
 }
 
 // New nodes go beside an open text node, never into it.
@@ -45,16 +64,33 @@ void place_leaf(ydom_t *doc, ydom_node_t *node) {
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
 }
 
+// A leaf node of `type` holding `name` and `value` (handed over, either may
+// be null), placed at the insertion point; false when memory ran out.
+bool add_leaf(ysax_t *sax, int type, char *name, char *value) {
+  ydom_builder *builder = builder_of(sax);
+  end_text(builder);
+  char *kept_name = _ydom_keep_owned(builder->store, name, true);
+  char *kept_value = _ydom_keep_owned(builder->store, value, false);
+  ydom_node_t *node = nullptr;
+  if ((kept_name || !name) && (kept_value || !value))
+    node = _ydom_node_make(builder->store, type, kept_name, kept_value, sax->line);
+  if (!node) return false;
+  place_leaf(builder->doc, node);
+  return true;
+}
+
 }  // namespace
 
 // Moves the delivered attributes into `element`; false when memory ran out.
-static bool _ydom_take_attributes(ydom_node_t *element, yvect_t attributes, int line) {
+static bool _ydom_take_attributes(ydom_store *store, ydom_node_t *element, yvect_t attributes, int line) {
   ydom_node_t *last = nullptr;  // a new element has no attributes yet
   for (uint32_t i = 0; i < yvect_count(attributes); i++) {
     auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
-    ydom_node_t *attribute = _ydom_node_make(YDOM_ATTRIBUTE, pair->name, pair->value, line);
+    char *name = store->keep_name(pair->name);
+    char *value = store->keep(pair->value);
+    if (!name || !value) return false;
+    ydom_node_t *attribute = _ydom_node_make(store, YDOM_ATTRIBUTE, name, value, line);
     if (!attribute) return false;
-    pair->name = pair->value = nullptr;
     _ydom_link_attribute(element, last, attribute);
     last = attribute;
   }
@@ -62,20 +98,20 @@ static bool _ydom_take_attributes(ydom_node_t *element, yvect_t attributes, int 
 }
 
 static void _ydom_open_hdlr(ysax_t *sax, char *name, yvect_t attributes) {
-  ydom_t *doc = builder_of(sax)->doc;
-  const yxml_encoding encoding = builder_of(sax)->encoding;
+  ydom_builder *builder = builder_of(sax);
+  end_text(builder);
+  ydom_t *doc = builder->doc;
   for (uint32_t i = 0; i < yvect_count(attributes); i++) {
     auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
-    pair->value = yxml_to_utf8(pair->value, encoding);
+    pair->value = yxml_to_utf8(pair->value, builder->encoding);
   }
-  name = yxml_to_utf8(name, encoding);
-  ydom_node_t *element = name ? _ydom_node_make(YDOM_ELEMENT, name, nullptr, sax->line) : nullptr;
-  if (!element) free(name);
-  bool complete = element && _ydom_take_attributes(element, attributes, sax->line);
+  name = _ydom_keep_owned(builder->store, yxml_to_utf8(name, builder->encoding), true);
+  ydom_node_t *element =
+      name ? _ydom_node_make(builder->store, YDOM_ELEMENT, name, nullptr, sax->line) : nullptr;
+  bool complete = element && _ydom_take_attributes(builder->store, element, attributes, sax->line);
   yvect_free(&attributes, ysax_attr_free, nullptr);
   if (!complete) {
     YLOG(ERR, "Memory alloc error");
-    if (element) _ydom_free_tree(element);
     return;
   }
   _ydom_append_child(insertion_parent(doc), element);
@@ -85,37 +121,12 @@ static void _ydom_open_hdlr(ysax_t *sax, char *name, yvect_t attributes) {
 // An end tag closes the open element of that name; any other end tag is
 // ignored and later nodes go into the element still open.
 static void _ydom_close_hdlr(ysax_t *sax, char *name) {
+  end_text(builder_of(sax));
   ydom_t *doc = builder_of(sax)->doc;
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
   if (doc->current->type == YDOM_ELEMENT && doc->current->name && strcmp(doc->current->name, name) == 0)
     doc->current = doc->current->parent;
   free(name);
-}
-
-// Appends `text` to the open text node, growing its block geometrically.
-static void _ydom_merge_text(ydom_builder *builder, char *text) {
-  ydom_node_t *node = builder->doc->current;
-  if (builder->text_node != node) {
-    builder->text_node = node;
-    builder->text_length = strlen(node->value);
-    builder->text_capacity = builder->text_length + 1;
-  }
-  size_t added = strlen(text);
-  size_t needed = builder->text_length + added + 1;
-  if (needed > builder->text_capacity) {
-    size_t capacity = needed > 2 * builder->text_capacity ? needed : 2 * builder->text_capacity;
-    char *grown = static_cast<char *>(realloc(node->value, capacity));
-    if (!grown) {
-      YLOG_AS("_ydom_inside_hdlr", ERR, "Unable to allocate memory");
-      free(text);
-      return;
-    }
-    node->value = grown;
-    builder->text_capacity = capacity;
-  }
-  memcpy(node->value + builder->text_length, text, added + 1);
-  builder->text_length += added;
-  free(text);
 }
 
 static void _ydom_inside_hdlr(ysax_t *sax, char *text) {
@@ -126,39 +137,32 @@ static void _ydom_inside_hdlr(ysax_t *sax, char *text) {
     return;
   }
   ydom_t *doc = builder->doc;
-  if (doc->current->type == YDOM_TEXT) {
-    _ydom_merge_text(builder, text);
-    return;
+  if (doc->current->type != YDOM_TEXT) {
+    ydom_node_t *node = _ydom_node_make(builder->store, YDOM_TEXT, nullptr, nullptr, sax->line);
+    if (!node) {
+      YLOG(ERR, "Unable to allocate memory");
+      free(text);
+      return;
+    }
+    _ydom_append_child(doc->current, node);
+    doc->current = node;
+    builder->text_node = node;
   }
-  ydom_node_t *node = _ydom_node_make(YDOM_TEXT, nullptr, text, sax->line);
-  if (!node) {
-    YLOG(ERR, "Unable to allocate memory");
-    free(text);
-    return;
+  try {
+    builder->text += text;
+  } catch (const std::bad_alloc &) {
+    builder->text_failed = true;
   }
-  _ydom_append_child(doc->current, node);
-  doc->current = node;
+  free(text);
 }
 
 static void _ydom_comment_hdlr(ysax_t *sax, char *text) {
-  ydom_node_t *node = _ydom_node_make(YDOM_COMMENT, nullptr, text, sax->line);
-  if (!node) {
-    YLOG(ERR, "Unable to allocate memory");
-    free(text);
-    return;
-  }
-  place_leaf(builder_of(sax)->doc, node);
+  if (!add_leaf(sax, YDOM_COMMENT, nullptr, text)) YLOG(ERR, "Unable to allocate memory");
 }
 
 static void _ydom_cdata_hdlr(ysax_t *sax, char *text) {
   text = yxml_to_utf8(text, builder_of(sax)->encoding);
-  ydom_node_t *node = text ? _ydom_node_make(YDOM_CDATA, nullptr, text, sax->line) : nullptr;
-  if (!node) {
-    YLOG(DEBUG, "Unable to allocate memory");
-    free(text);
-    return;
-  }
-  place_leaf(builder_of(sax)->doc, node);
+  if (!text || !add_leaf(sax, YDOM_CDATA, nullptr, text)) YLOG(DEBUG, "Unable to allocate memory");
 }
 
 // The value of pseudo-attribute `key` in XML declaration data: the key as a
@@ -198,20 +202,14 @@ static void _ydom_read_declaration(ydom_t *doc, const char *data) {
 static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
   ydom_t *doc = builder_of(sax)->doc;
   if (strcmp(target, "xml") == 0) {
+    end_text(builder_of(sax));
     _ydom_read_declaration(doc, data);
     builder_of(sax)->encoding = yxml_encoding_of(doc->encoding);
     free(target);
     free(data);
     return;
   }
-  ydom_node_t *node = _ydom_node_make(YDOM_PROCESS_INSTR, target, data, sax->line);
-  if (!node) {
-    YLOG(DEBUG, "Unable to allocate memory");
-    free(target);
-    free(data);
-    return;
-  }
-  place_leaf(doc, node);
+  if (!add_leaf(sax, YDOM_PROCESS_INSTR, target, data)) YLOG(DEBUG, "Unable to allocate memory");
 }
 
 // Builds the tree through a parser running `parse` on its source; messages
@@ -223,7 +221,7 @@ static int _ydom_read(ydom_t *doc, Parse parse, const char *operation) {
     YLOG_AS(operation, WARN, "NULL dom pointer");
     return 1;
   }
-  ydom_builder builder = {doc, nullptr, 0, 0, YXML_UTF8};
+  ydom_builder builder = {doc, _ydom_store_of(doc->root), nullptr, {}, false, YXML_UTF8};
   ysax_t *sax = ysax_new(&builder);
   if (!sax) {
     YLOG_AS(operation, ERR, "Bad SAX creation");
@@ -237,6 +235,7 @@ static int _ydom_read(ydom_t *doc, Parse parse, const char *operation) {
   ysax_set_cdata_hdlr(sax, _ydom_cdata_hdlr);
   doc->current = doc->root;
   doc->status = parse(sax);
+  end_text(&builder);
   doc->current = doc->root;
   ysax_del(sax);
   YLOG_TRACE_AS(operation, "Exiting");
@@ -261,7 +260,7 @@ int ydom_read_memory(ydom_t *doc, const char *text) {
 ydom_t *ydom_new(void) {
   YLOG_TRACE("Entering");
   auto *doc = static_cast<ydom_t *>(malloc0(sizeof(ydom_t)));
-  if (doc) doc->root = _ydom_node_make(YDOM_DOCUMENT, nullptr, nullptr, 0);
+  if (doc) doc->root = _ydom_new_document_node();
   if (!doc || !doc->root) {
     YLOG(ERR, "Unable to allocate memory");
     free(doc);
@@ -276,7 +275,7 @@ ydom_t *ydom_new(void) {
 void ydom_del(ydom_t *doc) {
   YLOG_TRACE("Entering");
   if (!doc) return;
-  _ydom_free_tree(doc->root);
+  _ydom_free_document_node(doc->root);
   free(doc->version);
   free(doc->encoding);
   free(doc->standalone);

@@ -20,17 +20,21 @@ enum ydom_node_kind {
 
 // Texts and attribute values are stored escaped, as read; the reading
 // accessors decode them.
+// Nodes and their strings belong to the document's storage: read them, but
+// change a tree only through the functions below. Names and short texts may
+// be shared between nodes. An attribute node is a short record that ends
+// after `next`: read its other links through the accessors, which give null.
 typedef struct ydom_node_s {
   int type;                    // ydom_node_kind
+  int line;                    // source line when read (0 when made by program)
   char *name;                  // element or attribute name, instruction target
   char *value;                 // text, comment, CDATA, attribute value, instruction data
-  struct ydom_node_s *parent;  // null for the document node and attributes
   struct ydom_node_s *prev;    // previous sibling (previous attribute)
   struct ydom_node_s *next;    // next sibling (next attribute)
+  struct ydom_node_s *parent;  // null for the document node; absent from attributes
   struct ydom_node_s *first_attribute;
   struct ydom_node_s *first_child;
   struct ydom_node_s *last_child;
-  int line;  // source line when read (0 when made by program)
 } ydom_node_t;
 
 typedef struct ydom_s {
@@ -88,8 +92,8 @@ ydom_node_t *ydom_node_last_child(const ydom_node_t *node);
 
 // Changing a tree. Each appends to the parent's child list and returns the new
 // node, or null for a null parent or memory exhaustion. Strings passed as
-// `char *` are taken over (and released on failure); `const char *` ones are
-// copied, texts and values in escaped form.
+// `char *` are taken over (released once copied into the document, or on
+// failure); `const char *` ones are copied, texts and values in escaped form.
 ydom_node_t *ydom_add_element(ydom_node_t *parent, char *name);
 ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text);
 ydom_node_t *ydom_add_comment(ydom_node_t *parent, char *text);
@@ -98,7 +102,8 @@ ydom_node_t *ydom_add_cdata(ydom_node_t *parent, char *text);
 ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, const char *value);
 ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, const char *value);
 void ydom_node_remove_attribute(ydom_node_t *element, const char *name);
-// Frees the node with its attributes and subtree after unlinking it; returns
-// the parent. Attribute and document nodes are refused (null): an attribute
-// does not know its element, so ydom_node_remove_attribute removes those.
+// Unlinks the node with its attributes and subtree, which are released with
+// the document; returns the parent. Attribute and document nodes are refused
+// (null): an attribute does not know its element, so
+// ydom_node_remove_attribute removes those.
 ydom_node_t *ydom_node_del(ydom_node_t *node);

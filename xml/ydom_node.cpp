@@ -2,6 +2,8 @@
 // readers hand out decoded copies and the writers escape on the way in.
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "ydom.h"
 #include "ydom_tree.h"
@@ -50,7 +52,7 @@ char *ydom_node_value(const ydom_node_t *node) {
 }
 
 static ydom_node_t *_ydom_find_attribute(const ydom_node_t *node, const char *name) {
-  if (!node || !name) return nullptr;
+  if (!node || !name || !_ydom_has_links(node)) return nullptr;
   for (ydom_node_t *attribute = node->first_attribute; attribute; attribute = attribute->next)
     if (attribute->name && strcmp(attribute->name, name) == 0) return attribute;
   return nullptr;
@@ -62,20 +64,20 @@ char *ydom_node_get_attribute(const ydom_node_t *node, const char *name) {
 
 int ydom_node_child_count(const ydom_node_t *node) {
   int count = 0;
-  for (ydom_node_t *child = node ? node->first_child : nullptr; child; child = child->next) count++;
+  for (ydom_node_t *child = ydom_node_first_child(node); child; child = child->next) count++;
   return count;
 }
 
 int ydom_node_attribute_count(const ydom_node_t *node, const char *name) {
   int count = 0;
-  for (ydom_node_t *attribute = node ? node->first_attribute : nullptr; attribute;
-       attribute = attribute->next)
+  for (ydom_node_t *attribute = ydom_node_first_attribute(node); attribute; attribute = attribute->next)
     if (!name || (attribute->name && strcmp(attribute->name, name) == 0)) count++;
   return count;
 }
 
+// The links after `next`, which an attribute's short record does not have.
 ydom_node_t *ydom_node_parent(const ydom_node_t *node) {
-  return node ? node->parent : nullptr;
+  return node && _ydom_has_links(node) ? node->parent : nullptr;
 }
 ydom_node_t *ydom_node_prev(const ydom_node_t *node) {
   return node ? node->prev : nullptr;
@@ -84,25 +86,43 @@ ydom_node_t *ydom_node_next(const ydom_node_t *node) {
   return node ? node->next : nullptr;
 }
 ydom_node_t *ydom_node_first_attribute(const ydom_node_t *node) {
-  return node ? node->first_attribute : nullptr;
+  return node && _ydom_has_links(node) ? node->first_attribute : nullptr;
 }
 ydom_node_t *ydom_node_first_child(const ydom_node_t *node) {
-  return node ? node->first_child : nullptr;
+  return node && _ydom_has_links(node) ? node->first_child : nullptr;
 }
 ydom_node_t *ydom_node_last_child(const ydom_node_t *node) {
-  return node ? node->last_child : nullptr;
+  return node && _ydom_has_links(node) ? node->last_child : nullptr;
 }
 
-// Appends a new node that takes over `name` and `value`; on failure both are
-// released so that the caller's handed-over strings never leak. Messages
-// name `operation`, the builder called.
+// The storage that changes to `node`'s tree go to; null, with a warning
+// naming `operation`, for a node outside any document (one cut from its tree
+// or an attribute).
+static ydom_store *_ydom_store_for_change(const ydom_node_t *node, const char *operation) {
+  ydom_store *store = _ydom_store_of(node);
+  if (!store) YLOG_AS(operation, WARN, "Node is not in a document");
+  return store;
+}
+
+// Appends a new node with copies of `name` and `value`, which are released
+// in every case so that the caller's handed-over strings never leak.
+// Messages name `operation`, the builder called.
 static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, char *value,
                                     const char *operation) {
-  ydom_node_t *node = parent ? _ydom_node_make(type, name, value, 0) : nullptr;
-  if (!node) {
-    if (parent) YLOG_AS(operation, ERR, "Unable to allocate memory");
+  ydom_store *store = parent ? _ydom_store_for_change(parent, operation) : nullptr;
+  if (!store) {
     free(name);
     free(value);
+    return nullptr;
+  }
+  bool given_name = name, given_value = value;
+  char *kept_name = _ydom_keep_owned(store, name, true);
+  char *kept_value = _ydom_keep_owned(store, value, false);
+  ydom_node_t *node = nullptr;
+  if ((kept_name || !given_name) && (kept_value || !given_value))
+    node = _ydom_node_make(store, type, kept_name, kept_value, 0);
+  if (!node) {
+    YLOG_AS(operation, ERR, "Unable to allocate memory");
     return nullptr;
   }
   _ydom_append_child(parent, node);
@@ -130,36 +150,39 @@ static char *_ydom_escaped(const char *text) {
   return ystr_xml_escape(text ? text : "");
 }
 
+// Text added after a text node joins it: the joined text replaces the old
+// one, which stays unused in the storage.
 ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
   if (!parent) return nullptr;
-  char *escaped = _ydom_escaped(text);
+  ydom_store *store = _ydom_store_for_change(parent, __func__);
+  char *escaped = store ? _ydom_escaped(text) : nullptr;
   if (!escaped) return nullptr;
   ydom_node_t *last = parent->last_child;
   if (!last || last->type != YDOM_TEXT) return _ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, __func__);
-  size_t old_length = last->value ? strlen(last->value) : 0;
-  size_t added = strlen(escaped);
-  char *merged = yxml_copy_n(last->value ? last->value : "", old_length);
-  char *grown = merged ? static_cast<char *>(realloc(merged, old_length + added + 1)) : nullptr;
-  if (grown) memcpy(grown + old_length, escaped, added + 1);
-  if (!grown) free(merged);
-  merged = grown;
+  char *merged = nullptr;
+  try {
+    merged = store->keep((std::string(last->value ? last->value : "") + escaped).c_str());
+  } catch (const std::bad_alloc &) {
+    merged = nullptr;
+  }
   free(escaped);
   if (!merged) return nullptr;
-  free(last->value);
   last->value = merged;
   return last;
 }
 
 ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, const char *value) {
   if (!element || !name) return nullptr;
-  char *name_copy = yxml_copy(name);
+  ydom_store *store = _ydom_store_for_change(element, __func__);
+  if (!store) return nullptr;
   char *escaped = _ydom_escaped(value);
+  char *kept_name = store->keep_name(name);
+  char *kept_value = store->keep(escaped);
+  free(escaped);
   ydom_node_t *attribute =
-      name_copy && escaped ? _ydom_node_make(YDOM_ATTRIBUTE, name_copy, escaped, 0) : nullptr;
+      kept_name && kept_value ? _ydom_node_make(store, YDOM_ATTRIBUTE, kept_name, kept_value, 0) : nullptr;
   if (!attribute) {
     YLOG(ERR, "Unable to allocate memory");
-    free(name_copy);
-    free(escaped);
     return nullptr;
   }
   _ydom_link_attribute(element, _ydom_last_attribute(element), attribute);
@@ -169,10 +192,12 @@ ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, con
 ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, const char *value) {
   ydom_node_t *attribute = _ydom_find_attribute(element, name);
   if (!attribute) return ydom_node_add_attribute(element, name, value);
-  char *escaped = _ydom_escaped(value);
-  if (!escaped) return nullptr;
-  free(attribute->value);
-  attribute->value = escaped;
+  ydom_store *store = _ydom_store_for_change(element, __func__);
+  char *escaped = store ? _ydom_escaped(value) : nullptr;
+  char *kept = store ? store->keep(escaped) : nullptr;
+  free(escaped);
+  if (!kept) return nullptr;
+  attribute->value = kept;
   return attribute;
 }
 
@@ -185,7 +210,6 @@ void ydom_node_remove_attribute(ydom_node_t *element, const char *name) {
     element->first_attribute = attribute->next;
   if (attribute->next) attribute->next->prev = attribute->prev;
   attribute->prev = attribute->next = nullptr;
-  _ydom_free_tree(attribute);
 }
 
 ydom_node_t *ydom_node_del(ydom_node_t *node) {
@@ -200,6 +224,5 @@ ydom_node_t *ydom_node_del(ydom_node_t *node) {
   if (parent && parent->first_child == node) parent->first_child = node->next;
   if (parent && parent->last_child == node) parent->last_child = node->prev;
   node->parent = node->prev = node->next = nullptr;
-  _ydom_free_tree(node);
   return parent;
 }

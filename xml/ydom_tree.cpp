@@ -1,12 +1,52 @@
-// Making, linking and releasing DOM nodes.
+// Making and linking DOM nodes in their document's storage.
 #include "ydom_tree.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <new>
 
-#include "ymalloc.h"
+namespace {
 
-ydom_node_t *_ydom_node_make(int type, char *name, char *value, int line) {
-  auto *node = static_cast<ydom_node_t *>(malloc0(sizeof(ydom_node_t)));
+// The document node comes first, so that a document node found by walking
+// up from any node of its tree leads to the storage.
+struct document_record {
+  ydom_node_t node;
+  ydom_store *store;
+};
+
+}  // namespace
+
+ydom_node_t *_ydom_new_document_node(void) {
+  auto *store = new (std::nothrow) ydom_store;
+  if (!store) return nullptr;
+  auto *record = static_cast<document_record *>(store->allocate(sizeof(document_record)));
+  if (!record) {
+    delete store;
+    return nullptr;
+  }
+  record->node.type = YDOM_DOCUMENT;
+  record->store = store;
+  return &record->node;
+}
+
+void _ydom_free_document_node(ydom_node_t *root) {
+  if (root) delete reinterpret_cast<document_record *>(root)->store;
+}
+
+ydom_store *_ydom_store_of(const ydom_node_t *node) {
+  while (node && node->type != YDOM_DOCUMENT) node = _ydom_has_links(node) ? node->parent : nullptr;
+  return node ? reinterpret_cast<const document_record *>(node)->store : nullptr;
+}
+
+char *_ydom_keep_owned(ydom_store *store, char *text, bool name) {
+  char *kept = name ? store->keep_name(text) : store->keep(text);
+  free(text);
+  return kept;
+}
+
+ydom_node_t *_ydom_node_make(ydom_store *store, int type, char *name, char *value, int line) {
+  size_t size = type == YDOM_ATTRIBUTE ? offsetof(ydom_node_t, parent) : sizeof(ydom_node_t);
+  auto *node = static_cast<ydom_node_t *>(store->allocate(size));
   if (!node) return nullptr;
   node->type = type;
   node->name = name;
@@ -33,48 +73,10 @@ ydom_node_t *_ydom_last_attribute(const ydom_node_t *element) {
 }
 
 void _ydom_link_attribute(ydom_node_t *element, ydom_node_t *last, ydom_node_t *attribute) {
-  attribute->parent = nullptr;
   attribute->prev = last;
   attribute->next = nullptr;
   if (last)
     last->next = attribute;
   else
     element->first_attribute = attribute;
-}
-
-// Frees one node that no longer has children: its attributes, then its own
-// strings, then the record.
-static void _ydom_free_leaf(ydom_node_t *node) {
-  ydom_node_t *attribute = node->first_attribute;
-  while (attribute) {
-    ydom_node_t *next = attribute->next;
-    free(attribute->name);
-    free(attribute->value);
-    free(attribute);
-    attribute = next;
-  }
-  free(node->name);
-  free(node->value);
-  free(node);
-}
-
-// Depth first without recursion: go down to a leaf, free it, continue with
-// its next sibling or, when it was the last child, with its parent, which has
-// then become a leaf itself.
-void _ydom_free_tree(ydom_node_t *top) {
-  ydom_node_t *node = top;
-  while (node) {
-    if (node->first_child) {
-      node = node->first_child;
-      continue;
-    }
-    ydom_node_t *parent = node->parent;
-    ydom_node_t *next = node->next;
-    bool done = node == top;
-    _ydom_free_leaf(node);
-    if (done) return;
-    parent->first_child = next;
-    if (!next) parent->last_child = nullptr;
-    node = next ? next : parent;
-  }
 }

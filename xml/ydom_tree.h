@@ -1,14 +1,36 @@
 // Node records shared by the DOM modules (builder, tree changes, writer):
-// making, linking and releasing nodes without recursion, so that a document
-// nested as deep as memory allows can be released without exhausting the
-// stack.
+// making and linking nodes in the storage of their document. Nodes are never
+// released one by one: the whole tree goes with its document's storage, so a
+// document nested as deep as memory allows is released without recursion.
 #pragma once
 
 #include "ydom.h"
+#include "ydom_store.h"
 
-// A new node owning `name` and `value` (either may be null); null when memory
-// runs out, in which case the caller still owns both strings.
-ydom_node_t *_ydom_node_make(int type, char *name, char *value, int line);
+// Whether `node` has the link fields after `next`: every kind but the
+// attribute, whose short record ends there.
+inline bool _ydom_has_links(const ydom_node_t *node) {
+  return node->type != YDOM_ATTRIBUTE;
+}
+
+// A new document node with its own storage; null when memory runs out.
+ydom_node_t *_ydom_new_document_node(void);
+// Releases the storage of the document whose node is `root`, and with it
+// every node and string of that document.
+void _ydom_free_document_node(ydom_node_t *root);
+// The storage of the document that `node` belongs to: found through its
+// parents, so null for an attribute or a node cut from its tree.
+ydom_store *_ydom_store_of(const ydom_node_t *node);
+
+// `text`, handed over by a caller or the parser, copied into `store` (as a
+// name when `name` is set) and released; null when it was null or memory ran
+// out.
+char *_ydom_keep_owned(ydom_store *store, char *text, bool name);
+
+// A new node in `store` with `name` and `value` (either may be null), which
+// must already be kept by the store; null when memory runs out. An attribute
+// gets the short record.
+ydom_node_t *_ydom_node_make(ydom_store *store, int type, char *name, char *value, int line);
 // Appends `child` at the end of `parent`'s child list.
 void _ydom_append_child(ydom_node_t *parent, ydom_node_t *child);
 // The last attribute of `element`, or null; found by walking the list.
@@ -17,6 +39,3 @@ ydom_node_t *_ydom_last_attribute(const ydom_node_t *element);
 // (null when it has none). Callers that add many attributes keep `last`
 // themselves, so adding n attributes takes time linear in n.
 void _ydom_link_attribute(ydom_node_t *element, ydom_node_t *last, ydom_node_t *attribute);
-// Frees `node`, its attributes and its whole subtree; the caller has already
-// unlinked it.
-void _ydom_free_tree(ydom_node_t *node);

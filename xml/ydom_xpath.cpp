@@ -81,7 +81,7 @@ bool matches_name(const ydom_node_t *node, std::string_view name) {
 // "//": each node, then every element below it in document order.
 void add_descendants(ydom_node_t *top, node_set &out) {
   out.push_back(top);
-  ydom_node_t *node = top->first_child;
+  ydom_node_t *node = ydom_node_first_child(top);
   while (node) {
     if (node->type == YDOM_ELEMENT) out.push_back(node);
     if (node->first_child) {
@@ -104,7 +104,7 @@ node_set step_descendants(const node_set &nodes) {
 node_set step_root(const node_set &nodes) {
   node_set out;
   for (ydom_node_t *node : nodes) {
-    while (node->parent) node = node->parent;
+    while (ydom_node_parent(node)) node = node->parent;
     out.push_back(node);
   }
   return out;
@@ -115,7 +115,7 @@ node_set step_parent(const node_set &nodes) {
   node_set out;
   std::unordered_set<ydom_node_t *> seen;
   for (ydom_node_t *node : nodes)
-    if (node->parent && node->parent->type == YDOM_ELEMENT && seen.insert(node->parent).second)
+    if (ydom_node_parent(node) && node->parent->type == YDOM_ELEMENT && seen.insert(node->parent).second)
       out.push_back(node->parent);
   return out;
 }
@@ -124,7 +124,7 @@ node_set step_parent(const node_set &nodes) {
 node_set step_attributes(const node_set &nodes, std::string_view name) {
   node_set out;
   for (ydom_node_t *node : nodes)
-    for (ydom_node_t *attribute = node->first_attribute; attribute; attribute = attribute->next)
+    for (ydom_node_t *attribute = ydom_node_first_attribute(node); attribute; attribute = attribute->next)
       if (name.starts_with('*') || name_is(attribute, name)) out.push_back(attribute);
   return out;
 }
@@ -147,7 +147,7 @@ node_set step_children(const node_set &nodes, const std::vector<token> &alternat
   for (const token &alternative : alternatives) {
     if (!alternative.valid) continue;
     for (ydom_node_t *node : nodes)
-      for (ydom_node_t *child = node->first_child; child; child = child->next)
+      for (ydom_node_t *child = ydom_node_first_child(node); child; child = child->next)
         if (matches_name(child, alternative.text)) out.push_back(child);
   }
   return out;
@@ -167,14 +167,14 @@ bool attribute_test(const ydom_node_t *node, std::string_view test) {
       value = value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
     }
   }
-  for (const ydom_node_t *attribute = node->first_attribute; attribute; attribute = attribute->next)
+  for (const ydom_node_t *attribute = ydom_node_first_attribute(node); attribute; attribute = attribute->next)
     if (name_is(attribute, name) && (value.empty() || (attribute->value && attribute->value == value)))
       return true;
   return false;
 }
 
 bool child_test(const ydom_node_t *node, std::string_view name) {
-  for (const ydom_node_t *child = node->first_child; child; child = child->next)
+  for (const ydom_node_t *child = ydom_node_first_child(node); child; child = child->next)
     if (name_is(child, name)) return true;
   return false;
 }

@@ -241,6 +241,43 @@ TEST(DomAccessors, KindsAndLinks) {
   EXPECT_EQ(ydom_node_first_child(nullptr), nullptr);
 }
 
+// An attribute is a short record: the accessors give none of the links it
+// does not have, and it takes no children or attributes (strings handed over
+// are still released).
+TEST(DomAccessors, AttributesHaveNoLinksBelowThem) {
+  parsed p("<r a='1'><x/></r>");
+  ydom_node_t *a = p.root_element()->first_attribute;
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(ydom_node_parent(a), nullptr);
+  EXPECT_EQ(ydom_node_first_child(a), nullptr);
+  EXPECT_EQ(ydom_node_last_child(a), nullptr);
+  EXPECT_EQ(ydom_node_first_attribute(a), nullptr);
+  EXPECT_EQ(ydom_node_child_count(a), 0);
+  EXPECT_EQ(ydom_node_attribute_count(a, nullptr), 0);
+  EXPECT_EQ(take(ydom_node_get_attribute(a, "a")), "(null)");
+  EXPECT_EQ(ydom_add_element(a, strdup("y")), nullptr);
+  EXPECT_EQ(ydom_add_comment(a, strdup("y")), nullptr);
+  EXPECT_EQ(ydom_add_text(a, "y"), nullptr);
+  EXPECT_EQ(ydom_node_add_attribute(a, "b", "2"), nullptr);
+  EXPECT_EQ(ydom_node_set_attribute(a, "b", "2"), nullptr);
+  for (const char *path : {"x", "..", "@*", "//x", "/r", "x[@a]"}) {
+    yvect_t found = ydom_node_xpath(a, path);
+    EXPECT_EQ(yvect_count(found), 0u) << path;
+    yvect_free(&found, nullptr, nullptr);
+  }
+  EXPECT_EQ(compact(p.doc), "<?xml?><r a=\"1\"><x/></r>");
+}
+
+// Element and attribute names repeat throughout a deck: the document keeps
+// each once.
+TEST(DomRead, RepeatedNamesAreKeptOnce) {
+  parsed p("<r><card id='1'/><card id='2'/></r>");
+  ydom_node_t *first = p.root_element()->first_child, *second = first->next;
+  EXPECT_EQ(first->name, second->name);
+  EXPECT_EQ(first->first_attribute->name, second->first_attribute->name);
+  EXPECT_STREQ(second->first_attribute->value, "2");
+}
+
 // The tree r > e(k=v) > t, built by program.
 ydom_t *small_tree() {
   ydom_t *doc = ydom_new();
