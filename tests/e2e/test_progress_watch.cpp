@@ -46,6 +46,17 @@ std::string deck_text(int cards, bool warn, const std::string &include = "") {
   return text + "</brunhaven:tavro-quenel>\n";
 }
 
+// In a forked child: becomes the program with `arguments`; 127 when it
+// cannot be started.
+[[noreturn]] void exec_program(const std::vector<std::string> &arguments) {
+  std::vector<char *> argv;
+  argv.push_back(const_cast<char *>(kProgram.c_str()));
+  for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 // Runs the program on a pseudo-terminal, which is its standard input,
 // output and error, and returns everything it wrote there.
 probe::command_result run_on_terminal(const std::vector<std::string> &arguments) {
@@ -54,12 +65,7 @@ probe::command_result run_on_terminal(const std::vector<std::string> &arguments)
   pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (child < 0) return result;
   if (child == 0) {
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(kProgram.c_str()));
-    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    exec_program(arguments);
   }
   char buffer[4096];
   ssize_t n;
@@ -137,12 +143,7 @@ class watch_run {
     if (pid_ != 0) return;
     int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(kProgram.c_str()));
-    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    exec_program(arguments);
   }
   ~watch_run() {
     if (pid_ > 0 && !reaped_) {
