@@ -23,7 +23,8 @@ enum ydom_node_kind {
 // Nodes and their strings belong to the document's storage: read them, but
 // change a tree only through the functions below. Names and short texts may
 // be shared between nodes. An attribute node is a short record that ends
-// after `next`: read its other links through the accessors, which give null.
+// after `next`, and texts, CDATA, instructions and comments end after
+// `parent`: read their other links through the accessors, which give null.
 typedef struct ydom_node_s {
   int type;                    // ydom_node_kind
   int line;                    // source line when read (0 when made by program)

@@ -52,7 +52,7 @@ char *ydom_node_value(const ydom_node_t *node) {
 }
 
 static ydom_node_t *_ydom_find_attribute(const ydom_node_t *node, const char *name) {
-  if (!node || !name || !_ydom_has_links(node)) return nullptr;
+  if (!node || !name || !_ydom_has_children(node)) return nullptr;
   for (ydom_node_t *attribute = node->first_attribute; attribute; attribute = attribute->next)
     if (attribute->name && strcmp(attribute->name, name) == 0) return attribute;
   return nullptr;
@@ -86,13 +86,13 @@ ydom_node_t *ydom_node_next(const ydom_node_t *node) {
   return node ? node->next : nullptr;
 }
 ydom_node_t *ydom_node_first_attribute(const ydom_node_t *node) {
-  return node && _ydom_has_links(node) ? node->first_attribute : nullptr;
+  return node && _ydom_has_children(node) ? node->first_attribute : nullptr;
 }
 ydom_node_t *ydom_node_first_child(const ydom_node_t *node) {
-  return node && _ydom_has_links(node) ? node->first_child : nullptr;
+  return node && _ydom_has_children(node) ? node->first_child : nullptr;
 }
 ydom_node_t *ydom_node_last_child(const ydom_node_t *node) {
-  return node && _ydom_has_links(node) ? node->last_child : nullptr;
+  return node && _ydom_has_children(node) ? node->last_child : nullptr;
 }
 
 // The storage that changes to `node`'s tree go to; null, with a warning
@@ -104,12 +104,22 @@ static ydom_store *_ydom_store_for_change(const ydom_node_t *node, const char *o
   return store;
 }
 
+// The same for a change that adds to `node`'s children or attributes, which
+// only elements and the document have room for; null for any other kind.
+static ydom_store *_ydom_store_for_adding(const ydom_node_t *node, const char *operation) {
+  if (node && !_ydom_has_children(node)) {
+    YLOG_AS(operation, WARN, "Node cannot hold children or attributes");
+    return nullptr;
+  }
+  return _ydom_store_for_change(node, operation);
+}
+
 // Appends a new node with copies of `name` and `value`, which are released
 // in every case so that the caller's handed-over strings never leak.
 // Messages name `operation`, the builder called.
 static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, char *value,
                                     const char *operation) {
-  ydom_store *store = parent ? _ydom_store_for_change(parent, operation) : nullptr;
+  ydom_store *store = parent ? _ydom_store_for_adding(parent, operation) : nullptr;
   if (!store) {
     free(name);
     free(value);
@@ -154,7 +164,7 @@ static char *_ydom_escaped(const char *text) {
 // one, which stays unused in the storage.
 ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
   if (!parent) return nullptr;
-  ydom_store *store = _ydom_store_for_change(parent, __func__);
+  ydom_store *store = _ydom_store_for_adding(parent, __func__);
   char *escaped = store ? _ydom_escaped(text) : nullptr;
   if (!escaped) return nullptr;
   ydom_node_t *last = parent->last_child;
@@ -173,7 +183,7 @@ ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
 
 ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, const char *value) {
   if (!element || !name) return nullptr;
-  ydom_store *store = _ydom_store_for_change(element, __func__);
+  ydom_store *store = _ydom_store_for_adding(element, __func__);
   if (!store) return nullptr;
   char *escaped = _ydom_escaped(value);
   char *kept_name = store->keep_name(name);

@@ -45,7 +45,11 @@ char *_ydom_keep_owned(ydom_store *store, char *text, bool name) {
 }
 
 ydom_node_t *_ydom_node_make(ydom_store *store, int type, char *name, char *value, int line) {
-  size_t size = type == YDOM_ATTRIBUTE ? offsetof(ydom_node_t, parent) : sizeof(ydom_node_t);
+  size_t size = sizeof(ydom_node_t);
+  if (type == YDOM_ATTRIBUTE)
+    size = offsetof(ydom_node_t, parent);
+  else if (type != YDOM_ELEMENT && type != YDOM_DOCUMENT)
+    size = offsetof(ydom_node_t, first_attribute);
   auto *node = static_cast<ydom_node_t *>(store->allocate(size));
   if (!node) return nullptr;
   node->type = type;

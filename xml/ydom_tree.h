@@ -7,10 +7,17 @@
 #include "ydom.h"
 #include "ydom_store.h"
 
-// Whether `node` has the link fields after `next`: every kind but the
-// attribute, whose short record ends there.
+// Whether `node` has the `parent` field: every kind but the attribute, whose
+// short record ends after `next`.
 inline bool _ydom_has_links(const ydom_node_t *node) {
   return node->type != YDOM_ATTRIBUTE;
+}
+
+// Whether `node` has the attribute and child fields after `parent`: only
+// elements and the document. Texts, comments, CDATA and instructions hold
+// none, so their records end after `parent`.
+inline bool _ydom_has_children(const ydom_node_t *node) {
+  return node->type == YDOM_ELEMENT || node->type == YDOM_DOCUMENT;
 }
 
 // A new document node with its own storage; null when memory runs out.
@@ -29,7 +36,7 @@ char *_ydom_keep_owned(ydom_store *store, char *text, bool name);
 
 // A new node in `store` with `name` and `value` (either may be null), which
 // must already be kept by the store; null when memory runs out. An attribute
-// gets the short record.
+// gets the short record, and so does every other kind without children.
 ydom_node_t *_ydom_node_make(ydom_store *store, int type, char *name, char *value, int line);
 // Appends `child` at the end of `parent`'s child list.
 void _ydom_append_child(ydom_node_t *parent, ydom_node_t *child);

@@ -84,7 +84,7 @@ void add_descendants(ydom_node_t *top, node_set &out) {
   ydom_node_t *node = ydom_node_first_child(top);
   while (node) {
     if (node->type == YDOM_ELEMENT) out.push_back(node);
-    if (node->first_child) {
+    if (ydom_node_first_child(node)) {
       node = node->first_child;
       continue;
     }

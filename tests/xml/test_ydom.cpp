@@ -268,6 +268,31 @@ TEST(DomAccessors, AttributesHaveNoLinksBelowThem) {
   EXPECT_EQ(compact(p.doc), "<?xml?><r a=\"1\"><x/></r>");
 }
 
+// Texts, CDATA, instructions and comments are short records too: they keep
+// their parent and siblings but hold no children or attributes, and adding
+// either to them is refused.
+TEST(DomAccessors, LeafNodesHoldNoChildren) {
+  parsed p("<r>t<![CDATA[c]]><?p?><!--m--></r>");
+  ydom_node_t *r = p.root_element();
+  for (ydom_node_t *leaf = r->first_child; leaf; leaf = leaf->next) {
+    SCOPED_TRACE(leaf->type);
+    EXPECT_EQ(ydom_node_parent(leaf), r);
+    EXPECT_EQ(ydom_node_first_child(leaf), nullptr);
+    EXPECT_EQ(ydom_node_last_child(leaf), nullptr);
+    EXPECT_EQ(ydom_node_first_attribute(leaf), nullptr);
+    EXPECT_EQ(ydom_node_child_count(leaf), 0);
+    EXPECT_EQ(ydom_node_attribute_count(leaf, nullptr), 0);
+    EXPECT_EQ(ydom_add_element(leaf, strdup("y")), nullptr);
+    EXPECT_EQ(ydom_add_cdata(leaf, strdup("y")), nullptr);
+    EXPECT_EQ(ydom_add_text(leaf, "y"), nullptr);
+    EXPECT_EQ(ydom_node_set_attribute(leaf, "b", "2"), nullptr);
+    yvect_t found = ydom_node_xpath(leaf, "//*");
+    EXPECT_EQ(yvect_count(found), 0u);
+    yvect_free(&found, nullptr, nullptr);
+  }
+  EXPECT_EQ(compact(p.doc), "<?xml?><r>t<![CDATA[c]]><?p  ?><!-- m --></r>");
+}
+
 // Element and attribute names repeat throughout a deck: the document keeps
 // each once.
 TEST(DomRead, RepeatedNamesAreKeptOnce) {
