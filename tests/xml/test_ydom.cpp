@@ -241,6 +241,19 @@ TEST(DomAccessors, KindsAndLinks) {
   EXPECT_EQ(ydom_node_first_child(nullptr), nullptr);
 }
 
+// A node kept as a short record: no children or attributes to give, and
+// none taken (strings handed over are still released).
+void expect_holds_and_takes_nothing(ydom_node_t *node) {
+  EXPECT_EQ(ydom_node_first_child(node), nullptr);
+  EXPECT_EQ(ydom_node_last_child(node), nullptr);
+  EXPECT_EQ(ydom_node_first_attribute(node), nullptr);
+  EXPECT_EQ(ydom_node_child_count(node), 0);
+  EXPECT_EQ(ydom_node_attribute_count(node, nullptr), 0);
+  EXPECT_EQ(ydom_add_element(node, strdup("y")), nullptr);
+  EXPECT_EQ(ydom_add_text(node, "y"), nullptr);
+  EXPECT_EQ(ydom_node_set_attribute(node, "b", "2"), nullptr);
+}
+
 // An attribute is a short record: the accessors give none of the links it
 // does not have, and it takes no children or attributes (strings handed over
 // are still released).
@@ -249,17 +262,10 @@ TEST(DomAccessors, AttributesHaveNoLinksBelowThem) {
   ydom_node_t *a = p.root_element()->first_attribute;
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(ydom_node_parent(a), nullptr);
-  EXPECT_EQ(ydom_node_first_child(a), nullptr);
-  EXPECT_EQ(ydom_node_last_child(a), nullptr);
-  EXPECT_EQ(ydom_node_first_attribute(a), nullptr);
-  EXPECT_EQ(ydom_node_child_count(a), 0);
-  EXPECT_EQ(ydom_node_attribute_count(a, nullptr), 0);
+  expect_holds_and_takes_nothing(a);
   EXPECT_EQ(take(ydom_node_get_attribute(a, "a")), "(null)");
-  EXPECT_EQ(ydom_add_element(a, strdup("y")), nullptr);
   EXPECT_EQ(ydom_add_comment(a, strdup("y")), nullptr);
-  EXPECT_EQ(ydom_add_text(a, "y"), nullptr);
   EXPECT_EQ(ydom_node_add_attribute(a, "b", "2"), nullptr);
-  EXPECT_EQ(ydom_node_set_attribute(a, "b", "2"), nullptr);
   for (const char *path : {"x", "..", "@*", "//x", "/r", "x[@a]"}) {
     yvect_t found = ydom_node_xpath(a, path);
     EXPECT_EQ(yvect_count(found), 0u) << path;
@@ -277,15 +283,8 @@ TEST(DomAccessors, LeafNodesHoldNoChildren) {
   for (ydom_node_t *leaf = r->first_child; leaf; leaf = leaf->next) {
     SCOPED_TRACE(leaf->type);
     EXPECT_EQ(ydom_node_parent(leaf), r);
-    EXPECT_EQ(ydom_node_first_child(leaf), nullptr);
-    EXPECT_EQ(ydom_node_last_child(leaf), nullptr);
-    EXPECT_EQ(ydom_node_first_attribute(leaf), nullptr);
-    EXPECT_EQ(ydom_node_child_count(leaf), 0);
-    EXPECT_EQ(ydom_node_attribute_count(leaf, nullptr), 0);
-    EXPECT_EQ(ydom_add_element(leaf, strdup("y")), nullptr);
+    expect_holds_and_takes_nothing(leaf);
     EXPECT_EQ(ydom_add_cdata(leaf, strdup("y")), nullptr);
-    EXPECT_EQ(ydom_add_text(leaf, "y"), nullptr);
-    EXPECT_EQ(ydom_node_set_attribute(leaf, "b", "2"), nullptr);
     yvect_t found = ydom_node_xpath(leaf, "//*");
     EXPECT_EQ(yvect_count(found), 0u);
     yvect_free(&found, nullptr, nullptr);
