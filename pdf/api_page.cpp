@@ -40,7 +40,7 @@ QPDFObjectHandle rectangle(pdf_document &doc, std::initializer_list<double> corn
 QPDFObjectHandle page_dictionary(pdf_document &doc, double width, double height, const char *optlist) {
   pdf_option_list options = pdf_parse_options(optlist, {"artbox", "bleedbox", "cropbox", "trimbox"});
   QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-  page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+  page.replaceKey("/Type", doc.page_type);
   page.replaceKey("/MediaBox", rectangle(doc, {0, 0, width, height}));
   for (std::size_t i = 0; i < std::size(kBoxOptions); ++i) {
     const std::string *box = pdf_find_option(options, kBoxOptions[i]);

@@ -166,6 +166,8 @@ std::unique_ptr<pdf_document> pdf_document_create(const char *optlist) {
   doc->qpdf.setSuppressWarnings(true);
   doc->qpdf.emptyPDF();
   doc->pages = doc->qpdf.getRoot().getKey("/Pages");
+  doc->kids = doc->pages.getKey("/Kids");
+  doc->page_type = QPDFObjectHandle::newName("/Page");
   doc->resources = doc->qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
   if (const std::string *preferences = pdf_find_option(options, "viewerpreferences"))
     set_viewer_preferences(*doc, *preferences);
@@ -174,13 +176,13 @@ std::unique_ptr<pdf_document> pdf_document_create(const char *optlist) {
 
 void pdf_document_add_page(pdf_document &doc, QPDFObjectHandle page) {
   page.replaceKey("/Parent", doc.pages);
-  QPDFObjectHandle kids = doc.pages.getKey("/Kids");
-  kids.appendItem(doc.qpdf.makeIndirectObject(page));
-  doc.pages.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
+  doc.kids.appendItem(doc.qpdf.makeIndirectObject(page));
 }
 
 void pdf_document_write(pdf_document &doc) {
-  if (doc.pages.getKey("/Kids").getArrayNItems() == 0) pdf_fail(PDF_ERR_SCOPE, "The document has no pages.");
+  const int pages = doc.kids.getArrayNItems();
+  if (pages == 0) pdf_fail(PDF_ERR_SCOPE, "The document has no pages.");
+  doc.pages.replaceKey("/Count", QPDFObjectHandle::newInteger(pages));
   write_info(doc);
   try {
     pdf_atomic_pipeline pipeline(doc.output);

@@ -39,3 +39,17 @@ std::string pdf_deflate(std::string_view data) {
   if (size == 0) throw std::bad_alloc();  // cannot happen with the bound's size
   return std::string(scratch.data(), size);
 }
+
+const std::string &pdf_deflate_memo::deflate(std::string_view data) {
+  for (const entry &kept : entries_)
+    if (!kept.compressed.empty() && kept.data == data) return kept.compressed;
+  if (data.size() > kLargestKept) {
+    uncached_ = pdf_deflate(data);
+    return uncached_;
+  }
+  entry &slot = entries_[next_];
+  next_ = (next_ + 1) % kEntries;
+  slot.data.assign(data);
+  slot.compressed = pdf_deflate(data);
+  return slot.compressed;
+}

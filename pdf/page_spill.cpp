@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,10 @@ constexpr std::size_t chunk_size = 65536;
 
 }  // namespace
 
-pdf_page_spill::pdf_page_spill(std::string directory) : directory_(std::move(directory)) {}
+pdf_page_spill::pdf_page_spill(std::string directory)
+    : directory_(std::move(directory)), dictionary_(QPDFObjectHandle::newDictionary()) {
+  dictionary_.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+}
 
 pdf_page_spill::~pdf_page_spill() {
   if (fd_ >= 0) close(fd_);
@@ -42,6 +46,8 @@ bool pdf_page_spill::open_file() {
 }
 
 bool pdf_page_spill::store(QPDFObjGen stream, std::string_view data) {
+  if (!records_.empty() && stream.getObj() <= records_.back().object)
+    throw std::logic_error("page content stored out of object order");
   if (!open_file()) return false;
   for (std::size_t done = 0; done < data.size();) {
     ssize_t written = pwrite(fd_, data.data() + done, data.size() - done, end_ + static_cast<off_t>(done));
@@ -51,18 +57,26 @@ bool pdf_page_spill::store(QPDFObjGen stream, std::string_view data) {
                written < 0 ? strerror(errno) : "nothing written");
     done += static_cast<std::size_t>(written);
   }
-  extents_[stream.getObj()] = {end_, data.size()};
+  records_.push_back({end_, stream.getObj()});
   end_ += static_cast<off_t>(data.size());
   return true;
 }
 
+// QPDF checks the data against the /Length of the stream's dictionary once
+// it is read; the shared dictionary gets the length of the stream at hand.
 void pdf_page_spill::provideStreamData(QPDFObjGen const &stream, Pipeline *pipeline) {
-  auto found = extents_.find(stream.getObj());
-  if (found == extents_.end()) throw std::logic_error("page content that was never stored");
-  std::vector<unsigned char> chunk(std::min(chunk_size, found->second.size));
-  for (std::size_t done = 0; done < found->second.size;) {
-    std::size_t wanted = std::min(chunk.size(), found->second.size - done);
-    ssize_t got = pread(fd_, chunk.data(), wanted, found->second.offset + static_cast<off_t>(done));
+  auto found = std::lower_bound(records_.begin(), records_.end(), stream.getObj(),
+                                [](const record &r, int object) { return r.object < object; });
+  if (found == records_.end() || found->object != stream.getObj())
+    throw std::logic_error("page content that was never stored");
+  const off_t offset = found->offset;
+  const std::size_t size =
+      static_cast<std::size_t>((found + 1 == records_.end() ? end_ : found[1].offset) - offset);
+  dictionary_.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(size)));
+  std::vector<unsigned char> chunk(std::min(chunk_size, size));
+  for (std::size_t done = 0; done < size;) {
+    std::size_t wanted = std::min(chunk.size(), size - done);
+    ssize_t got = pread(fd_, chunk.data(), wanted, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0)
       throw std::runtime_error(std::string("cannot read page content back: ") +

@@ -5,10 +5,12 @@
 // each, however many there are.
 #pragma once
 
+#include <sys/types.h>
+
 #include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class pdf_page_spill : public QPDFObjectHandle::StreamDataProvider {
  public:
@@ -21,14 +23,19 @@ class pdf_page_spill : public QPDFObjectHandle::StreamDataProvider {
   // Writes the Flate-compressed `data` of `stream` to the spill file and
   // returns true; false, with nothing written, when no spill file can be made
   // (the caller keeps the data in memory). A failed write is a kit error.
+  // Streams are stored in the order QPDF numbers them, upwards.
   bool store(QPDFObjGen stream, std::string_view data);
+  // The stream dictionary shared by every stored stream: /Filter /FlateDecode,
+  // and the /Length of the stream being written, set as its data is read
+  // back. One dictionary instead of one per page.
+  QPDFObjectHandle dictionary() const { return dictionary_; }
   // Called by QPDF's writer: copies the stored data of `stream` to `pipeline`.
   void provideStreamData(QPDFObjGen const &stream, Pipeline *pipeline) override;
 
  private:
-  struct extent {
-    off_t offset;
-    std::size_t size;
+  struct record {
+    off_t offset;  // the data ends where the next record's begins
+    int object;
   };
   bool open_file();
 
@@ -36,5 +43,6 @@ class pdf_page_spill : public QPDFObjectHandle::StreamDataProvider {
   int fd_ = -1;
   bool open_failed_ = false;
   off_t end_ = 0;
-  std::unordered_map<int, extent> extents_;  // by object number
+  std::vector<record> records_;  // in store order, so by object number and offset
+  QPDFObjectHandle dictionary_;
 };

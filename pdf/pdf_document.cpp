@@ -54,12 +54,19 @@ QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data) 
 
 QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view content) {
   QPDFObjectHandle stream = QPDFObjectHandle::newStream(&doc.qpdf);
-  std::string compressed = pdf_deflate(content);
+  const std::string &compressed = doc.page_deflate.deflate(content);
   if (!doc.spill) doc.spill = std::make_shared<pdf_page_spill>(spill_directory(doc));
-  QPDFObjectHandle filter = QPDFObjectHandle::newName("/FlateDecode");
-  if (doc.spill->store(stream.getObjGen(), compressed))
-    stream.replaceStreamData(doc.spill, filter, QPDFObjectHandle::newNull());
-  else
-    stream.replaceStreamData(compressed, filter, QPDFObjectHandle::newNull());
+  if (doc.spill->store(stream.getObjGen(), compressed)) {
+    // QPDF names each new stream in a description string for its messages,
+    // over a hundred bytes a page; ours carry no such messages.
+    stream.setObjectDescription(&doc.qpdf, "");
+    // The shared dictionary holds /Filter already; the uninitialised
+    // handles leave it as it is.
+    stream.replaceDict(doc.spill->dictionary());
+    stream.replaceStreamData(doc.spill, QPDFObjectHandle(), QPDFObjectHandle());
+  } else {
+    stream.replaceStreamData(compressed, QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+  }
   return stream;
 }

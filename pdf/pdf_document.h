@@ -14,6 +14,7 @@
 
 #include "atomic_output.h"
 #include "content_stream.h"
+#include "flate.h"
 #include "font_registry.h"
 #include "gstate_registry.h"
 #include "image_registry.h"
@@ -64,17 +65,21 @@ struct pdf_document {
   std::string user_password;
   std::vector<std::pair<std::string, std::string>> info;
   QPDFObjectHandle pages;      // the page tree root
+  QPDFObjectHandle kids;       // its /Kids; /Count is set when the document is written
+  QPDFObjectHandle page_type;  // the name /Page, one object for every page's /Type
   QPDFObjectHandle resources;  // shared by every page: /Font, /XObject, /ExtGState
   // Page box arrays by their written numbers: pages of one size share one
   // array, written out in full in each page as before.
   std::map<std::string, QPDFObjectHandle> boxes;
   pdf_page_state page;
   std::shared_ptr<pdf_page_spill> spill;  // finished pages' content, made at the first page
+  pdf_deflate_memo page_deflate;          // compresses pages' content, a repeated one once
   pdf_font_registry fonts;
   pdf_image_registry images;
   pdf_gstate_registry gstates;
   std::vector<int> fallback_fonts;  // fonts tried in order for characters a text's font lacks
   std::set<std::pair<int, char32_t>> missing_characters;  // (font, character) already reported
+  std::u32string shaping_text;  // the characters of a run being shaped, reused from run to run
 };
 
 // Where declared font files are looked for (PDF_set_parameter keys SearchPath,
