@@ -7,6 +7,7 @@
 #include "pdflib.h"
 #include "text_draw.h"
 #include "text_layout.h"
+#include "text_runs.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ pdf_box_align box_align(const char *hmode) {
   if (!pdf_parse_box_align(hmode ? hmode : "", align))
     pdf_fail(PDF_ERR_PARAMETER, "Unknown alignment '%s'.", hmode ? hmode : "");
   return align;
+}
+
+// The prepared text of the operation at hand, reused: measuring or writing
+// a word allocates nothing once its buffers have grown.
+pdf_prepared_text &prepared_scratch() {
+  thread_local pdf_prepared_text scratch;
+  return scratch;
 }
 
 bool is_blind(const char *feature) {
@@ -49,10 +57,17 @@ double PDF_stringwidth(PDF *p, const char *text, int font, double fontsize) {
   return pdf_run_api(p, "PDF_stringwidth", [&] {
     pdf_document &doc = pdf_require_document(p);
     require_finite({fontsize});
+    std::string_view given = text ? text : "";
+    // Plain text in a single-byte font is one run of its own bytes.
+    const pdf_loaded_font &loaded = pdf_font_at(doc, font);
+    if (!given.empty() && pdf_prints_as_bytes(loaded, given))
+      return pdf_text_width(loaded.metrics, given, fontsize, p->text.charspacing, p->text.wordspacing,
+                            p->text.horizscaling);
     pdf_text_state state = p->text;
     state.font = font;
     state.size = fontsize;
-    pdf_prepared_text prepared = pdf_prepare_text(doc, text ? text : "", font, "PDF_stringwidth");
+    pdf_prepared_text &prepared = prepared_scratch();
+    pdf_prepare_text(doc, given, font, "PDF_stringwidth", prepared);
     return pdf_prepared_width(doc, state, prepared, 0, prepared.chars.size());
   });
 }
@@ -66,7 +81,8 @@ int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double 
     pdf_box_align align = box_align(hmode);
     current_font(doc, p->text);
     const pdf_text_state &state = p->text;
-    pdf_prepared_text prepared = pdf_prepare_text(doc, text ? text : "", state.font, "PDF_show_boxed");
+    pdf_prepared_text &prepared = prepared_scratch();
+    pdf_prepare_text(doc, text ? text : "", state.font, "PDF_show_boxed", prepared);
     const std::u32string_view chars(prepared.chars);
     double leading = state.leading < 0 ? state.size : state.leading;
     auto width_of = [&](std::u32string_view run) {
@@ -93,7 +109,8 @@ void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, con
     std::string_view given = text == nullptr ? ""
                              : len > 0       ? std::string_view(text, len)
                                              : std::string_view(text);
-    pdf_prepared_text prepared = pdf_prepare_text(doc, given, p->text.font, "PDF_fit_textline");
+    pdf_prepared_text &prepared = prepared_scratch();
+    pdf_prepare_text(doc, given, p->text.font, "PDF_fit_textline", prepared);
     pdf_draw_text_line(doc, p->text, prepared, 0, prepared.chars.size(), x, y, 0);
   });
 }

@@ -3,16 +3,28 @@
 
 #include "number_format.h"
 
+// The operands are written into a line on the stack and appended at once:
+// one capacity check per operation instead of one per character.
 void pdf_content_stream::operands(std::initializer_list<double> values) {
+  constexpr std::size_t kBatch = 8;
+  char line[kBatch * (pdf_number_max_length + 1)];
+  char *end = line;
+  std::size_t pending = 0;
   for (double value : values) {
-    pdf_append_number(data_, value);
-    data_ += ' ';
+    end = pdf_write_number(end, value);
+    *end++ = ' ';
+    if (++pending == kBatch) {
+      data_.append(line, end);
+      end = line;
+      pending = 0;
+    }
   }
+  data_.append(line, end);
 }
 
 void pdf_content_stream::op(std::initializer_list<double> values, std::string_view op) {
   operands(values);
-  data_ += op;
+  data_.append(op);
   data_ += '\n';
 }
 

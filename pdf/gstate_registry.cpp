@@ -3,11 +3,13 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "pdf_document.h"
 #include "kit_error.h"
 #include "number_format.h"
 #include "option_list.h"
+#include "pdf_document.h"
 
 namespace {
 
@@ -31,33 +33,43 @@ double opacity_value(const std::string &text, std::string_view key) {
   return value;
 }
 
+// The settings of an option list, and the canonical text that is equal for
+// equal states; the dictionary is made only for a state not seen before.
 struct gstate_settings {
-  std::string key;  // canonical text, equal for equal states
-  QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+  std::string key;
+  std::vector<std::pair<const char *, std::string>> opacities;  // entry, written number
+  std::string blend_mode;                                       // empty: not set
 };
 
 void add_opacity(gstate_settings &settings, const pdf_option_list &options, const char *option,
                  const char *entry) {
   const std::string *value = pdf_find_option(options, option);
   if (value == nullptr) return;
-  double opacity = opacity_value(*value, option);
-  std::string number = pdf_number_text(opacity);
+  std::string number = pdf_number_text(opacity_value(*value, option));
   settings.key += std::string(entry) + "=" + number + ";";
-  settings.dictionary.replaceKey(std::string("/") + entry, QPDFObjectHandle::newReal(number));
+  settings.opacities.emplace_back(entry, std::move(number));
 }
 
 gstate_settings read_settings(const char *optlist) {
   pdf_option_list options = pdf_parse_options(optlist, {"opacityfill", "opacitystroke", "blendmode"});
   gstate_settings settings;
-  settings.dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
   add_opacity(settings, options, "opacityfill", "ca");
   add_opacity(settings, options, "opacitystroke", "CA");
   if (const std::string *mode = pdf_find_option(options, "blendmode")) {
-    std::string name(blend_mode_name(*mode));
-    settings.key += "BM=" + name + ";";
-    settings.dictionary.replaceKey("/BM", QPDFObjectHandle::newName("/" + name));
+    settings.blend_mode = blend_mode_name(*mode);
+    settings.key += "BM=" + settings.blend_mode + ";";
   }
   return settings;
+}
+
+QPDFObjectHandle gstate_dictionary(const gstate_settings &settings) {
+  QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+  dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
+  for (const auto &[entry, number] : settings.opacities)
+    dictionary.replaceKey(std::string("/") + entry, QPDFObjectHandle::newReal(number));
+  if (!settings.blend_mode.empty())
+    dictionary.replaceKey("/BM", QPDFObjectHandle::newName("/" + settings.blend_mode));
+  return dictionary;
 }
 
 }  // namespace
@@ -69,7 +81,7 @@ int pdf_gstate_create(pdf_document &doc, const char *optlist) {
   if (found != registry.by_key.end()) return found->second;
   int handle = static_cast<int>(registry.names.size());
   std::string name = "GS" + std::to_string(handle);
-  pdf_add_resource(doc, "/ExtGState", name, doc.qpdf.makeIndirectObject(settings.dictionary));
+  pdf_add_resource(doc, "/ExtGState", name, doc.qpdf.makeIndirectObject(gstate_dictionary(settings)));
   registry.names.push_back(name);
   registry.by_key.emplace(settings.key, handle);
   return handle;

@@ -4,7 +4,15 @@
 
 #include <string>
 
-// Appends `value` to `out`; a value that rounds to zero is written "0".
+// The longest number written: a sign, 15 digits, a point and 4 decimals.
+constexpr int pdf_number_max_length = 21;
+
+// Writes `value` at `out`, which has room for pdf_number_max_length
+// characters, and returns the end of what it wrote; a value that rounds to
+// zero is written "0".
+char *pdf_write_number(char *out, double value);
+
+// Appends `value` to `out`.
 void pdf_append_number(std::string &out, double value);
 
 // The same as a new string.

@@ -2,7 +2,6 @@
 // value.
 #include "option_list.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -84,11 +83,20 @@ std::string read_flag_value(std::string_view text, std::size_t &pos) {
 
 }  // namespace
 
+namespace {
+
+// ASCII case folding, what std::tolower does in the "C" locale the program
+// runs in, without a library call per character.
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 bool pdf_iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   return true;
 }
 

@@ -101,12 +101,11 @@ std::u32string bytes_as_chars(std::string_view text) {
 
 // A single-byte font takes the bytes of such text as codes, as it always
 // did.
-pdf_prepared_text prepare_single_bytes(std::string_view text, int font) {
-  pdf_prepared_text out;
+void prepare_single_bytes(std::string_view text, int font, pdf_prepared_text &out) {
   out.codes.assign(text);
-  out.chars = bytes_as_chars(text);
+  out.chars.assign(text.begin(), text.end());
+  for (char32_t &c : out.chars) c &= 0xFF;  // the bytes as unsigned values
   out.font.assign(text.size(), font);
-  return out;
 }
 
 }  // namespace
@@ -129,11 +128,19 @@ int pdf_symbolic_code(std::string_view font_name, char32_t c) {
   return found != end && found->unicode == c ? found->code : -1;
 }
 
-pdf_prepared_text pdf_prepare_text(pdf_document &doc, std::string_view text, int font, const char *apiname) {
+bool pdf_prints_as_bytes(const pdf_loaded_font &font, std::string_view text) {
+  if (font.sfnt || font.metrics.encoding == pdf_encoding::builtin) return false;
+  for (char byte : text)
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  return true;
+}
+
+void pdf_prepare_text(pdf_document &doc, std::string_view text, int font, const char *apiname,
+                      pdf_prepared_text &out) {
   const pdf_loaded_font &primary = pdf_font_at(doc, font);
+  if (pdf_prints_as_bytes(primary, text)) return prepare_single_bytes(text, font, out);
   std::optional<std::u32string> decoded = pdf_decode_utf8(text);
-  if (!decoded && !primary.sfnt) return prepare_single_bytes(text, font);
-  pdf_prepared_text out;
+  if (!decoded && !primary.sfnt) return prepare_single_bytes(text, font, out);
   out.chars = decoded ? std::move(*decoded) : bytes_as_chars(text);
   out.font.assign(out.chars.size(), font);
   out.codes.assign(out.chars.size(), '\0');
@@ -145,36 +152,31 @@ pdf_prepared_text pdf_prepare_text(pdf_document &doc, std::string_view text, int
     warn_missing(doc, font, out.chars[i], apiname);
     replace_missing(primary, out, i);
   }
-  return out;
 }
 
-void pdf_for_each_run(pdf_document &doc, const pdf_prepared_text &prepared, std::size_t begin,
-                      std::size_t end, const std::function<void(const pdf_text_run &)> &visit) {
-  std::u32string shaped_text;
-  for (std::size_t i = begin; i < end;) {
-    const int handle = prepared.font[i];
-    const pdf_loaded_font &font = pdf_font_at(doc, handle);
-    std::size_t j = i + 1;
-    if (font.sfnt) {
-      const bool blank = prepared.chars[i] == U' ';
-      while (j < end && prepared.font[j] == handle && (prepared.chars[j] == U' ') == blank) ++j;
-    } else {
-      while (j < end && prepared.font[j] == handle) ++j;
-    }
-    pdf_text_run run;
-    run.font = &font;
-    run.resource_name = font.resource_name;
-    if (font.sfnt) {
-      shaped_text.clear();
-      for (std::size_t k = i; k < j; ++k)
-        if (prepared.chars[k] >= 0x20) shaped_text += prepared.chars[k];
-      if (!shaped_text.empty()) run.shaped = &pdf_sfnt_shape(*font.sfnt, shaped_text);
-    } else {
-      run.codes = std::string_view(prepared.codes).substr(i, j - i);
-    }
-    if (run.shaped != nullptr || !run.codes.empty()) visit(run);
-    i = j;
+std::size_t pdf_next_run(pdf_document &doc, const pdf_prepared_text &prepared, std::size_t begin,
+                         std::size_t end, pdf_text_run &run) {
+  const int handle = prepared.font[begin];
+  const pdf_loaded_font &font = pdf_font_at(doc, handle);
+  std::size_t next = begin + 1;
+  if (font.sfnt) {
+    const bool blank = prepared.chars[begin] == U' ';
+    while (next < end && prepared.font[next] == handle && (prepared.chars[next] == U' ') == blank) ++next;
+  } else {
+    while (next < end && prepared.font[next] == handle) ++next;
   }
+  run.font = &font;
+  run.resource_name = font.resource_name;
+  if (font.sfnt) {
+    std::u32string &shaped_text = doc.shaping_text;
+    shaped_text.clear();
+    for (std::size_t k = begin; k < next; ++k)
+      if (prepared.chars[k] >= 0x20) shaped_text += prepared.chars[k];
+    if (!shaped_text.empty()) run.shaped = &pdf_sfnt_shape(*font.sfnt, shaped_text);
+  } else {
+    run.codes = std::string_view(prepared.codes).substr(begin, next - begin);
+  }
+  return next;
 }
 
 double pdf_run_width(const pdf_text_run &run, double size, double charspacing, double wordspacing,

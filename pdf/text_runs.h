@@ -8,7 +8,6 @@
 // drawn.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +20,18 @@ struct pdf_prepared_text {
   std::string codes;      // per character: its code in a single-byte font
 };
 
+// Whether `text` is ASCII and `font` a single-byte font whose encoding keeps
+// ASCII as it is: every byte is then its own code in that font, and the
+// font has every character (no fallback is needed).
+bool pdf_prints_as_bytes(const pdf_loaded_font &font, std::string_view text);
+
 // Decodes `text` and picks the font of every character, starting from
 // `font` and trying the document's fallback fonts. A character that no font
 // has prints as "?" (or the font's .notdef) and is reported once per font
 // and character for the document, under the operation `apiname`.
-pdf_prepared_text pdf_prepare_text(pdf_document &doc, std::string_view text, int font, const char *apiname);
+// The result goes into `out`, whose buffers are reused.
+void pdf_prepare_text(pdf_document &doc, std::string_view text, int font, const char *apiname,
+                      pdf_prepared_text &out);
 
 // Width in points of chars[begin, end) in the text state (size, character
 // and word spacing, horizontal scaling; its font is not used).
@@ -41,9 +47,23 @@ struct pdf_text_run {
   const pdf_shaped_segment *shaped = nullptr;
 };
 
-// Calls `visit` for each run of chars[begin, end), in order.
+// Sets `run` to the run that starts at chars[begin], ending at `end` at the
+// latest, and returns where it ends. A run of control characters alone
+// shows nothing: it has neither codes nor a shaped segment.
+std::size_t pdf_next_run(pdf_document &doc, const pdf_prepared_text &prepared, std::size_t begin,
+                         std::size_t end, pdf_text_run &run);
+
+// Calls `visit` for each run of chars[begin, end) that shows something, in
+// order. A template, so that measuring a word costs no callable object.
+template <typename Visit>
 void pdf_for_each_run(pdf_document &doc, const pdf_prepared_text &prepared, std::size_t begin,
-                      std::size_t end, const std::function<void(const pdf_text_run &)> &visit);
+                      std::size_t end, Visit &&visit) {
+  for (std::size_t i = begin; i < end;) {
+    pdf_text_run run;
+    i = pdf_next_run(doc, prepared, i, end, run);
+    if (run.shaped != nullptr || !run.codes.empty()) visit(run);
+  }
+}
 
 // Width in points of one run, as a PDF viewer advances it.
 double pdf_run_width(const pdf_text_run &run, double size, double charspacing, double wordspacing,

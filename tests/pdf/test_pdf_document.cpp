@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "pdf_tool_support.h"
 
@@ -268,6 +270,30 @@ TEST_F(PdfDocumentFile, ManyPagesReadBackEachWithItsOwnContent) {
       command_result text = run("pdftotext -f " + number + " -l " + number + " " + shell_quote(path) + " -");
       EXPECT_EQ(text.output.substr(0, text.output.find('\n')), "page-" + number) << text.output;
     }
+  }
+}
+
+// Pages whose content repeats an earlier page's, next to it or further
+// back, each read back with their own text.
+TEST_F(PdfDocumentFile, RepeatedPageContentsReadBackOnTheirOwnPages) {
+  const std::vector<std::string> texts = {"alpha", "beta", "alpha", "beta", "gamma", "alpha", "alpha"};
+  std::string path = dir.file("repeated.pdf");
+  handle p;
+  begin(p, path);
+  int font = PDF_load_font(p, "Helvetica", 0, "host", "");
+  for (const std::string &text : texts) {
+    PDF_begin_page_ext(p, 200, 200, "");
+    PDF_setfont(p, font, 12);
+    PDF_fit_textline(p, text.c_str(), 0, 20, 100, "");
+    PDF_end_page_ext(p, "");
+  }
+  PDF_end_document(p, "");
+  command_result check = run("qpdf --check " + shell_quote(path));
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (std::size_t page = 1; page <= texts.size(); ++page) {
+    std::string number = std::to_string(page);
+    command_result text = run("pdftotext -f " + number + " -l " + number + " " + shell_quote(path) + " -");
+    EXPECT_EQ(text.output.substr(0, text.output.find('\n')), texts[page - 1]) << "page " << page;
   }
 }
 

@@ -2,6 +2,9 @@
 // the number format of content streams.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "number_format.h"
 #include "option_list.h"
 #include "pdflib.h"
@@ -112,4 +115,33 @@ TEST(PdfNumberFormat, FixedAtMostFourDecimals) {
       {-0.00001, "0"},   {-3.10000, "-3.1"},  {595.2756, "595.2756"},
       {1e7, "10000000"}, {0.00005, "0.0001"}, {123456.78901, "123456.789"}};
   for (auto [value, text] : cases) EXPECT_EQ(pdf_number_text(value), text) << value;
+}
+
+// The text of a value is the value scaled by 10000 and rounded by llround
+// (halves away from zero), written with its last four digits as decimals;
+// checked over values around halves, in every magnitude, both signs, and
+// clamped at 1e14.
+TEST(PdfNumberFormat, RoundsLikeLlroundAndClamps) {
+  auto expected = [](double value) {
+    long long scaled = std::llround(std::fmax(-1e14, std::fmin(1e14, value)) * 10000.0);
+    std::string digits = std::to_string(scaled < 0 ? -scaled : scaled);
+    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    std::string text = digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return (scaled < 0 ? "-" : "") + text;
+  };
+  for (double magnitude = 1e-5; magnitude < 1e16; magnitude *= 7.3) {
+    for (double step : {0.0, 0.5, 0.49999999, 0.50000001, 1.5, 2.5}) {
+      for (double value : {magnitude + step / 10000.0, -(magnitude + step / 10000.0)}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(pdf_number_text(value), expected(value));
+      }
+    }
+  }
+  EXPECT_EQ(pdf_number_text(2.5 / 10000.0), "0.0003");
+  EXPECT_EQ(pdf_number_text(-2.5 / 10000.0), "-0.0003");
+  EXPECT_EQ(pdf_number_text(1e20), "100000000000000");
+  EXPECT_EQ(pdf_number_text(-1e20), "-100000000000000");
+  EXPECT_EQ(pdf_number_text(std::nan("")), "0");
 }
