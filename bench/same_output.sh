@@ -30,14 +30,23 @@ for count in ${TQ_SAME_RICH_COUNTS:-1000}; do
 done
 
 same=0 differ=0 refused=0
-for run in "${runs[@]}"; do
-  read -r deck options <<<"$run"
+# render_both RUN: writes old.pdf and new.pdf; sets old_status, new_status.
+render_both() {
+  local deck options
+  read -r deck options <<<"$1"
   # shellcheck disable=SC2086 # the options are separate words
   "$old" -q $options -i "$deck" -o "$work/old.pdf" >/dev/null 2>&1
   old_status=$?
   # shellcheck disable=SC2086
   "$new" -q $options -i "$deck" -o "$work/new.pdf" >/dev/null 2>&1
   new_status=$?
+}
+
+for run in "${runs[@]}"; do
+  render_both "$run"
+  # An encrypted document's ID comes from the clock's second: two runs on
+  # either side of a second differ. A deck that differs is run once more.
+  cmp -s "$work/old.pdf" "$work/new.pdf" || render_both "$run"
   if [[ $old_status -ne 0 && $new_status -ne 0 ]]; then
     refused=$((refused + 1))
   elif [[ $old_status -ne $new_status ]]; then

@@ -20,22 +20,49 @@ long long round_half_away(double value) {
   return whole;
 }
 
-// Writes the `digits` last decimal digits of `number` at `out`.
-char *write_digits(char *out, unsigned long long number, int digits) {
-  char *end = out + digits;
-  for (char *p = end; p != out; number /= 10) *--p = static_cast<char>('0' + number % 10);
-  return end;
+// "00" to "99": two digits written at once.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char *write_pair(char *out, unsigned pair) {
+  out[0] = kPairs[2 * pair];
+  out[1] = kPairs[2 * pair + 1];
+  return out + 2;
 }
 
-int digit_count(unsigned long long number) {
-  int digits = 1;
-  for (; number >= 10; number /= 10) ++digits;
-  return digits;
+char *write_whole(char *out, unsigned long long number) {
+  if (number < 10) {
+    *out = static_cast<char>('0' + number);
+    return out + 1;
+  }
+  if (number < 100) return write_pair(out, static_cast<unsigned>(number));
+  char digits[20];
+  char *start = digits + sizeof digits;
+  for (; number >= 100; number /= 100) {
+    start -= 2;
+    write_pair(start, static_cast<unsigned>(number % 100));
+  }
+  if (number >= 10) {
+    start -= 2;
+    write_pair(start, static_cast<unsigned>(number));
+  } else {
+    *--start = static_cast<char>('0' + number);
+  }
+  const char *end = digits + sizeof digits;
+  while (start != end) *out++ = *start++;
+  return out;
 }
 
 }  // namespace
 
 char *pdf_write_number(char *out, double value) {
+  // The most frequent operands, such as the unit matrix of every text line.
+  if (value == 0 || value == 1) {
+    *out++ = value == 0 ? '0' : '1';
+    return out;
+  }
   // Non-finite values were refused by the operations; the clamp keeps the
   // scaled value inside a 64-bit integer (readers limit reals far lower).
   if (!std::isfinite(value)) value = 0;
@@ -48,15 +75,13 @@ char *pdf_write_number(char *out, double value) {
   const long long scaled = round_half_away(value * 10000.0);
   const unsigned long long magnitude =
       scaled < 0 ? -static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
-  const unsigned long long whole = magnitude / 10000;
-  unsigned fraction = static_cast<unsigned>(magnitude % 10000);
+  const unsigned fraction = static_cast<unsigned>(magnitude % 10000);
   if (scaled < 0) *out++ = '-';
-  out = write_digits(out, whole, digit_count(whole));
+  out = write_whole(out, magnitude / 10000);
   if (fraction != 0) {
-    int decimals = 4;
-    for (; fraction % 10 == 0; fraction /= 10) --decimals;
     *out++ = '.';
-    out = write_digits(out, fraction, decimals);
+    out = write_pair(write_pair(out, fraction / 100), fraction % 100);
+    while (out[-1] == '0') --out;  // the fraction is not zero: a digit other than 0 stops this
   }
   return out;
 }
