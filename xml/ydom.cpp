@@ -2,12 +2,16 @@
 // XML declaration, and path evaluation from a document or node.
 #include "ydom.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
+#include "ydom_deferred.h"
 #include "ydom_tree.h"
 #include "ydom_xpath.h"
 #include "ylog.h"
@@ -18,6 +22,8 @@
 
 #define YLOG_MODULE_NAME "ydom"
 
+static void _ydom_set_leaf_hdlrs(ysax_t *sax, bool build);
+
 namespace {
 
 // State of one read: the document, its storage, and the text node that
@@ -25,13 +31,31 @@ namespace {
 // stored in the node once the text ends, so that merging many pieces stays
 // linear and leaves no partial copies in the document's storage.
 struct ydom_builder {
+  ydom_builder(ydom_t *doc, ydom_store *store, yxml_encoding encoding)
+      : doc(doc), store(store), encoding(encoding) {}
+
   ydom_t *doc;
   ydom_store *store;
-  ydom_node_t *text_node;
+  ydom_node_t *text_node = nullptr;
   std::string text;
-  bool text_failed;        // memory ran out while gathering: the text is lost
-  yxml_encoding encoding;  // from the XML declaration: texts after it are converted to UTF-8
+  bool text_failed = false;  // memory ran out while gathering: the text is lost
+  yxml_encoding encoding;    // from the XML declaration: texts after it are converted to UTF-8
+  // Deferring: the elements the hooks choose get their content parsed into
+  // `scratch`, which is emptied when the element ends. Null `deferred` when
+  // this read defers nothing.
+  const ydom_read_hooks *hooks = nullptr;
+  ydom_deferred_file *deferred = nullptr;
+  ydom_node_t *deferring = nullptr;  // the element whose content is being parsed
+  ydom_store *tree_store = nullptr;  // the document's storage while `store` is scratch
+  std::unique_ptr<ydom_store> scratch;
+  ydom_deferred_content content = {};  // where the deferred content lies so far
+  ydom_checksum checksum;
+  bool failed = false;  // memory ran out recording a deferred element
 };
+
+// Blocks of the storage of one deferred element's content: a card of a deck
+// takes a few kilobytes.
+constexpr size_t kContentBlockSize = 16 * 1024;
 
 ydom_builder *builder_of(ysax_t *sax) {
   return static_cast<ydom_builder *>(sax->user_data);
@@ -79,6 +103,42 @@ bool add_leaf(ysax_t *sax, int type, char *name, char *value) {
   return true;
 }
 
+void add_to_checksum(const unsigned char *bytes, size_t size, void *checksum) {
+  static_cast<ydom_checksum *>(checksum)->add(bytes, size);
+}
+
+// Starts leaving the content of `element`, just opened, in the file when the
+// hooks ask for it: from here to its end, nodes go to the scratch storage and
+// the bytes read are summed.
+void begin_deferring(ysax_t *sax, ydom_builder *builder, ydom_node_t *element) {
+  if (!builder->deferred || builder->deferring || !builder->hooks->defer ||
+      !builder->hooks->defer(element, builder->hooks->user))
+    return;
+  builder->deferring = element;
+  builder->content = {ysax_offset(sax), 0, sax->line, builder->encoding, 0, nullptr};
+  builder->checksum = ydom_checksum();
+  ysax_watch_begin(sax, add_to_checksum, &builder->checksum);
+  _ydom_set_leaf_hdlrs(sax, false);
+  builder->tree_store = builder->store;
+  builder->store = builder->scratch.get();
+}
+
+// Ends the deferred element: its content, complete in the scratch storage, is
+// shown to the hooks, then unlinked and released, and its place recorded.
+void end_deferring(ysax_t *sax, ydom_builder *builder) {
+  ydom_node_t *element = builder->deferring;
+  ysax_watch_end(sax);
+  builder->content.size = ysax_offset(sax) - builder->content.offset;
+  builder->content.checksum = builder->checksum.value();
+  if (builder->hooks->on_deferred) builder->hooks->on_deferred(element, builder->hooks->user);
+  element->first_child = element->last_child = nullptr;
+  builder->scratch->reset();
+  builder->store = builder->tree_store;
+  builder->deferring = nullptr;
+  _ydom_set_leaf_hdlrs(sax, true);
+  if (!builder->deferred->add(element, std::move(builder->content))) builder->failed = true;
+}
+
 }  // namespace
 
 // Moves the delivered attributes into `element`; false when memory ran out.
@@ -116,6 +176,7 @@ static void _ydom_open_hdlr(ysax_t *sax, char *name, yvect_t attributes) {
   }
   _ydom_append_child(insertion_parent(doc), element);
   doc->current = element;
+  begin_deferring(sax, builder, element);
 }
 
 // An end tag closes the open element of that name; any other end tag is
@@ -124,8 +185,11 @@ static void _ydom_close_hdlr(ysax_t *sax, char *name) {
   end_text(builder_of(sax));
   ydom_t *doc = builder_of(sax)->doc;
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
-  if (doc->current->type == YDOM_ELEMENT && doc->current->name && strcmp(doc->current->name, name) == 0)
+  if (doc->current->type == YDOM_ELEMENT && doc->current->name && strcmp(doc->current->name, name) == 0) {
+    ydom_node_t *closed = doc->current;
     doc->current = doc->current->parent;
+    if (closed == builder_of(sax)->deferring) end_deferring(sax, builder_of(sax));
+  }
   free(name);
 }
 
@@ -209,33 +273,66 @@ static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
     free(data);
     return;
   }
-  if (!add_leaf(sax, YDOM_PROCESS_INSTR, target, data)) YLOG(DEBUG, "Unable to allocate memory");
+  if (builder_of(sax)->deferring) {
+    free(target);
+    free(data);
+  } else if (!add_leaf(sax, YDOM_PROCESS_INSTR, target, data)) {
+    YLOG(DEBUG, "Unable to allocate memory");
+  }
+}
+
+// The event functions of texts, comments and CDATA, on with `build`. The
+// content of a deferred element is read back later, so on the first read
+// only its elements are built: the parser then does not even gather the
+// rest. Instructions are still seen, for a declaration there.
+static void _ydom_set_leaf_hdlrs(ysax_t *sax, bool build) {
+  ysax_set_inside_hdlr(sax, build ? _ydom_inside_hdlr : nullptr);
+  ysax_set_comment_hdlr(sax, build ? _ydom_comment_hdlr : nullptr);
+  ysax_set_cdata_hdlr(sax, build ? _ydom_cdata_hdlr : nullptr);
+}
+
+// Sets the event functions of the builder on `sax`.
+static void _ydom_set_hdlrs(ysax_t *sax) {
+  ysax_set_tag_hdlrs(sax, _ydom_open_hdlr, _ydom_close_hdlr);
+  ysax_set_process_instr_hdlr(sax, _ydom_process_instr_hdlr);
+  _ydom_set_leaf_hdlrs(sax, true);
 }
 
 // Builds the tree through a parser running `parse` on its source; messages
-// name `operation`, the read called.
+// name `operation`, the read called. `deferred`, when given, receives the
+// elements that `hooks` defer and is given to the document after a good
+// read.
 template <typename Parse>
-static int _ydom_read(ydom_t *doc, Parse parse, const char *operation) {
+static int _ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydom_read_hooks *hooks = nullptr,
+                      std::unique_ptr<ydom_deferred_file> deferred = nullptr) {
   YLOG_TRACE_AS(operation, "Entering");
   if (!doc) {
     YLOG_AS(operation, WARN, "NULL dom pointer");
     return 1;
   }
-  ydom_builder builder = {doc, _ydom_store_of(doc->root), nullptr, {}, false, YXML_UTF8};
+  ydom_builder builder(doc, _ydom_store_of(doc->root), YXML_UTF8);
+  if (deferred) {
+    builder.hooks = hooks;
+    builder.deferred = deferred.get();
+    builder.scratch.reset(new (std::nothrow) ydom_store(kContentBlockSize, builder.store));
+    if (!builder.scratch) builder.deferred = nullptr;
+  }
   ysax_t *sax = ysax_new(&builder);
   if (!sax) {
     YLOG_AS(operation, ERR, "Bad SAX creation");
     doc->status = -2;
     return doc->status;
   }
-  ysax_set_tag_hdlrs(sax, _ydom_open_hdlr, _ydom_close_hdlr);
-  ysax_set_inside_hdlr(sax, _ydom_inside_hdlr);
-  ysax_set_comment_hdlr(sax, _ydom_comment_hdlr);
-  ysax_set_process_instr_hdlr(sax, _ydom_process_instr_hdlr);
-  ysax_set_cdata_hdlr(sax, _ydom_cdata_hdlr);
+  _ydom_set_hdlrs(sax);
   doc->current = doc->root;
   doc->status = parse(sax);
   end_text(&builder);
+  if (builder.deferring) end_deferring(sax, &builder);  // an element still open at the end
+  if (builder.failed && doc->status == YSAX_OK) {
+    YLOG_AS(operation, ERR, "Unable to allocate memory");
+    doc->status = YSAX_NO_MEMORY;
+  }
+  if (builder.deferred && doc->status == YSAX_OK) _ydom_set_deferred(doc->root, deferred.release());
   doc->current = doc->root;
   ysax_del(sax);
   YLOG_TRACE_AS(operation, "Exiting");
@@ -243,8 +340,37 @@ static int _ydom_read(ydom_t *doc, Parse parse, const char *operation) {
 }
 
 int ydom_read_file(ydom_t *doc, const char *path) {
+  return ydom_read_file_with(doc, path, nullptr);
+}
+
+// The file at `path` opened for a read that defers content, or null when it
+// is not a regular file (standard input, a pipe, a device): only a regular
+// file can be read again at a given offset.
+static FILE *_ydom_open_regular(const char *path) {
+  struct stat status;
+  if (!path || stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  FILE *file = fopen(path, "r");
+  if (file && (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))) {
+    fclose(file);
+    file = nullptr;
+  }
+  return file;
+}
+
+int ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks) {
+  FILE *file = doc && hooks && !_ydom_deferred_of(doc->root) ? _ydom_open_regular(path) : nullptr;
+  if (!file)
+    return _ydom_read(
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, "ydom_read_file");
+  std::unique_ptr<ydom_deferred_file> deferred(new (std::nothrow) ydom_deferred_file(file, path));
+  if (!deferred) {
+    fclose(file);
+    return _ydom_read(
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, "ydom_read_file");
+  }
   return _ydom_read(
-      doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, __func__);
+      doc, [file](ysax_t *sax) { return ysax_read_stream(sax, file); }, "ydom_read_file", hooks,
+      std::move(deferred));
 }
 
 int ydom_read_stream(ydom_t *doc, FILE *stream) {
@@ -255,6 +381,57 @@ int ydom_read_stream(ydom_t *doc, FILE *stream) {
 int ydom_read_memory(ydom_t *doc, const char *text) {
   return _ydom_read(
       doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); }, __func__);
+}
+
+int ydom_node_is_deferred(const ydom_node_t *node) {
+  if (!node || node->type != YDOM_ELEMENT) return 0;
+  ydom_deferred_file *deferred = _ydom_deferred_of(node);
+  return deferred && deferred->find(node) ? 1 : 0;
+}
+
+int ydom_node_load(ydom_node_t *node) {
+  if (!node || node->type != YDOM_ELEMENT) return 1;
+  ydom_deferred_file *deferred = _ydom_deferred_of(node);
+  ydom_deferred_content *content = deferred ? deferred->find(node) : nullptr;
+  if (!content || content->loaded) return 1;
+  const std::string *bytes = deferred->read(node, *content);
+  if (!bytes) return 0;
+  std::unique_ptr<ydom_store> store(new (std::nothrow) ydom_store(kContentBlockSize, _ydom_store_of(node)));
+  // A document of its own for the builder, whose current element is `node`;
+  // what a declaration in the content sets there is dropped.
+  ydom_t reading = {};
+  reading.root = node;
+  ydom_builder builder(&reading, store.get(), content->encoding);
+  ysax_t *sax = store ? ysax_new(&builder) : nullptr;
+  int status = YSAX_NO_MEMORY;
+  if (sax) {
+    _ydom_set_hdlrs(sax);
+    reading.current = node;
+    node->first_child = node->last_child = nullptr;
+    status = ysax_read_bytes(sax, bytes->data(), bytes->size(), content->line);
+    end_text(&builder);
+    ysax_del(sax);
+  }
+  free(reading.version);
+  free(reading.encoding);
+  free(reading.standalone);
+  if (status != YSAX_OK) {
+    YLOG(ERR, "Unable to load the content of element '%s' [line %d]", node->name ? node->name : "",
+         node->line);
+    node->first_child = node->last_child = nullptr;
+    return 0;
+  }
+  content->loaded = std::move(store);
+  return 1;
+}
+
+void ydom_node_unload(ydom_node_t *node) {
+  if (!node || node->type != YDOM_ELEMENT) return;
+  ydom_deferred_file *deferred = _ydom_deferred_of(node);
+  ydom_deferred_content *content = deferred ? deferred->find(node) : nullptr;
+  if (!content || !content->loaded) return;
+  node->first_child = node->last_child = nullptr;
+  content->loaded.reset();
 }
 
 ydom_t *ydom_new(void) {

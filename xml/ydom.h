@@ -51,10 +51,43 @@ typedef struct ydom_s {
 ydom_t *ydom_new(void);
 void ydom_del(ydom_t *doc);
 int ydom_read_file(ydom_t *doc, const char *path);
+
+// Deferred content: a read may leave the content of chosen elements in the
+// file. Such an element keeps its name, attributes and line in the tree but
+// no children until ydom_node_load reads them back; the document keeps its
+// file open for that. Its content is still parsed on the first read, so a
+// syntax error there fails the read as usual.
+typedef struct ydom_read_hooks_s {
+  // Asked after each start tag outside deferred content, with the element in
+  // place (name, attributes, parents); non-zero defers its content. May be
+  // null.
+  int (*defer)(const ydom_node_t *element, void *user);
+  // Called when a deferred element ends, with the elements of its content
+  // (names, attributes, lines; no texts, comments, CDATA or instructions)
+  // linked below it; they are released when it returns. May be null.
+  void (*on_deferred)(const ydom_node_t *element, void *user);
+  void *user;
+} ydom_read_hooks;
+
+// ydom_read_file with `hooks` (null: none). Only a regular file read from
+// the start defers anything; any other file is read whole.
+int ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks);
+// 1 when `node` is an element whose content was left in its file.
+int ydom_node_is_deferred(const ydom_node_t *node);
+// Reads the content of a deferred element back into the tree, giving the same
+// nodes and lines as a read of the whole file would. Returns 1 when the
+// content is in place (loaded now or before, or never deferred), 0 after an
+// ERR naming the file when it cannot be read or the file has changed since.
+int ydom_node_load(ydom_node_t *node);
+// Releases the loaded content of a deferred element; children added to it by
+// program go with it. Nothing for any other node.
+void ydom_node_unload(ydom_node_t *node);
+
 int ydom_read_stream(ydom_t *doc, FILE *stream);
 int ydom_read_memory(ydom_t *doc, const char *text);
 // Indented XML; returns 1 when written, 0 otherwise (null or failed document,
-// write error).
+// write error). The content of deferred elements is loaded for the writing
+// and released again.
 int ydom_write(ydom_t *doc, FILE *stream);
 // Same content without indentation or line ends; null for a null or failed
 // document. Release with ystr_free.
@@ -64,7 +97,8 @@ void ydom_set_encoding(ydom_t *doc, const char *text);
 void ydom_set_standalone(ydom_t *doc, const char *text);
 
 // Path evaluation from the root element or from one node; the caller frees
-// the vector with yvect_free and no element function.
+// the vector with yvect_free and no element function. It sees the tree as it
+// is: a deferred element that is not loaded has no children.
 yvect_t ydom_xpath(ydom_t *doc, const char *path);
 yvect_t ydom_node_xpath(ydom_node_t *node, const char *path);
 

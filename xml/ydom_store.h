@@ -5,8 +5,9 @@
 // names hundreds of thousands of times; one allocation per name, value and
 // node would cost several times the file's size in allocator overhead alone.
 //
-// Nothing is released before the whole store: a node removed from its tree,
-// or a value replaced, stays in its block until the document is freed.
+// Nothing is released before the whole store (or its reset): a node removed
+// from its tree, or a value replaced, stays in its block until the document
+// is freed.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,13 @@
 
 class ydom_store {
  public:
-  ydom_store() = default;
+  // Blocks of `block_size` bytes: a store for the content of one element is
+  // better served by small ones.
+  // `names`, when given, is the store of the whole document: names are kept
+  // there, once, and short texts already there are shared rather than
+  // copied, so a store for the content of one element keeps no table of
+  // its own.
+  explicit ydom_store(size_t block_size = kDefaultBlockSize, ydom_store *names = nullptr);
   ~ydom_store();
   ydom_store(const ydom_store &) = delete;
   ydom_store &operator=(const ydom_store &) = delete;
@@ -29,13 +36,22 @@ class ydom_store {
   // changed in place.
   char *keep(const char *text) { return text ? keep(std::string_view(text), false) : nullptr; }
   char *keep_name(const char *text) { return text ? keep(std::string_view(text), true) : nullptr; }
+  // Releases everything given out; one block is kept for the next use.
+  void reset();
+
+  // Large enough for the allocator to map each block on its own, away from
+  // the small short-lived allocations of reading.
+  static constexpr size_t kDefaultBlockSize = 256 * 1024;
 
  private:
   char *keep(std::string_view text, bool name);
   char *copy(std::string_view text);
 
-  std::vector<char *> blocks_;
-  char *free_ = nullptr;  // unused part of the newest block
+  size_t block_size_;
+  ydom_store *names_;
+  std::vector<char *> blocks_;      // of block_size_ bytes
+  std::vector<char *> own_blocks_;  // one large request each
+  char *free_ = nullptr;            // unused part of the newest block
   size_t room_ = 0;
   std::unordered_set<std::string_view> shared_;  // views of copies in the blocks
 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "ydom_deferred.h"
+
 namespace {
 
 // The document node comes first, so that a document node found by walking
@@ -12,7 +14,15 @@ namespace {
 struct document_record {
   ydom_node_t node;
   ydom_store *store;
+  ydom_deferred_file *deferred;  // null when no content stays in the file
 };
+
+// The record of the document that `node` belongs to, found through its
+// parents; null for an attribute or a node cut from its tree.
+document_record *record_of(const ydom_node_t *node) {
+  while (node && node->type != YDOM_DOCUMENT) node = _ydom_has_links(node) ? node->parent : nullptr;
+  return node ? reinterpret_cast<document_record *>(const_cast<ydom_node_t *>(node)) : nullptr;
+}
 
 }  // namespace
 
@@ -30,12 +40,26 @@ ydom_node_t *_ydom_new_document_node(void) {
 }
 
 void _ydom_free_document_node(ydom_node_t *root) {
-  if (root) delete reinterpret_cast<document_record *>(root)->store;
+  if (!root) return;
+  auto *record = reinterpret_cast<document_record *>(root);
+  delete record->deferred;
+  delete record->store;
 }
 
 ydom_store *_ydom_store_of(const ydom_node_t *node) {
-  while (node && node->type != YDOM_DOCUMENT) node = _ydom_has_links(node) ? node->parent : nullptr;
-  return node ? reinterpret_cast<const document_record *>(node)->store : nullptr;
+  document_record *record = record_of(node);
+  return record ? record->store : nullptr;
+}
+
+ydom_deferred_file *_ydom_deferred_of(const ydom_node_t *node) {
+  document_record *record = record_of(node);
+  return record ? record->deferred : nullptr;
+}
+
+void _ydom_set_deferred(ydom_node_t *root, ydom_deferred_file *deferred) {
+  auto *record = reinterpret_cast<document_record *>(root);
+  delete record->deferred;
+  record->deferred = deferred;
 }
 
 char *_ydom_keep_owned(ydom_store *store, char *text, bool name) {

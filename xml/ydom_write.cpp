@@ -1,11 +1,15 @@
 // Serialising a DOM document: the indented file form (ydom_write) and the
 // compact string form (ydom_to_string). The walk follows parent and sibling
 // links instead of recursing, so any depth that fits in memory can be written.
+// The content of a deferred element is loaded while it is written and
+// released after it.
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ydom.h"
+#include "ydom_deferred.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "ydom"
@@ -17,6 +21,7 @@ namespace {
 struct xml_writer {
   std::string out;
   bool indented;
+  std::vector<const ydom_node_t *> loaded = {};  // deferred elements loaded for the writing, innermost last
 
   void put(const char *text) { out += text ? text : ""; }
   void indent(int depth) {
@@ -103,24 +108,38 @@ struct xml_writer {
     end_line();
   }
 
-  // The children of the document node, depth first.
-  void tree(const ydom_node_t *document) {
+  // The children of the document node, depth first; false when the content
+  // of a deferred element could not be loaded.
+  bool tree(const ydom_node_t *document) {
     const ydom_node_t *node = document->first_child;
     int depth = 0;
     while (node) {
+      if (_ydom_content_is_out(node)) {
+        if (!ydom_node_load(const_cast<ydom_node_t *>(node))) return false;
+        loaded.push_back(node);
+      }
       open(node, depth);
       if (node->type == YDOM_ELEMENT && node->first_child) {
         node = node->first_child;
         depth++;
         continue;
       }
+      release(node);
       while (!node->next && node->parent != document) {
         node = node->parent;
         depth--;
         close(node, depth);
+        release(node);
       }
       node = node->next;
     }
+    return true;
+  }
+
+  void release(const ydom_node_t *node) {
+    if (loaded.empty() || loaded.back() != node) return;
+    ydom_node_unload(const_cast<ydom_node_t *>(node));
+    loaded.pop_back();
   }
 };
 
@@ -129,8 +148,7 @@ struct xml_writer {
 bool serialise(const ydom_t *doc, xml_writer &writer, const char *operation) {
   try {
     writer.declaration(doc);
-    writer.tree(doc->root);
-    return true;
+    return writer.tree(doc->root);
   } catch (const std::bad_alloc &) {
     YLOG_AS(operation, ERR, "Unable to allocate memory");
     return false;

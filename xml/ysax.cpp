@@ -38,12 +38,21 @@ char *event_copy(const std::string &text) {
 
 }  // namespace
 
+// Hands the watched bytes consumed so far to the watch.
+static void _ysax_pass_watched(ysax_t *sax) {
+  if (!sax->watch_fn || sax->block_next <= sax->watch_next) return;
+  sax->watch_fn(sax->block + sax->watch_next, sax->block_next - sax->watch_next, sax->watch_argument);
+  sax->watch_next = sax->block_next;
+}
+
 // Next byte of the stream, refilling the block when it is used up.
 static int _ysax_read_stream(ysax_t *sax) {
   if (sax->block_next == sax->block_end) {
     if (!sax->block && !(sax->block = static_cast<unsigned char *>(malloc0(block_size))))
       throw std::bad_alloc();
-    sax->block_next = 0;
+    _ysax_pass_watched(sax);
+    sax->block_offset += static_cast<long long>(sax->block_end);
+    sax->block_next = sax->watch_next = 0;
     sax->block_end = fread(sax->block, 1, block_size, sax->stream);
     if (sax->block_end == 0) return end_of_input;
   }
@@ -58,6 +67,9 @@ static int _ysax_read(ysax_t *sax) {
     c = sax->read_fn(sax->fn_argument);
     if (c < 0) return end_of_input;
     c &= 0xFF;
+  } else if (sax->mem_end) {
+    if (sax->mem_cursor == sax->mem_end) return end_of_input;
+    c = static_cast<unsigned char>(*sax->mem_cursor++);
   } else if (sax->mem_cursor) {
     c = static_cast<unsigned char>(*sax->mem_cursor);
     if (c == 0) return end_of_input;
@@ -327,13 +339,14 @@ static int _ysax_parse_loop(ysax_t *sax) {
   }
 }
 
-// Runs one parse over the source already set in the parser.
-static int _ysax_parse(ysax_t *sax) {
+// Runs one parse over the source already set in the parser, whose first
+// byte is on line `first_line`.
+static int _ysax_parse(ysax_t *sax, int first_line = 1) {
   if (!sax) {
     YLOG(WARN, "Bad pointer");
     return YSAX_BAD_ARGUMENT;
   }
-  sax->line = 1;
+  sax->line = first_line;
   sax->status = YSAX_OK;
   try {
     sax->status = _ysax_parse_loop(sax);
@@ -397,9 +410,12 @@ static void _ysax_use_stream(ysax_t *sax, FILE *stream, int owned) {
   sax->stream = stream;
   sax->owns_stream = owned;
   sax->mem_cursor = nullptr;
+  sax->mem_end = nullptr;
   sax->read_fn = nullptr;
   sax->unread_fn = nullptr;
   sax->block_next = sax->block_end = 0;
+  sax->block_offset = 0;
+  sax->watch_fn = nullptr;
 }
 
 // A stream that belongs to the caller is left just after the last byte
@@ -468,6 +484,45 @@ int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unre
   int status = _ysax_parse(sax);
   YLOG_TRACE("Exiting");
   return status;
+}
+
+int ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line) {
+  YLOG_TRACE("Entering");
+  if (!sax) return _ysax_parse(sax);
+  if (!data && size > 0) {
+    YLOG(ERR, "Bad mem parameter");
+    return YSAX_BAD_ARGUMENT;
+  }
+  _ysax_use_stream(sax, nullptr, 0);
+  sax->mem_cursor = data ? data : "";
+  sax->mem_end = sax->mem_cursor + size;
+  int status = _ysax_parse(sax, first_line);
+  sax->mem_cursor = sax->mem_end = nullptr;
+  YLOG_TRACE("Exiting");
+  return status;
+}
+
+// Streams are the sources whose bytes go through the block.
+static bool _ysax_reads_stream(const ysax_t *sax) {
+  return sax->stream && !sax->read_fn && !sax->mem_cursor;
+}
+
+long long ysax_offset(const ysax_t *sax) {
+  if (!sax || !_ysax_reads_stream(sax)) return -1;
+  return sax->block_offset + static_cast<long long>(sax->block_next);
+}
+
+void ysax_watch_begin(ysax_t *sax, ysax_bytes_fn_t fn, void *argument) {
+  if (!sax || !_ysax_reads_stream(sax)) return;
+  sax->watch_fn = fn;
+  sax->watch_argument = argument;
+  sax->watch_next = sax->block_next;
+}
+
+void ysax_watch_end(ysax_t *sax) {
+  if (!sax || !sax->watch_fn) return;
+  _ysax_pass_watched(sax);
+  sax->watch_fn = nullptr;
 }
 
 void ysax_attr_free(void *attribute, void *) {

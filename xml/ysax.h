@@ -34,10 +34,15 @@ typedef void (*ysax_cdata_hdlr_t)(ysax_t *sax, char *text);
 typedef int (*ysax_read_fn_t)(void *argument);
 typedef void (*ysax_unread_fn_t)(int character, void *argument);
 
+// Receives, in order and in pieces, the bytes of a stream that the parser
+// consumes while a watch is on (see ysax_watch_begin).
+typedef void (*ysax_bytes_fn_t)(const unsigned char *bytes, size_t size, void *argument);
+
 struct ysax_s {
   FILE *stream;            // input stream when reading a file or stream
   int owns_stream;         // 1 when the parser opened the stream and closes it
   const char *mem_cursor;  // next character when reading a text in memory
+  const char *mem_end;     // end of the bytes in memory; null: the text ends at its null byte
   ysax_read_fn_t read_fn;
   ysax_unread_fn_t unread_fn;
   void *fn_argument;  // passed to read_fn and unread_fn
@@ -55,6 +60,12 @@ struct ysax_s {
   unsigned char *block;
   size_t block_next;
   size_t block_end;
+  long long block_offset;  // offset in the stream of block[0]
+  // The watch on consumed bytes: block[watch_next .. block_next) are
+  // consumed and not yet handed over.
+  ysax_bytes_fn_t watch_fn;
+  void *watch_argument;
+  size_t watch_next;
 };
 
 // Parse results.
@@ -79,6 +90,19 @@ int ysax_read_file(ysax_t *sax, const char *path);
 int ysax_read_stream(ysax_t *sax, FILE *stream);
 int ysax_read_memory(ysax_t *sax, const char *text);
 int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument);
+// Parses `size` bytes at `data` (a null byte among them is a character) that
+// begin on line `first_line` of their source.
+int ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line);
+
+// While a file or stream is parsed, from inside an event function: the offset
+// in the stream of the next byte to parse (the one after the construct just
+// reported), or -1 for other sources.
+long long ysax_offset(const ysax_t *sax);
+// From inside an event function of a file or stream parse: every byte
+// consumed from now on is handed to `fn` until ysax_watch_end, which hands
+// over the last piece. Other sources have nothing to watch.
+void ysax_watch_begin(ysax_t *sax, ysax_bytes_fn_t fn, void *argument);
+void ysax_watch_end(ysax_t *sax);
 
 // Releases one ysax_attr_t; shaped for yvect_free.
 void ysax_attr_free(void *attribute, void *user);

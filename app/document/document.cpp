@@ -39,7 +39,7 @@ void set_element_group(tq_main *main, const char *const names[3], tq_measure wid
 
 // Steps run inside the error handler, from the opening of the file to its
 // end. Returns 1 when the document was completed, 0 when the file could not
-// be created.
+// be created or a deck could not be drawn whole.
 int write_document(const char *path, tq_main *main) {
   std::string options = tq_document_options(main);
   if (PDF_begin_document(main->pdf, path, 0, options.c_str()) == -1) {
@@ -56,7 +56,7 @@ int write_document(const char *path, tq_main *main) {
   for (uint32_t i = 0; i < deck_count; ++i) {
     tq_deck *deck = static_cast<tq_deck *>(main->decks[i]);
     tq_set_deck_variables(main, deck, static_cast<int>(i + 1));
-    tq_process_deck(main, deck);
+    if (tq_process_deck(main, deck) == 0) return 0;  // the unfinished document is discarded
   }
   tq_close_images(main);
   PDF_end_document(main->pdf, "");

@@ -172,6 +172,24 @@ int process_fold_page(tq_main *main, tq_deck *deck, int sheet_index, int per_pag
   return 1;
 }
 
+// Reads back the content of the sheet's chosen cards, which stays in the
+// deck's file until the sheet is drawn (or releases it, `load` false, once
+// all the sheet's pages are done). False when a card cannot be read back.
+bool load_sheet_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_page, bool load) {
+  int64_t first = static_cast<int64_t>(sheet_index) * per_page;
+  for (int64_t n = first; n < first + per_page && n < card_count(deck); ++n) {
+    if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
+    auto *card = static_cast<ydom_node_t *>(deck->cards[n]);
+    if (!load) {
+      ydom_node_unload(card);
+    } else if (!ydom_node_load(card)) {
+      YLOG_AS("tq_process_deck", ERR, "Card [line %d] could not be read again. No PDF written.", card->line);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int tq_begin_page(tq_main *main, tq_deck *deck) {
@@ -213,6 +231,7 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
   int64_t sheets = sheet_count(deck);
   for (int sheet = 0; sheet < sheets; ++sheet) {
     if (!sheet_is_drawn(main, deck, sheet)) continue;
+    if (!load_sheet_cards(main, deck, sheet, per_page, true)) return 0;
     if (is_fold(main, deck)) {
       process_fold_page(main, deck, sheet, per_page);
     } else if (main->back_reverse) {
@@ -222,6 +241,7 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
       tq_process_front_pages(main, deck, sheet, per_page);
       tq_process_back_pages(main, deck, sheet, per_page);
     }
+    load_sheet_cards(main, deck, sheet, per_page, false);
   }
   return 1;
 }

@@ -9,7 +9,9 @@
 // hold a selected card, one or two per sheet; 0 for a deck it skips.
 int64_t tq_deck_page_count(const tq_main *main, const tq_deck *deck);
 // Draws the deck's sheets: for each, front and back page in the order that
-// `back_reverse` asks. 1, or -7 when the deck has no columns or rows.
+// `back_reverse` asks. The content of a sheet's cards is read back from the
+// deck's file before its first page and released after its last. 1, -7 when
+// the deck has no columns or rows, 0 when a card cannot be read back.
 int tq_process_deck(tq_main *main, tq_deck *deck);
 // The front page of sheet `sheet` (from 0) holding up to `per_page` cards.
 int tq_process_front_pages(tq_main *main, tq_deck *deck, int sheet, int per_page);

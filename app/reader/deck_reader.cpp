@@ -190,7 +190,17 @@ yvect_t read_cards(ydom_node_t *element) {
   return cards;
 }
 
+bool is_named(const ydom_node_t *node, const char *name) {
+  return node && node->type == YDOM_ELEMENT && node->name && strcmp(node->name, name) == 0;
+}
+
 }  // namespace
+
+bool tq_is_deck_card(const ydom_node_t *element) {
+  if (!is_named(element, "card") || !is_named(element->parent, "deck")) return false;
+  const ydom_node_t *root = element->parent->parent;
+  return root && root->type == YDOM_ELEMENT && root->parent && root->parent->type == YDOM_DOCUMENT;
+}
 
 tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element) {
   tq_deck *deck = static_cast<tq_deck *>(malloc0(sizeof(tq_deck)));

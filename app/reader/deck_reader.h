@@ -4,6 +4,11 @@
 
 #include "model/model.h"
 
+// True for a `card` element of a deck at the top of its file: the elements
+// whose content can stay in the file until their sheet is drawn. Nothing
+// reads what a card holds before that.
+bool tq_is_deck_card(const ydom_node_t *element);
+
 // A new deck record read from `element`, or null when out of memory.
 tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element);
 

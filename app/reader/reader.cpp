@@ -259,6 +259,22 @@ void read_includes(tq_main *main, ydom_node_t *root) {
   });
 }
 
+// The read of one file leaves the content of the deck cards in it, and
+// checks the names in each card while it is there.
+struct card_deferral {
+  tq_deferred_names names;
+  bool check_names;
+};
+
+int defer_card(const ydom_node_t *element, void *) {
+  return tq_is_deck_card(element) ? 1 : 0;
+}
+
+void check_card_names(const ydom_node_t *card, void *deferral) {
+  auto *state = static_cast<card_deferral *>(deferral);
+  if (state->check_names) state->names.record(card);
+}
+
 ydom_node_t *find_root(ydom_t *doc) {
   yvect_t found = ydom_xpath(doc, kRootPath);
   ydom_node_t *root = yvect_count(found) ? static_cast<ydom_node_t *>(found[0]) : nullptr;
@@ -316,7 +332,9 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
     YLOG_AS(kReadConf, ERR, "Memory error");
     return TQ_ENOMEM;
   }
-  if (ydom_read_file(doc, path) != 1) {
+  card_deferral deferral{{}, !read_before};
+  ydom_read_hooks hooks = {defer_card, check_card_names, &deferral};
+  if (ydom_read_file_with(doc, path, &hooks) != 1) {
     YLOG_AS(kReadConf, ERR, "Problem with file '%s'", path);
     ydom_del(doc);
     return TQ_EINVAL;
@@ -333,7 +351,7 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
     return TQ_ENOMEM;
   }
   reading_guard guard(path);
-  if (!read_before) tq_check_names(root);
+  if (!read_before) tq_check_names(root, &deferral.names);
   return read_root(main, root, is_main) ? TQ_OK : TQ_EINVAL;
 }
 

@@ -1,6 +1,7 @@
 #include "typo_check.h"
 
 #include <cstring>
+#include <new>
 
 #include "model/model.h"
 #include "ylog.h"
@@ -11,53 +12,95 @@ namespace {
 
 constexpr const char *kReadConf = "tq_read_conf";
 
+using findings = std::vector<tq_name_finding>;
+
 // `xmlns` and `xmlns:prefix` declare namespaces, not settings.
 bool is_namespace_declaration(const char *name) {
   return strcmp(name, "xmlns") == 0 || strncmp(name, "xmlns:", 6) == 0;
 }
 
-void warn_unknown_element(const tq_element_kind *parent, const ydom_node_t *element) {
-  const char *suggestion = tq_closest_child_name(parent, element->name);
-  if (suggestion)
-    YLOG_AS(kReadConf, WARN, "Unknown element '%s' [line %d]; did you mean '%s'?", element->name,
-            element->line, suggestion);
+void warn(const tq_name_finding &found) {
+  const char *element = found.element.c_str(), *attribute = found.attribute.c_str();
+  if (found.attribute.empty() && found.suggestion)
+    YLOG_AS(kReadConf, WARN, "Unknown element '%s' [line %d]; did you mean '%s'?", element, found.line,
+            found.suggestion);
+  else if (found.attribute.empty())
+    YLOG_AS(kReadConf, WARN, "Unknown element '%s' [line %d]", element, found.line);
+  else if (found.suggestion)
+    YLOG_AS(kReadConf, WARN, "Unknown attribute '%s' on %s [line %d]; did you mean '%s'?", attribute, element,
+            found.line, found.suggestion);
   else
-    YLOG_AS(kReadConf, WARN, "Unknown element '%s' [line %d]", element->name, element->line);
+    YLOG_AS(kReadConf, WARN, "Unknown attribute '%s' on %s [line %d]", attribute, element, found.line);
 }
 
-void check_attributes(const tq_element_kind *kind, const ydom_node_t *element) {
+void check_attributes(const tq_element_kind *kind, const ydom_node_t *element, findings *out) {
   for (const ydom_node_t *attribute = ydom_node_first_attribute(element); attribute;
        attribute = attribute->next) {
     const char *name = attribute->name;
     if (!name || is_namespace_declaration(name) || tq_kind_has_attribute(kind, name)) continue;
-    const char *suggestion = tq_closest_attribute(kind, name);
-    if (suggestion)
-      YLOG_AS(kReadConf, WARN, "Unknown attribute '%s' on %s [line %d]; did you mean '%s'?", name,
-              element->name, element->line, suggestion);
-    else
-      YLOG_AS(kReadConf, WARN, "Unknown attribute '%s' on %s [line %d]", name, element->name, element->line);
+    out->push_back({element->name, name, element->line, tq_closest_attribute(kind, name)});
   }
 }
 
 // Checks the element children of `element`, of kind `kind`, and below them.
 // An unknown element is reported alone: what it holds is not read either.
 // Known kinds nest only a few levels deep, so the recursion is shallow
-// however deep the document is.
-void check_children(const tq_element_kind *kind, const ydom_node_t *element) {
+// however deep the document is. The content of a deferred element comes
+// from `deferred`.
+void check_children(const tq_element_kind *kind, const ydom_node_t *element,
+                    const tq_deferred_names *deferred, findings *out) {
   for (const ydom_node_t *child = element->first_child; child; child = child->next) {
     if (child->type != YDOM_ELEMENT || !child->name) continue;
     const tq_element_kind *child_kind = tq_child_kind(kind, child->name);
     if (!child_kind) {
-      warn_unknown_element(kind, child);
+      out->push_back({child->name, {}, child->line, tq_closest_child_name(kind, child->name)});
       continue;
     }
-    check_attributes(child_kind, child);
-    check_children(child_kind, child);
+    check_attributes(child_kind, child, out);
+    const findings *inside = deferred ? deferred->of(child) : nullptr;
+    if (inside) out->insert(out->end(), inside->begin(), inside->end());
+    check_children(child_kind, child, deferred, out);
   }
+}
+
+// The kind of `element` found from the root element down its parents; null
+// when one of them is not known, so that nothing in it is checked.
+const tq_element_kind *kind_of(const ydom_node_t *element) {
+  std::vector<const char *> names;
+  for (; element && element->parent && element->parent->type == YDOM_ELEMENT; element = element->parent)
+    names.push_back(element->name);
+  const tq_element_kind *kind = tq_root_kind();
+  for (auto name = names.rbegin(); name != names.rend() && kind; ++name)
+    kind = *name ? tq_child_kind(kind, *name) : nullptr;
+  return kind;
 }
 
 }  // namespace
 
-void tq_check_names(const ydom_node_t *root) {
-  if (root) check_children(tq_root_kind(), root);
+void tq_deferred_names::record(const ydom_node_t *element) {
+  const tq_element_kind *kind = kind_of(element);
+  if (!kind) return;
+  try {
+    findings found;
+    check_children(kind, element, nullptr, &found);
+    if (!found.empty()) findings_[element] = std::move(found);
+  } catch (const std::bad_alloc &) {
+    YLOG(ERR, "Memory error");
+  }
+}
+
+const std::vector<tq_name_finding> *tq_deferred_names::of(const ydom_node_t *element) const {
+  auto found = findings_.find(element);
+  return found == findings_.end() ? nullptr : &found->second;
+}
+
+void tq_check_names(const ydom_node_t *root, const tq_deferred_names *deferred) {
+  if (!root) return;
+  findings found;
+  try {
+    check_children(tq_root_kind(), root, deferred, &found);
+  } catch (const std::bad_alloc &) {
+    YLOG(ERR, "Memory error");
+  }
+  for (const tq_name_finding &finding : found) warn(finding);
 }

@@ -59,7 +59,14 @@ class CardWalk : public testing::Test {
     log_lines().clear();
   }
 
-  ydom_node_t *card(int index) { return static_cast<ydom_node_t *>(deck_->cards[index]); }
+  // A card's content is read back from the deck file as its sheet is drawn;
+  // the walk is driven here without the page loop, so the card is loaded
+  // first.
+  ydom_node_t *card(int index) {
+    auto *node = static_cast<ydom_node_t *>(deck_->cards[index]);
+    EXPECT_EQ(ydom_node_load(node), 1);
+    return node;
+  }
 
   std::vector<std::string> front(int index) {
     drawn().clear();

@@ -312,3 +312,87 @@ TEST(SaxSources, MissingSourcesAreBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Watches the bytes of every `card` element's content, from the end of its
+// start tag to the end of its end tag, with the stream offsets of both ends.
+struct card_watch {
+  recorder rec;
+  std::vector<std::string> watched;
+  std::vector<std::pair<long long, long long>> ranges;
+};
+
+void add_watched(const unsigned char *bytes, size_t size, void *watch) {
+  static_cast<card_watch *>(watch)->watched.back().append(reinterpret_cast<const char *>(bytes), size);
+}
+
+void watch_open(ysax_t *sax, char *name, yvect_t attributes) {
+  auto *watch = static_cast<card_watch *>(sax->user_data);
+  if (std::string(name) == "card") {
+    watch->watched.emplace_back();
+    watch->ranges.push_back({ysax_offset(sax), -1});
+    ysax_watch_begin(sax, add_watched, watch);
+  }
+  free(name);
+  yvect_free(&attributes, ysax_attr_free, nullptr);
+}
+
+void watch_close(ysax_t *sax, char *name) {
+  auto *watch = static_cast<card_watch *>(sax->user_data);
+  if (std::string(name) == "card") {
+    ysax_watch_end(sax);
+    watch->ranges.back().second = ysax_offset(sax);
+  }
+  free(name);
+}
+
+}  // namespace
+
+// Across block boundaries, the watched bytes are exactly those between the
+// two offsets, and parsing them alone from their first line gives the same
+// events as they gave in the stream.
+TEST(SaxSources, WatchedBytesAndOffsetsFollowTheStream) {
+  std::string text = "<deck>\n";
+  for (int i = 0; text.size() < 200000; i++)
+    text += "<card id='c" + std::to_string(i) + "'>\n  <t>" + std::string(i % 97, 'x') + "</t>\n</card>\n";
+  text += "</deck>";
+  FILE *stream = tmpfile();
+  ASSERT_NE(stream, nullptr);
+  fputs(text.c_str(), stream);
+  rewind(stream);
+  card_watch watch;
+  ysax_t *sax = ysax_new(&watch);
+  ysax_set_tag_hdlrs(sax, watch_open, watch_close);
+  EXPECT_EQ(ysax_read_stream(sax, stream), 1);
+  ysax_del(sax);
+  fclose(stream);
+  ASSERT_GT(watch.ranges.size(), 1000u);
+  for (size_t i = 0; i < watch.ranges.size(); i++) {
+    auto [start, end] = watch.ranges[i];
+    ASSERT_EQ(watch.watched[i], text.substr(start, end - start)) << i;
+  }
+  // The content of card 700, on its own from its line.
+  auto [start, end] = watch.ranges[700];
+  recorder alone;
+  sax = recording_parser(&alone);
+  int line = 2 + 3 * 700;
+  EXPECT_EQ(ysax_read_bytes(sax, text.data() + start, end - start, line), 1);
+  ysax_del(sax);
+  std::string x(700 % 97, 'x');
+  EXPECT_EQ(alone.events,
+            (std::vector<std::string>{
+                "open t @" + std::to_string(line + 1), "text " + x + " @" + std::to_string(line + 1),
+                "close t @" + std::to_string(line + 1), "close card @" + std::to_string(line + 2)}));
+}
+
+// Bytes in memory end at their size, not at a null byte.
+TEST(SaxSources, BytesGoOnPastANullByte) {
+  const char bytes[] = "<a>\0</a>\n<b/>";
+  recorder rec;
+  ysax_t *sax = recording_parser(&rec);
+  EXPECT_EQ(ysax_read_bytes(sax, bytes, sizeof bytes - 1, 7), 1);
+  ysax_del(sax);
+  EXPECT_EQ(rec.events,
+            (std::vector<std::string>{"open a @7", "text  @7", "close a @7", "open b @8", "close b @8"}));
+}

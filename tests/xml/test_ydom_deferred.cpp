@@ -1,0 +1,229 @@
+// Deferred content: elements read with their content left in the file, loaded
+// back and released, checked against an ordinary read of the same file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ydom.h"
+#include "ylog.h"
+
+namespace {
+
+// A file in the temporary directory, removed at the end of the test.
+class temp_file {
+ public:
+  explicit temp_file(const std::string &content) {
+    char pattern[] = "/tmp/ydom_deferred_XXXXXX";
+    int fd = mkstemp(pattern);
+    path_ = pattern;
+    if (fd >= 0) close(fd);
+    write(content);
+  }
+  ~temp_file() { unlink(path_.c_str()); }
+  void write(const std::string &content) const {
+    FILE *file = fopen(path_.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fwrite(content.data(), 1, content.size(), file);
+    fclose(file);
+  }
+  const char *path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
+int defer_cards(const ydom_node_t *element, void *) {
+  return std::string(element->name) == "card";
+}
+
+// Every node below `node` (or every element, with `elements_only`): kind,
+// name, value, line and attributes, indented by depth.
+void dump(const ydom_node_t *node, int depth, std::string *out, bool elements_only) {
+  for (const ydom_node_t *child = ydom_node_first_child(node); child; child = ydom_node_next(child)) {
+    if (elements_only && child->type != YDOM_ELEMENT) continue;
+    *out += std::string(depth, ' ') + std::to_string(child->type) + " " + (child->name ? child->name : "") +
+            "=" + (child->value ? child->value : "") + " @" + std::to_string(child->line);
+    for (const ydom_node_t *a = ydom_node_first_attribute(child); a; a = ydom_node_next(a))
+      *out += std::string(" ") + a->name + "=" + a->value;
+    *out += "\n";
+    dump(child, depth + 1, out, elements_only);
+  }
+}
+
+std::string dump(const ydom_node_t *node, bool elements_only = false) {
+  std::string out;
+  dump(node, 0, &out, elements_only);
+  return out;
+}
+
+std::string compact(ydom_t *doc) {
+  ystr_t text = ydom_to_string(doc);
+  std::string copy = text ? text : "(null)";
+  ystr_free(&text);
+  return copy;
+}
+
+// The element children of the root element.
+std::vector<ydom_node_t *> top_elements(ydom_t *doc) {
+  std::vector<ydom_node_t *> out;
+  for (ydom_node_t *child = doc->root->first_child->first_child; child; child = child->next)
+    if (child->type == YDOM_ELEMENT) out.push_back(child);
+  return out;
+}
+
+// The same file read whole and read with its cards deferred.
+struct both_reads {
+  ydom_t *whole = ydom_new();
+  ydom_t *deferred = ydom_new();
+  int whole_status, deferred_status;
+  both_reads(const char *path, const ydom_read_hooks &hooks)
+      : whole_status(ydom_read_file(whole, path)),
+        deferred_status(ydom_read_file_with(deferred, path, &hooks)) {}
+  ~both_reads() {
+    ydom_del(whole);
+    ydom_del(deferred);
+  }
+};
+
+// Cards with every kind of node, lines spread over the file, a Latin-1 text
+// after the declaration, a card left open at the end of the file, and an
+// empty one.
+const char *const kDeck =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+    "<deck name=\"d\">\n"
+    "  <paper type=\"a4\"/>\n"
+    "  <card id=\"one\" template=\"t\">\n"
+    "    <text x=\"1\">caf\xe9 &amp; <b>bold</b>  tail</text>\n"
+    "    <!-- a comment --><![CDATA[raw <x>]]>\n"
+    "    <?target some data?>\n"
+    "    <group>\n      <card id=\"inner\"/>\n    </group>\n"
+    "  </card>\n"
+    "  <card id=\"empty\"/>\n"
+    "  <note>between</note>\n"
+    "  <card id=\"last\">\n"
+    "    <rect w=\"2\"/>\n";
+
+TEST(DomDeferred, CardsKeepTheirStartTagAndLoadTheSameNodes) {
+  temp_file file(kDeck);
+  ydom_read_hooks hooks = {defer_cards, nullptr, nullptr};
+  both_reads read(file.path(), hooks);
+  ASSERT_EQ(read.whole_status, 1);
+  ASSERT_EQ(read.deferred_status, 1);
+  std::vector<ydom_node_t *> whole = top_elements(read.whole), deferred = top_elements(read.deferred);
+  ASSERT_EQ(whole.size(), deferred.size());
+  int cards = 0;
+  for (size_t i = 0; i < whole.size(); i++) {
+    SCOPED_TRACE(whole[i]->name);
+    bool is_card = std::string(whole[i]->name) == "card";
+    cards += is_card;
+    EXPECT_EQ(ydom_node_is_deferred(deferred[i]), is_card ? 1 : 0);
+    EXPECT_EQ(deferred[i]->line, whole[i]->line);
+    EXPECT_EQ(ydom_node_attribute_count(deferred[i], nullptr), ydom_node_attribute_count(whole[i], nullptr));
+    if (is_card) {
+      EXPECT_EQ(deferred[i]->first_child, nullptr);
+    }
+    // Loaded, released and loaded again: the same nodes each time.
+    for (int round = 0; round < 2; round++) {
+      EXPECT_EQ(ydom_node_load(deferred[i]), 1);
+      EXPECT_EQ(ydom_node_load(deferred[i]), 1);  // already loaded: nothing changes
+      EXPECT_EQ(dump(deferred[i]), dump(whole[i]));
+      ydom_node_unload(deferred[i]);
+      if (is_card) {
+        EXPECT_EQ(dump(deferred[i]), "");
+      }
+    }
+  }
+  EXPECT_EQ(cards, 3);
+  // The first card holds text, comment, CDATA, instruction and a nested card.
+  EXPECT_NE(dump(whole[1]).find("caf\xc3\xa9"), std::string::npos);
+  EXPECT_NE(dump(whole[1]).find("id=inner"), std::string::npos);
+  // The writer loads what it writes and releases it again.
+  EXPECT_EQ(compact(read.deferred), compact(read.whole));
+  EXPECT_EQ(deferred[1]->first_child, nullptr);
+}
+
+// Hands each deferred card's content, as the hook sees it, to a list.
+void note_content(const ydom_node_t *element, void *seen) {
+  static_cast<std::vector<std::string> *>(seen)->push_back(dump(element));
+}
+
+// The hook sees the elements of the content, with their attributes and
+// lines; texts and the like wait for the load.
+TEST(DomDeferred, TheHookSeesTheElementsOfEachContentWhileItIsRead) {
+  temp_file file(kDeck);
+  std::vector<std::string> seen;
+  ydom_read_hooks hooks = {defer_cards, note_content, &seen};
+  both_reads read(file.path(), hooks);
+  ASSERT_EQ(read.deferred_status, 1);
+  std::vector<std::string> expected;
+  for (ydom_node_t *element : top_elements(read.whole))
+    if (std::string(element->name) == "card") expected.push_back(dump(element, true));
+  EXPECT_EQ(seen, expected);
+}
+
+std::vector<std::string> &logged() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+TEST(DomDeferred, AChangedFileIsNotLoaded) {
+  temp_file file(
+      "<deck>\n<card id=\"a\"><text>one</text></card>\n<card id=\"b\"><text>two</text></card>\n</deck>");
+  ydom_read_hooks hooks = {defer_cards, nullptr, nullptr};
+  ydom_t *doc = ydom_new();
+  ASSERT_EQ(ydom_read_file_with(doc, file.path(), &hooks), 1);
+  ydom_node_t *first = doc->root->first_child->first_child;
+  ydom_node_t *second = first->next;
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(ydom_node_load(first), 1);
+  // Same length, one byte different, inside the second card only.
+  file.write(
+      "<deck>\n<card id=\"a\"><text>one</text></card>\n<card id=\"b\"><text>twO</text></card>\n</deck>");
+  logged().clear();
+  ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
+  ylog_set_callback([](const char *line) { logged().push_back(line); });
+  EXPECT_EQ(ydom_node_load(second), 0);
+  ylog_reset(YLOG_WARN);
+  EXPECT_EQ(second->first_child, nullptr);
+  ASSERT_EQ(logged().size(), 1u);
+  EXPECT_NE(logged()[0].find(std::string("File '") + file.path() + "' changed while it was in use"),
+            std::string::npos);
+  EXPECT_NE(logged()[0].find("element 'card' [line 3]"), std::string::npos);
+  // What was loaded before stays; a shorter file fails the same way.
+  EXPECT_EQ(ydom_node_child_count(first), 1);
+  file.write("<deck/>");
+  ydom_node_unload(first);
+  EXPECT_EQ(ydom_node_load(first), 0);
+  ydom_del(doc);
+}
+
+TEST(DomDeferred, ASyntaxErrorInDeferredContentFailsTheRead) {
+  temp_file file("<deck><card id=\"a\"><text>one</text><!x></card></deck>");
+  ydom_read_hooks hooks = {defer_cards, nullptr, nullptr};
+  ydom_t *doc = ydom_new();
+  EXPECT_NE(ydom_read_file_with(doc, file.path(), &hooks), 1);
+  ydom_del(doc);
+}
+
+TEST(DomDeferred, OnlyARegularFileDefersAnything) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string text = "<deck><card id=\"a\"><text>one</text></card></deck>";
+  ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fds[1]);
+  std::string path = "/dev/fd/" + std::to_string(fds[0]);
+  ydom_read_hooks hooks = {defer_cards, nullptr, nullptr};
+  ydom_t *doc = ydom_new();
+  ASSERT_EQ(ydom_read_file_with(doc, path.c_str(), &hooks), 1);
+  close(fds[0]);
+  ydom_node_t *card = doc->root->first_child->first_child;
+  EXPECT_EQ(ydom_node_is_deferred(card), 0);
+  EXPECT_EQ(ydom_node_child_count(card), 1);
+  ydom_del(doc);
+}
+
+}  // namespace
