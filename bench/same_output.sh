@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Checks that two builds of the program give the same results: the same PDF
+# bytes, log lines and exit status for the decks of examples/, every fixture
+# deck under tests/fixtures/ and generated rich and typical decks. Use it
+# after a change that must not change the output, such as a speed-up:
+#
+#   bench/same_output.sh OLD_BINARY NEW_BINARY
+#
+# Environment: TQ_SAME_COUNT (cards of the generated decks, default 1000).
+# Output that is not reproducible from run to run (encrypted documents) is
+# compared by its log lines and status only. Prints one line per deck that
+# differs and a summary; exits 1 when any deck differs.
+set -uo pipefail
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 OLD_BINARY NEW_BINARY" >&2
+  exit 2
+fi
+old=$(realpath "$1")
+new=$(realpath "$2")
+root=$(cd "$(dirname "$0")/.." && pwd)
+count=${TQ_SAME_COUNT:-1000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$root"  # decks find examples/images and their includes from here
+
+python3 bench/make_deck.py rich "$count" "$work/rich.xml"
+python3 bench/make_deck.py typical "$count" "$work/typical.xml"
+decks=(examples/*.xml $(find tests/fixtures -name '*.xml' | sort) "$work/rich.xml" "$work/typical.xml")
+
+# render BINARY DECK NAME: writes NAME.pdf, NAME.log (standard error without
+# the time stamps, with the output's name made the same) and NAME.rc.
+render() {
+  SOURCE_DATE_EPOCH=0 "$1" -i "$2" -o "$work/$3.pdf" >/dev/null 2>"$work/$3.log"
+  echo $? >"$work/$3.rc"
+  sed -i -E "s|^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} ||; s|$work/$3|OUT|g" "$work/$3.log"
+}
+
+same=0
+differ=0
+for deck in "${decks[@]}"; do
+  render "$old" "$deck" old
+  render "$new" "$deck" new
+  what=""
+  cmp -s "$work/old.rc" "$work/new.rc" || what+=" status"
+  cmp -s "$work/old.log" "$work/new.log" || what+=" log"
+  if [[ -e $work/old.pdf || -e $work/new.pdf ]] && ! cmp -s "$work/old.pdf" "$work/new.pdf"; then
+    render "$old" "$deck" again
+    if cmp -s "$work/old.pdf" "$work/again.pdf"; then what+=" pdf"; fi
+  fi
+  if [[ -n $what ]]; then
+    echo "differs:$what: $deck"
+    [[ $what == *log* ]] && diff "$work/old.log" "$work/new.log" | head -5
+    differ=$((differ + 1))
+  else
+    same=$((same + 1))
+  fi
+  rm -f "$work"/old.* "$work"/new.* "$work"/again.*
+done
+echo "$same decks the same, $differ differ"
+[[ $differ -eq 0 ]]
