@@ -27,12 +27,14 @@ python3 bench/make_deck.py rich "$count" "$work/rich.xml"
 python3 bench/make_deck.py typical "$count" "$work/typical.xml"
 decks=(examples/*.xml $(find tests/fixtures -name '*.xml' | sort) "$work/rich.xml" "$work/typical.xml")
 
-# render BINARY DECK NAME: writes NAME.pdf, NAME.log (standard error without
-# the time stamps, with the output's name made the same) and NAME.rc.
+# render BINARY DECK NAME: writes NAME.pdf, NAME.log and NAME.rc. The log is
+# standard error without the time stamps and the source line numbers, which
+# any edit of a source file moves, and with the output's name made the same.
 render() {
   SOURCE_DATE_EPOCH=0 "$1" -i "$2" -o "$work/$3.pdf" >/dev/null 2>"$work/$3.log"
   echo $? >"$work/$3.rc"
-  sed -i -E "s|^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} ||; s|$work/$3|OUT|g" "$work/$3.log"
+  sed -i -E "s|^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} ||; s/^\(([^|)]*)\|[0-9]+\)/(\1)/; s|$work/$3|OUT|g" \
+    "$work/$3.log"
 }
 
 same=0

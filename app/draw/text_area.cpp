@@ -36,22 +36,24 @@ struct area_layout {
   double line = 0;  // size of the line being written; 0 before its first word
 };
 
-// The block being written: its font handle and size in points.
+// The block being written: its font handle and size in points, and the
+// whole setting its words are measured in.
 struct block_run {
   tq_main *main;
   tq_text_block *block;
   int font;
   double size;
+  tq_word_font setting;
 };
 
-void apply_style(PDF *pdf, const tq_fontdef &style, int font, double size) {
-  PDF_set_value(pdf, "charspacing", tq_measure_convert(style.char_space, TQ_POINT));
-  PDF_set_value(pdf, "horizscaling", style.h_scale);
+void apply_style(PDF *pdf, const tq_fontdef &style, const tq_word_font &setting) {
+  PDF_set_value(pdf, "charspacing", setting.char_space);
+  PDF_set_value(pdf, "horizscaling", setting.h_scale);
   tq_switch_decorations(pdf, {style.underline != 0, style.overline != 0, style.strikeout != 0}, "true");
   const tq_expr_color &color = style.color.color;
   PDF_setcolor(pdf, "fillstroke", "rgb", color.red, color.green, color.blue, 0);
-  PDF_setfont(pdf, font, size);
-  PDF_set_value(pdf, "leading", size * style.space);
+  PDF_setfont(pdf, setting.font, setting.size);
+  PDF_set_value(pdf, "leading", setting.size * style.space);
 }
 
 void clear_decorations(PDF *pdf, const tq_fontdef &style) {
@@ -80,7 +82,9 @@ void skip_remaining_lines(area_layout *area, double size) {
 }
 
 double word_width(const block_run &run, const std::string &word) {
-  return PDF_stringwidth(run.main->pdf, word.c_str(), run.font, run.size);
+  PDF *pdf = run.main->pdf;
+  return tq_word_width(&run.main->word_widths, pdf, run.setting, word,
+                       [&] { return PDF_stringwidth(pdf, word.c_str(), run.font, run.size); });
 }
 
 // Writes the next word of a text piece, or moves down when it does not fit.
@@ -168,9 +172,11 @@ int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_mea
       tq_text_def_drop_front(def);
       continue;
     }
-    block_run run = {main, block, font, tq_measure_convert(style.size, TQ_POINT)};
+    double size = tq_measure_convert(style.size, TQ_POINT);
+    block_run run = {
+        main, block, font, size, {font, size, tq_measure_convert(style.char_space, TQ_POINT), style.h_scale}};
     if (area.room < run.size) break;
-    apply_style(main->pdf, style, font, run.size);
+    apply_style(main->pdf, style, run.setting);
     write_pieces(&area, run);
     clear_decorations(main->pdf, style);
     if (!tq_text_block_front(block)) tq_text_def_drop_front(def);
