@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,9 @@ namespace {
 // Past these, everything recorded is dropped and recording starts again.
 constexpr std::size_t kMaxWords = 1 << 16;
 constexpr std::size_t kMaxSettings = 64;
+
+constexpr tq_word_measures kUnknown = {std::numeric_limits<double>::quiet_NaN(),
+                                       std::numeric_limits<double>::quiet_NaN()};
 
 // Looks words up by view, without making a string of them.
 struct word_hash {
@@ -31,7 +35,7 @@ bool same_setting(const tq_word_font &a, const tq_word_font &b) {
 struct tq_word_widths {
   struct setting {
     tq_word_font font;
-    std::unordered_map<std::string, double, word_hash, std::equal_to<>> widths;
+    std::unordered_map<std::string, tq_word_measures, word_hash, std::equal_to<>> widths;
   };
   const PDF *pdf = nullptr;
   std::vector<setting> settings;
@@ -53,34 +57,32 @@ struct tq_word_widths {
   }
 };
 
-bool tq_word_width_find(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
-                        std::string_view word, double *width) {
-  if (!*widths || (*widths)->pdf != pdf) return false;
-  tq_word_widths::setting *setting = (*widths)->find(font);
-  if (!setting) return false;
-  auto found = setting->widths.find(word);
-  if (found == setting->widths.end()) return false;
-  *width = found->second;
-  return true;
-}
-
-void tq_word_width_keep(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
-                        std::string_view word, double width) {
+tq_word_measures *tq_word_measures_of(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
+                                      std::string_view word) {
   if (!*widths) *widths = new (std::nothrow) tq_word_widths;
   tq_word_widths *record = *widths;
-  if (!record) return;
-  if (record->pdf != pdf || record->words >= kMaxWords) record->clear(pdf);
+  if (!record) return nullptr;
+  if (record->pdf != pdf) record->clear(pdf);
   try {
     tq_word_widths::setting *setting = record->find(font);
+    if (setting) {
+      auto found = setting->widths.find(word);
+      if (found != setting->widths.end()) return &found->second;
+    }
+    if (record->words >= kMaxWords || (!setting && record->settings.size() >= kMaxSettings)) {
+      record->clear(pdf);
+      setting = nullptr;
+    }
     if (!setting) {
-      if (record->settings.size() >= kMaxSettings) record->clear(pdf);
       record->settings.push_back({font, {}});
       record->current = record->settings.size() - 1;
       setting = &record->settings.back();
     }
-    if (setting->widths.emplace(word, width).second) ++record->words;
+    tq_word_measures *made = &setting->widths.emplace(word, kUnknown).first->second;
+    ++record->words;
+    return made;
   } catch (const std::bad_alloc &) {
-    // Not recorded: the word is measured again at its next use.
+    return nullptr;
   }
 }
 

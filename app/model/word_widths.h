@@ -21,28 +21,17 @@ struct tq_word_font {
   double h_scale;
 };
 
-// The width of `word` set in `font` in document `pdf`: the one recorded when
-// it was measured before in that document, or else `measure()`, which is
-// then recorded. *widths is made at the first call; a different document
-// starts afresh. When memory runs out the width is measured and not kept.
-template <typename Measure>
-double tq_word_width(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font, std::string_view word,
-                     Measure &&measure);
+// The widths of one word: alone, and followed by one space. Each is NaN
+// until the caller measures it and writes it here.
+struct tq_word_measures {
+  double alone;
+  double spaced;
+};
 
-// The width recorded for `word` in `font`; false when there is none (or
-// `pdf` is another document than the recorded ones).
-bool tq_word_width_find(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
-                        std::string_view word, double *width);
-void tq_word_width_keep(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
-                        std::string_view word, double width);
+// The widths recorded for `word` set in `font` in document `pdf`, made with
+// both unknown when there are none. *widths is made at the first call; a
+// different document starts afresh. The record stays valid until the next
+// call. Null when memory runs out: the caller then measures the word itself.
+tq_word_measures *tq_word_measures_of(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
+                                      std::string_view word);
 void tq_word_widths_free(tq_word_widths **widths);
-
-template <typename Measure>
-double tq_word_width(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font, std::string_view word,
-                     Measure &&measure) {
-  double width;
-  if (tq_word_width_find(widths, pdf, font, word, &width)) return width;
-  width = measure();
-  tq_word_width_keep(widths, pdf, font, word, width);
-  return width;
-}

@@ -3,6 +3,7 @@
 // horizontal scaling or document measures it afresh.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "model/word_widths.h"
@@ -13,12 +14,18 @@ class WordWidths : public testing::Test {
  protected:
   void TearDown() override { tq_word_widths_free(&widths_); }
 
-  // The width given for `word`; `measured` counts the calls of the measure.
+  // The width of `word` alone, as a text area takes it: from the record, or
+  // measured (counted in `measured`) and recorded.
   double width(const tq_word_font &font, const std::string &word, const PDF *pdf = document()) {
-    return tq_word_width(&widths_, pdf, font, word, [&] {
+    tq_word_measures *known = tq_word_measures_of(&widths_, pdf, font, word);
+    EXPECT_NE(known, nullptr);
+    if (!known) return NAN;
+    if (std::isnan(known->alone)) {
       ++measured;
-      return static_cast<double>(word.size()) * font.size + font.char_space + font.h_scale + font.font;
-    });
+      known->alone =
+          static_cast<double>(word.size()) * font.size + font.char_space + font.h_scale + font.font;
+    }
+    return known->alone;
   }
 
   static const PDF *document() { return reinterpret_cast<const PDF *>(&kDocuments[0]); }
@@ -40,6 +47,17 @@ TEST_F(WordWidths, AWordIsMeasuredOncePerSetting) {
   EXPECT_EQ(measured, 3);
   EXPECT_EQ(width(kBase, "road"), 4 * 6.5 + 100 + 3);
   EXPECT_EQ(measured, 3);
+}
+
+TEST_F(WordWidths, BothWidthsStartUnknownAndAreKeptApart) {
+  tq_word_measures *known = tq_word_measures_of(&widths_, document(), kBase, "road");
+  ASSERT_NE(known, nullptr);
+  EXPECT_TRUE(std::isnan(known->alone));
+  EXPECT_TRUE(std::isnan(known->spaced));
+  known->spaced = 12;
+  known = tq_word_measures_of(&widths_, document(), kBase, "road");
+  EXPECT_TRUE(std::isnan(known->alone));
+  EXPECT_EQ(known->spaced, 12);
 }
 
 TEST_F(WordWidths, EachPartOfTheSettingAndTheDocumentMeasureAfresh) {
