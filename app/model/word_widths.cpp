@@ -13,8 +13,9 @@
 
 namespace {
 
-// Past these, everything recorded is dropped and recording starts again.
-constexpr std::size_t kMaxWords = 1 << 16;
+// Past these, everything recorded is dropped and recording starts again;
+// 16384 words take about 1.5 MB.
+constexpr std::size_t kMaxWords = 1 << 14;
 constexpr std::size_t kMaxSettings = 64;
 
 constexpr tq_word_measures kUnknown = {std::numeric_limits<double>::quiet_NaN(),
