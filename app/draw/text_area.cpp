@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "drawers.h"
 #include "drawing.h"
@@ -36,22 +37,24 @@ struct area_layout {
   double line = 0;  // size of the line being written; 0 before its first word
 };
 
-// The block being written: its font handle and size in points.
+// The block being written: its font handle and size in points, and the
+// whole setting its words are measured in.
 struct block_run {
   tq_main *main;
   tq_text_block *block;
   int font;
   double size;
+  tq_word_font setting;
 };
 
-void apply_style(PDF *pdf, const tq_fontdef &style, int font, double size) {
-  PDF_set_value(pdf, "charspacing", tq_measure_convert(style.char_space, TQ_POINT));
-  PDF_set_value(pdf, "horizscaling", style.h_scale);
+void apply_style(PDF *pdf, const tq_fontdef &style, const tq_word_font &setting) {
+  PDF_set_value(pdf, "charspacing", setting.char_space);
+  PDF_set_value(pdf, "horizscaling", setting.h_scale);
   tq_switch_decorations(pdf, {style.underline != 0, style.overline != 0, style.strikeout != 0}, "true");
   const tq_expr_color &color = style.color.color;
   PDF_setcolor(pdf, "fillstroke", "rgb", color.red, color.green, color.blue, 0);
-  PDF_setfont(pdf, font, size);
-  PDF_set_value(pdf, "leading", size * style.space);
+  PDF_setfont(pdf, setting.font, setting.size);
+  PDF_set_value(pdf, "leading", setting.size * style.space);
 }
 
 void clear_decorations(PDF *pdf, const tq_fontdef &style) {
@@ -79,8 +82,14 @@ void skip_remaining_lines(area_layout *area, double size) {
   while (area->room >= size) area->room -= size;
 }
 
-double word_width(const block_run &run, const std::string &word) {
-  return PDF_stringwidth(run.main->pdf, word.c_str(), run.font, run.size);
+// The width of `text` in the run's setting: the one in *known when it has
+// been measured before in this document, else measured now and kept there.
+double width_of(const block_run &run, std::string_view text, double *known) {
+  if (known && !std::isnan(*known)) return *known;
+  std::string measured(text);
+  double width = PDF_stringwidth(run.main->pdf, measured.c_str(), run.font, run.size);
+  if (known) *known = width;
+  return width;
 }
 
 // Writes the next word of a text piece, or moves down when it does not fit.
@@ -93,8 +102,19 @@ void write_word(area_layout *area, const block_run &run, tq_text_piece *piece) {
   while (ystr_is_blank(text[next])) ++next;
   bool more = text[next] != '\0';
 
-  std::string word = tq_replace_nbsp(std::string(text + start, end - start));
-  double width = word_width(run, word);
+  // The word as it is written: "&nbsp;" as a space, and one space after it
+  // when more words follow. Most words stand in the text just so.
+  std::string_view bare(text + start, end - start);
+  std::string_view written(text + start, bare.size() + (more ? 1 : 0));
+  std::string made;
+  if (bare.find('&') != std::string_view::npos || (more && text[end] != ' ')) {
+    made = tq_replace_nbsp(std::string(bare));
+    if (more) made += ' ';
+    written = made;
+  }
+  std::string_view word = written.substr(0, written.size() - (more ? 1 : 0));
+  tq_word_measures *known = tq_word_measures_of(&run.main->word_widths, run.main->pdf, run.setting, word);
+  double width = width_of(run, word, known ? &known->alone : nullptr);
   if (width > area->width - area->pen) {
     if (area->pen == 0) {
       skip_remaining_lines(area, run.size);
@@ -104,12 +124,9 @@ void write_word(area_layout *area, const block_run &run, tq_text_piece *piece) {
     }
     return;
   }
-  if (more) {
-    word += ' ';
-    width = word_width(run, word);
-  }
-  PDF_fit_textline(run.main->pdf, word.c_str(), 0, area->x + area->pen, area->y + area->room - area->line,
-                   "");
+  if (more) width = width_of(run, written, known ? &known->spaced : nullptr);
+  PDF_fit_textline(run.main->pdf, written.data(), static_cast<int>(written.size()), area->x + area->pen,
+                   area->y + area->room - area->line, "");
   area->pen += width;
   piece->offset = next;
   if (!more) tq_text_block_drop_front(run.block);
@@ -168,9 +185,11 @@ int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_mea
       tq_text_def_drop_front(def);
       continue;
     }
-    block_run run = {main, block, font, tq_measure_convert(style.size, TQ_POINT)};
+    double size = tq_measure_convert(style.size, TQ_POINT);
+    block_run run = {
+        main, block, font, size, {font, size, tq_measure_convert(style.char_space, TQ_POINT), style.h_scale}};
     if (area.room < run.size) break;
-    apply_style(main->pdf, style, font, run.size);
+    apply_style(main->pdf, style, run.setting);
     write_pieces(&area, run);
     clear_decorations(main->pdf, style);
     if (!tq_text_block_front(block)) tq_text_def_drop_front(def);

@@ -17,27 +17,27 @@
 
 namespace {
 
-std::string trimmed(const char *text) {
+std::string_view trimmed(const char *text) {
   const char *end = text + strlen(text);
   while (ystr_is_blank(*text)) ++text;
   while (end > text && ystr_is_blank(end[-1])) --end;
-  return std::string(text, end);
+  return std::string_view(text, static_cast<size_t>(end - text));
 }
 
 // Any number of "-", then digits and at most one ".", then nothing or a
 // two-letter unit. A second "." (1.5.2) is no number: such a text goes to the
 // evaluator, which refuses it, rather than being read silently as 1.5.
-bool is_plain_length(const std::string &text) {
+bool is_plain_length(std::string_view text) {
   size_t i = text.find_first_not_of('-');
-  if (i == std::string::npos) return true;
+  if (i == std::string_view::npos) return true;
   size_t end = text.find_first_not_of("0123456789.", i);
-  if (end == std::string::npos) end = text.size();
+  if (end == std::string_view::npos) end = text.size();
   if (std::count(text.begin() + i, text.begin() + end, '.') > 1) return false;
   if (end == text.size()) return true;
   if (text.size() - end != 2) return false;
-  const char *suffix = text.c_str() + end;
-  return strcasecmp(suffix, "mm") == 0 || strcasecmp(suffix, "cm") == 0 || strcasecmp(suffix, "in") == 0 ||
-         strcasecmp(suffix, "pt") == 0;
+  const char *suffix = text.data() + end;
+  return strncasecmp(suffix, "mm", 2) == 0 || strncasecmp(suffix, "cm", 2) == 0 ||
+         strncasecmp(suffix, "in", 2) == 0 || strncasecmp(suffix, "pt", 2) == 0;
 }
 
 }  // namespace
@@ -45,13 +45,15 @@ bool is_plain_length(const std::string &text) {
 int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq_unit unit) {
   if (!main || !text || !result) return tq_expr_eval(main, nullptr, result);
   tq_scoped_setting<tq_unit> swap(&main->default_unit, unit);
-  std::string copy = trimmed(text);
-  if (is_plain_length(copy)) {
+  std::string_view written = trimmed(text);
+  if (is_plain_length(written)) {
+    // Only blanks follow the length, which the reading passes over.
     *result = {};
     result->kind = TQ_EXPR_MEASURE;
-    result->measure = tq_measure_parse(copy.c_str(), unit);
+    result->measure = tq_measure_parse(written.data(), unit);
     return 1;
   }
+  std::string copy(written);
   const char *cursor = copy.c_str();
   return tq_expr_eval(main, &cursor, result);
 }
@@ -61,9 +63,10 @@ tq_attribute::tq_attribute(tq_main *main, const ydom_node_t *element, const char
   std::unique_ptr<char, decltype(&free)> text(tq_node_attribute(element, name), &free);
   present_ = text != nullptr;
   if (!present_) return;
-  std::string expression =
-      form == tq_attribute_form::as_number ? tq_parenthesized(text.get()) : std::string(text.get());
-  ok_ = tq_eval_attribute(main, expression.c_str(), &value_, unit) == 1;
+  if (form == tq_attribute_form::as_number)
+    ok_ = tq_eval_attribute(main, tq_parenthesized(text.get()).c_str(), &value_, unit) == 1;
+  else
+    ok_ = tq_eval_attribute(main, text.get(), &value_, unit) == 1;
 }
 
 tq_attribute::~tq_attribute() {

@@ -4,6 +4,7 @@
 #include "expr_functions.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,12 @@ std::string measure_text(const tq_main *main, tq_measure measure) {
 std::string tq_expr_number_text(const tq_main *main, double number) {
   int precision = main ? main->expr.precision : -1;
   if (precision < 0) precision = 6;  // the "%f" form
+  // to_chars writes the same digits as "%.*f", without the format's cost;
+  // the infinities, NaN and texts longer than the buffer take the format.
+  char digits[128];
+  std::to_chars_result written =
+      std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, precision);
+  if (std::isfinite(number) && written.ec == std::errc()) return std::string(digits, written.ptr);
   int length = snprintf(nullptr, 0, "%.*f", precision, number);
   if (length < 0) return std::string();
   std::string text(static_cast<size_t>(length), '\0');

@@ -9,6 +9,7 @@
 #include "id_index.h"
 #include "text_defs.h"
 #include "vocabulary.h"
+#include "word_widths.h"
 
 const tq_pdf_version tq_pdf_versions[4] = {
     {"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
@@ -121,6 +122,7 @@ void tq_free_main(tq_main *main) {
   delete main->card_selection;
   yvect_free(&main->used_files, free_string, nullptr);
   tq_id_index_free(&main->used_file_index);
+  tq_word_widths_free(&main->word_widths);
   free_texts(main);
   free(main);
 }

@@ -15,6 +15,7 @@
 typedef struct PDF_s PDF;
 struct tq_id_index;
 struct tq_progress;
+struct tq_word_widths;
 
 // 1.7 writes AES-256 encryption; the others RC4 (40-bit for 1.3, 128-bit).
 enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2, TQ_PDF_17 = 3 };
@@ -132,7 +133,8 @@ struct tq_main {
   // Null until the first is noted.
   yvect_t used_files;
   tq_id_index *used_file_index;  // finds a path in `used_files` without a scan
-  tq_progress *progress;  // borrowed; null when nobody follows the pages as they are drawn
+  tq_progress *progress;         // borrowed; null when nobody follows the pages as they are drawn
+  tq_word_widths *word_widths;   // owned; the widths text areas measured, made at the first one
 };
 
 // True when a flag attribute's text is "yes" or "true", in any case; false

@@ -12,3 +12,4 @@
 #include "scoped_setting.h"
 #include "text_defs.h"
 #include "vocabulary.h"
+#include "word_widths.h"

@@ -190,6 +190,18 @@ const char *closest(const Item *const *candidates, const char *name, bool any_ca
   return best;
 }
 
+// The first attribute of `element` named `name`, or null. Drawers ask for
+// many names, most of them missing, so the first letters are compared before
+// the call that compares whole names.
+const ydom_node_t *find_attribute(const ydom_node_t *element, const char *name) {
+  if (!name) return nullptr;
+  for (const ydom_node_t *attribute = ydom_node_first_attribute(element); attribute;
+       attribute = attribute->next)
+    if (attribute->name && attribute->name[0] == name[0] && strcmp(attribute->name, name) == 0)
+      return attribute;
+  return nullptr;
+}
+
 #ifndef NDEBUG
 // Code that reads an attribute its element's kind does not list would read
 // a name that every deck is warned about: a fault of the program, caught in
@@ -255,12 +267,12 @@ char *tq_node_attribute(const ydom_node_t *element, const char *name) {
 #ifndef NDEBUG
   check_listed(element, name);
 #endif
-  return ydom_node_get_attribute(element, name);
+  return ydom_node_value(find_attribute(element, name));
 }
 
 bool tq_node_has_attribute(const ydom_node_t *element, const char *name) {
 #ifndef NDEBUG
   check_listed(element, name);
 #endif
-  return ydom_node_attribute_count(element, name) != 0;
+  return find_attribute(element, name) != nullptr;
 }

@@ -1,8 +1,11 @@
 // The built-in constants and functions, and the variable and function tables.
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "expr/expr_functions.h"
 #include "expr_support.h"
 
 namespace {
@@ -204,6 +207,39 @@ TEST_F(ExprTest, Precision) {
   }
   main_->expr.precision = 1074;
   EXPECT_EQ(eval("strlen(string(1))"), "scalar 1076");
+}
+
+// Numbers become text in the fixed form of printf's "%.*f" at the current
+// precision (6 when none is set): ties go to the even digit, and the signs
+// of zero, the infinities and NaN are written as printf writes them.
+TEST_F(ExprTest, NumberTextIsPrintfsFixedForm) {
+  const struct {
+    double number;
+    int precision;
+    const char *text;
+  } cases[] = {
+      {0.125, 2, "0.12"},
+      {0.375, 2, "0.38"},
+      {2.5, 0, "2"},
+      {3.5, 0, "4"},
+      {-0.0, 1, "-0.0"},
+      {-1.25, -1, "-1.250000"},
+      {1e21, 0, "1000000000000000000000"},
+      {1.0 / 3, 17, "0.33333333333333331"},
+      {HUGE_VAL, 2, "inf"},
+      {-HUGE_VAL, 0, "-inf"},
+      {NAN, 3, "nan"},
+  };
+  for (const auto &c : cases) {
+    main_->expr.precision = c.precision;
+    EXPECT_EQ(tq_expr_number_text(main_, c.number), c.text) << c.number << " at " << c.precision;
+  }
+  // Long texts: the largest number at the largest precision.
+  main_->expr.precision = 1074;
+  char expected[2000];
+  snprintf(expected, sizeof expected, "%.*f", 1074, -1.7976931348623157e308);
+  EXPECT_EQ(tq_expr_number_text(main_, -1.7976931348623157e308), expected);
+  EXPECT_EQ(tq_expr_number_text(main_, 5e-324).size(), 1076u);
 }
 
 TEST_F(ExprTest, MissingContextRefusesEverySetAndLookup) {
