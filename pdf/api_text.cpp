@@ -105,10 +105,12 @@ void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, con
     require_finite({x, y});
     pdf_parse_options(optlist, {});
     if (len < 0) pdf_fail(PDF_ERR_PARAMETER, "Negative string length %d.", len);
-    current_font(doc, p->text);
+    const pdf_loaded_font &font = current_font(doc, p->text);
     std::string_view given = text == nullptr ? ""
                              : len > 0       ? std::string_view(text, len)
                                              : std::string_view(text);
+    // Plain text in a single-byte font, the common case, is written as it is.
+    if (pdf_prints_as_bytes(font, given)) return pdf_draw_byte_line(doc, p->text, given, x, y);
     pdf_prepared_text &prepared = prepared_scratch();
     pdf_prepare_text(doc, given, p->text.font, "PDF_fit_textline", prepared);
     pdf_draw_text_line(doc, p->text, prepared, 0, prepared.chars.size(), x, y, 0);

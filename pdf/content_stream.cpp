@@ -44,29 +44,51 @@ void pdf_content_stream::font_op(std::string_view name, double size) {
   data_ += '/';
   data_ += name;
   data_ += ' ';
-  op({size}, "Tf");
+  // Text lines mostly repeat the size of the previous one: its text is kept.
+  if (size != font_size_ || font_size_text_.empty()) {
+    font_size_ = size;
+    font_size_text_.clear();
+    pdf_append_number(font_size_text_, size);
+  }
+  data_ += font_size_text_;
+  data_ += " Tf\n";
 }
+
+namespace {
+
+// The escape of a byte inside a PDF literal string, or null for a byte
+// written as it is. A raw end of line inside a string would be read as "\n".
+const char *literal_escape(char c) {
+  switch (c) {
+    case '(':
+      return "\\(";
+    case ')':
+      return "\\)";
+    case '\\':
+      return "\\\\";
+    case '\r':
+      return "\\r";
+    case '\n':
+      return "\\n";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
 
 void pdf_content_stream::show_text(std::string_view bytes) {
   data_ += '(';
-  for (char c : bytes) {
-    switch (c) {
-      case '(':
-      case ')':
-      case '\\':
-        data_ += '\\';
-        data_ += c;
-        break;
-      case '\r':  // a raw end of line inside a string would be read as "\n"
-        data_ += "\\r";
-        break;
-      case '\n':
-        data_ += "\\n";
-        break;
-      default:
-        data_ += c;
-    }
+  // Stretches without a byte to escape are appended at once.
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char *escape = literal_escape(bytes[i]);
+    if (escape == nullptr) continue;
+    data_.append(bytes.data() + plain, i - plain);
+    data_ += escape;
+    plain = i + 1;
   }
+  data_.append(bytes.data() + plain, bytes.size() - plain);
   data_ += ") Tj\n";
 }
 

@@ -25,4 +25,6 @@ class pdf_content_stream {
  private:
   void operands(std::initializer_list<double> values);
   std::string data_;
+  double font_size_ = 0;        // the size of the last font operation
+  std::string font_size_text_;  // and its text, empty before the first
 };

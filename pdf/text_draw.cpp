@@ -100,6 +100,31 @@ std::string glyph_operations(const pdf_shaped_segment &segment, const pdf_sfnt_f
   return out;
 }
 
+bool decorated(const pdf_text_state &text) {
+  return text.underline || text.overline || text.strikeout;
+}
+
+// Opens a line's text object at (x, y) in the line's font and spacing;
+// returns whether the spacing had to be set.
+bool begin_line(pdf_content_stream &content, const pdf_text_state &text, std::string_view resource_name,
+                double word_spacing, double x, double y) {
+  const bool spaced = text.charspacing != 0 || word_spacing != 0 || text.horizscaling != 100;
+  content.op("BT");
+  content.font_op(resource_name, text.size);
+  if (spaced) set_spacing(content, text.charspacing, word_spacing, text.horizscaling);
+  content.op({1, 0, 0, 1, x, y}, "Tm");
+  return spaced;
+}
+
+void end_line(pdf_content_stream &content, const pdf_text_state &text, const pdf_font_metrics &m, bool spaced,
+              double x, double y, double width) {
+  content.op("ET");
+  // Outside our text objects the spacing stays at its defaults, so no later
+  // text inherits it whatever save/restore nesting it lies in.
+  if (spaced) set_spacing(content, 0, 0, 100);
+  draw_decorations(content, text, m, x, y, width);
+}
+
 }  // namespace
 
 void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, const pdf_prepared_text &prepared,
@@ -111,11 +136,8 @@ void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, const pdf
   // PDF scales Tc and Tw by the horizontal scaling; the extra spacing is
   // wanted on the page, so it is divided back.
   double word_spacing = text.wordspacing + extra_word_spacing / scale;
-  bool spaced = text.charspacing != 0 || word_spacing != 0 || text.horizscaling != 100;
-  content.op("BT");
-  content.font_op(font.resource_name, text.size);
-  if (spaced) set_spacing(content, text.charspacing, word_spacing, text.horizscaling);
-  content.op({1, 0, 0, 1, x, y}, "Tm");
+  const bool spaced = begin_line(content, text, font.resource_name, word_spacing, x, y);
+  const bool measured = decorated(text);  // the width only serves the decoration lines
   std::string_view current = font.resource_name;
   double width = 0;
   pdf_for_each_run(doc, prepared, begin, end, [&](const pdf_text_run &run) {
@@ -125,11 +147,20 @@ void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, const pdf
       content.op(glyph_operations(*run.shaped, *run.font->sfnt, text.size, word_spacing));
     else
       content.show_text(run.codes);
-    width += pdf_run_width(run, text.size, text.charspacing, word_spacing, text.horizscaling);
+    if (measured) width += pdf_run_width(run, text.size, text.charspacing, word_spacing, text.horizscaling);
   });
-  content.op("ET");
-  // Outside our text objects the spacing stays at its defaults, so no later
-  // text inherits it whatever save/restore nesting it lies in.
-  if (spaced) set_spacing(content, 0, 0, 100);
-  draw_decorations(content, text, font.metrics, x, y, width);
+  end_line(content, text, font.metrics, spaced, x, y, width);
+}
+
+void pdf_draw_byte_line(pdf_document &doc, const pdf_text_state &text, std::string_view codes, double x,
+                        double y) {
+  if (codes.empty()) return;
+  const pdf_loaded_font &font = pdf_font_at(doc, text.font);
+  pdf_content_stream &content = doc.page.content;
+  const bool spaced = begin_line(content, text, font.resource_name, text.wordspacing, x, y);
+  content.show_text(codes);
+  const double width = decorated(text) ? pdf_text_width(font.metrics, codes, text.size, text.charspacing,
+                                                        text.wordspacing, text.horizscaling)
+                                       : 0;
+  end_line(content, text, font.metrics, spaced, x, y, width);
 }

@@ -14,3 +14,8 @@
 // text state's font.
 void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, const pdf_prepared_text &prepared,
                         std::size_t begin, std::size_t end, double x, double y, double extra_word_spacing);
+
+// The same for text that pdf_prints_as_bytes in the text state's font: its
+// bytes are its codes, one run in that font, drawn without preparing them.
+void pdf_draw_byte_line(pdf_document &doc, const pdf_text_state &text, std::string_view codes, double x,
+                        double y);

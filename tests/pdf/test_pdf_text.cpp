@@ -262,6 +262,19 @@ TEST(PdfText, Utf8AndLatin1TextPrintTheirCharacters) {
   expect_baseline(words[0], 300, 12);
 }
 
+// Parentheses and backslashes are escaped in the content stream's strings:
+// a reader that got them wrong would end the string early or drop a byte.
+TEST(PdfText, ParenthesesAndBackslashesPrintAsThemselves) {
+  temp_dir dir;
+  std::vector<word_box> words = words_drawn(dir, "escapes.pdf", [&](PDF *p) {
+    PDF_setfont(p, PDF_load_font(p, "Helvetica", 0, "host", ""), 12);
+    PDF_fit_textline(p, "f(x)=a\\b)", 0, 10, 300, "");
+    PDF_fit_textline(p, "((\\", 0, 10, 250, "");
+    PDF_show_boxed(p, "(one) \\two\\", 10, 100, 300, 50, "left", "");
+  });
+  EXPECT_EQ(texts(words), (std::vector<std::string>{"f(x)=a\\b)", "((\\", "(one)", "\\two\\"}));
+}
+
 TEST(PdfText, DecorationLinesAreDrawnWithTheText) {
   temp_dir dir;
   std::string path = dir.file("lines.pdf");
