@@ -54,6 +54,20 @@ void pdf_content_stream::font_op(std::string_view name, double size) {
   data_ += " Tf\n";
 }
 
+void pdf_content_stream::text_position(double x, double y) {
+  data_ += "1 0 0 1 ";
+  pdf_append_number(data_, x);
+  data_ += ' ';
+  // The words of a line share its y.
+  if (y != line_y_ || line_y_text_.empty()) {
+    line_y_ = y;
+    line_y_text_.clear();
+    pdf_append_number(line_y_text_, y);
+  }
+  data_ += line_y_text_;
+  data_ += " Tm\n";
+}
+
 namespace {
 
 // The escape of a byte inside a PDF literal string, or null for a byte

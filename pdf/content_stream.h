@@ -14,6 +14,8 @@ class pdf_content_stream {
   // "/Name size Tf", "/Name gs", "/Name Do": a resource name operand.
   void name_op(std::string_view name, std::string_view op);
   void font_op(std::string_view name, double size);
+  // "1 0 0 1 x y Tm": a text line's start.
+  void text_position(double x, double y);
   // "(bytes) Tj" with the string escaped for a PDF literal.
   void show_text(std::string_view bytes);
   // "[d1 d2] 0 d"; an empty pattern writes a solid line.
@@ -27,4 +29,6 @@ class pdf_content_stream {
   std::string data_;
   double font_size_ = 0;        // the size of the last font operation
   std::string font_size_text_;  // and its text, empty before the first
+  double line_y_ = 0;           // the y of the last text position
+  std::string line_y_text_;     // and its text, empty before the first
 };

@@ -112,7 +112,7 @@ bool begin_line(pdf_content_stream &content, const pdf_text_state &text, std::st
   content.op("BT");
   content.font_op(resource_name, text.size);
   if (spaced) set_spacing(content, text.charspacing, word_spacing, text.horizscaling);
-  content.op({1, 0, 0, 1, x, y}, "Tm");
+  content.text_position(x, y);
   return spaced;
 }
 
