@@ -40,17 +40,20 @@ void pdf_content_stream::name_op(std::string_view name, std::string_view op) {
   this->op(op);
 }
 
+const std::string &pdf_remembered_number::text_of(double value) {
+  if (value != value_ || text_.empty()) {
+    value_ = value;
+    text_.clear();
+    pdf_append_number(text_, value);
+  }
+  return text_;
+}
+
 void pdf_content_stream::font_op(std::string_view name, double size) {
   data_ += '/';
   data_ += name;
   data_ += ' ';
-  // Text lines mostly repeat the size of the previous one: its text is kept.
-  if (size != font_size_ || font_size_text_.empty()) {
-    font_size_ = size;
-    font_size_text_.clear();
-    pdf_append_number(font_size_text_, size);
-  }
-  data_ += font_size_text_;
+  data_ += font_size_.text_of(size);
   data_ += " Tf\n";
 }
 
@@ -58,13 +61,7 @@ void pdf_content_stream::text_position(double x, double y) {
   data_ += "1 0 0 1 ";
   pdf_append_number(data_, x);
   data_ += ' ';
-  // The words of a line share its y.
-  if (y != line_y_ || line_y_text_.empty()) {
-    line_y_ = y;
-    line_y_text_.clear();
-    pdf_append_number(line_y_text_, y);
-  }
-  data_ += line_y_text_;
+  data_ += line_y_.text_of(y);
   data_ += " Tm\n";
 }
 

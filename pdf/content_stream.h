@@ -6,6 +6,17 @@
 #include <string>
 #include <string_view>
 
+// A number written again and again, such as the y of the words of one line:
+// its text is kept and made again only when the value changes.
+class pdf_remembered_number {
+ public:
+  const std::string &text_of(double value);
+
+ private:
+  double value_ = 0;
+  std::string text_;  // empty before the first value
+};
+
 class pdf_content_stream {
  public:
   // "x1 x2 ... op"
@@ -27,8 +38,6 @@ class pdf_content_stream {
  private:
   void operands(std::initializer_list<double> values);
   std::string data_;
-  double font_size_ = 0;        // the size of the last font operation
-  std::string font_size_text_;  // and its text, empty before the first
-  double line_y_ = 0;           // the y of the last text position
-  std::string line_y_text_;     // and its text, empty before the first
+  pdf_remembered_number font_size_;  // text lines mostly repeat the last size
+  pdf_remembered_number line_y_;     // the words of a line share its y
 };

@@ -72,6 +72,16 @@ ysax_t *recording_parser(recorder *rec) {
   return sax;
 }
 
+// A temporary file holding `text`, read from its start; null when none can be
+// made.
+FILE *stream_holding(const std::string &text) {
+  FILE *stream = tmpfile();
+  if (!stream) return nullptr;
+  fputs(text.c_str(), stream);
+  rewind(stream);
+  return stream;
+}
+
 struct parse_result {
   int status;
   std::vector<std::string> events;
@@ -238,10 +248,8 @@ TEST(SaxSources, CallerFunctionsSeeEveryByteIncluding255) {
 
 TEST(SaxSources, StreamAndFileReadTheSameEvents) {
   const char *text = "<a k='v'>\n t \n</a>\xff<b/>";
-  FILE *stream = tmpfile();
+  FILE *stream = stream_holding(text);
   ASSERT_NE(stream, nullptr);
-  fputs(text, stream);
-  rewind(stream);
   recorder from_stream;
   ysax_t *sax = recording_parser(&from_stream);
   EXPECT_EQ(ysax_read_stream(sax, stream), 1);
@@ -265,10 +273,8 @@ TEST(SaxSources, StreamLargerThanABlockReadsTheSameEvents) {
   for (int i = 0; text.size() < 300000; i++)
     text += "  <card id='c" + std::to_string(i) + "'>text  " + std::to_string(i) + "<!--n--></card>\n";
   text += "</deck>";
-  FILE *stream = tmpfile();
+  FILE *stream = stream_holding(text);
   ASSERT_NE(stream, nullptr);
-  fputs(text.c_str(), stream);
-  rewind(stream);
   recorder from_stream;
   ysax_t *sax = recording_parser(&from_stream);
   EXPECT_EQ(ysax_read_stream(sax, stream), 1);
@@ -280,10 +286,8 @@ TEST(SaxSources, StreamLargerThanABlockReadsTheSameEvents) {
 // A parse that ends early leaves a caller's stream just after the last
 // character it read, as reading one character at a time would.
 TEST(SaxSources, FailedParseLeavesTheCallersStreamAfterTheLastCharacterRead) {
-  FILE *stream = tmpfile();
+  FILE *stream = stream_holding("<a><!x rest of the file");
   ASSERT_NE(stream, nullptr);
-  fputs("<a><!x rest of the file", stream);
-  rewind(stream);
   recorder rec;
   ysax_t *sax = recording_parser(&rec);
   testing::internal::CaptureStderr();
@@ -357,10 +361,8 @@ TEST(SaxSources, WatchedBytesAndOffsetsFollowTheStream) {
   for (int i = 0; text.size() < 200000; i++)
     text += "<card id='c" + std::to_string(i) + "'>\n  <t>" + std::string(i % 97, 'x') + "</t>\n</card>\n";
   text += "</deck>";
-  FILE *stream = tmpfile();
+  FILE *stream = stream_holding(text);
   ASSERT_NE(stream, nullptr);
-  fputs(text.c_str(), stream);
-  rewind(stream);
   card_watch watch;
   ysax_t *sax = ysax_new(&watch);
   ysax_set_tag_hdlrs(sax, watch_open, watch_close);
