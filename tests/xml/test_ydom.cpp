@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ydom.h"
+#include "ydom_text.h"
 
 namespace {
 
@@ -51,13 +52,6 @@ std::string written(ydom_t *doc) {
   std::string text(buffer, size);
   free(buffer);
   return text;
-}
-
-std::string compact(ydom_t *doc) {
-  ystr_t text = ydom_to_string(doc);
-  std::string copy = text ? text : "(null)";
-  ystr_free(&text);
-  return copy;
 }
 
 TEST(DomRead, DeclarationOnlyGivesNoRootElement) {

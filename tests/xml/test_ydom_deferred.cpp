@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ydom.h"
+#include "ydom_text.h"
 #include "ylog.h"
 
 namespace {
@@ -58,13 +59,6 @@ std::string dump(const ydom_node_t *node, bool elements_only = false) {
   std::string out;
   dump(node, 0, &out, elements_only);
   return out;
-}
-
-std::string compact(ydom_t *doc) {
-  ystr_t text = ydom_to_string(doc);
-  std::string copy = text ? text : "(null)";
-  ystr_free(&text);
-  return copy;
 }
 
 // The element children of the root element.
