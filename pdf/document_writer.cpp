@@ -183,6 +183,7 @@ void pdf_document_write(pdf_document &doc) {
   const int pages = doc.kids.getArrayNItems();
   if (pages == 0) pdf_fail(PDF_ERR_SCOPE, "The document has no pages.");
   doc.pages.replaceKey("/Count", QPDFObjectHandle::newInteger(pages));
+  if (doc.spill) doc.spill->finish();
   write_info(doc);
   try {
     pdf_atomic_pipeline pipeline(doc.output);

@@ -54,9 +54,9 @@ QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data) 
 
 QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view content) {
   QPDFObjectHandle stream = QPDFObjectHandle::newStream(&doc.qpdf);
-  const std::string &compressed = doc.page_deflate.deflate(content);
   if (!doc.spill) doc.spill = std::make_shared<pdf_page_spill>(spill_directory(doc));
-  if (doc.spill->store(stream.getObjGen(), compressed)) {
+  if (doc.spill->available()) {
+    doc.spill->store(stream.getObjGen(), content);
     // QPDF names each new stream in a description string for its messages,
     // over a hundred bytes a page; ours carry no such messages.
     stream.setObjectDescription(&doc.qpdf, "");
@@ -65,7 +65,7 @@ QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view conten
     stream.replaceDict(doc.spill->dictionary());
     stream.replaceStreamData(doc.spill, QPDFObjectHandle(), QPDFObjectHandle());
   } else {
-    stream.replaceStreamData(compressed, QPDFObjectHandle::newName("/FlateDecode"),
+    stream.replaceStreamData(doc.page_deflate.deflate(content), QPDFObjectHandle::newName("/FlateDecode"),
                              QPDFObjectHandle::newNull());
   }
   return stream;

@@ -73,7 +73,7 @@ struct pdf_document {
   std::map<std::string, QPDFObjectHandle> boxes;
   pdf_page_state page;
   std::shared_ptr<pdf_page_spill> spill;  // finished pages' content, made at the first page
-  pdf_deflate_memo page_deflate;          // compresses pages' content, a repeated one once
+  pdf_deflate_memo page_deflate;          // compresses pages' content when there is no spill file
   pdf_font_registry fonts;
   pdf_image_registry images;
   pdf_gstate_registry gstates;
@@ -117,6 +117,6 @@ void pdf_add_resource(pdf_document &doc, const char *category, const std::string
 // A stream object holding `data` already compressed with Flate.
 QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data);
 // The same for a finished page's content, which is compressed and moved out
-// of memory to the document's spill file (kept in memory only when no spill
-// file can be made).
+// of memory to the document's spill file by its worker thread (compressed
+// here and kept in memory only when no spill file can be made).
 QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view content);

@@ -73,28 +73,53 @@ class PdfOutputFile : public ::testing::Test {
   temp_dir dir;
 };
 
+// `count` pages, each with its own text so that no two compress alike.
+void write_distinct_pages(PDF *p, int count) {
+  int font = PDF_load_font(p, "Helvetica", 0, "host", "");
+  for (int i = 0; i < count; ++i) {
+    PDF_begin_page_ext(p, 200, 200, "");
+    PDF_setfont(p, font, 10);
+    for (int line = 0; line < 8; ++line)
+      PDF_fit_textline(p, ("page " + std::to_string(i * 8 + line)).c_str(), 0, 10, 10 + 20 * line, "");
+    PDF_end_page_ext(p, "");
+  }
+}
+
 }  // namespace
 
+// A file size limit, with SIGXFSZ ignored, makes write(2) fail with EFBIG as
+// a full disk makes it fail with ENOSPC. Finished pages' content goes to a
+// spill file beside the output, compressed by a worker while the next pages
+// are drawn, so the limit may be met there: mid-document, a later page or the
+// end of the document fails with the reason.
 TEST_F(PdfOutputFile, FullDiskIsAKitErrorAndKeepsTheOldFile) {
-  // A file size limit, with SIGXFSZ ignored, makes write(2) fail with EFBIG
-  // as a full disk makes it fail with ENOSPC.
+  struct full_disk_case {
+    std::size_t limit;
+    int distinct_pages;  // 0: one page and a large information entry
+    const char *reason;
+  };
   std::string path = dir.file("out.pdf");
   { std::ofstream(path) << "older file"; }
-  for (std::size_t limit : {std::size_t{0}, std::size_t{4096}, std::size_t{40000}}) {
-    SCOPED_TRACE(limit);
+  for (const full_disk_case &c : std::initializer_list<full_disk_case>{
+           {0, 0, "File too large"},
+           {4096, 0, "File too large"},
+           {40000, 0, "File too large"},
+           {20000, 2000, "Cannot keep page content beside the output: File too large"}}) {
+    SCOPED_TRACE(testing::Message() << c.limit << " bytes, " << c.distinct_pages << " pages");
     int status = in_child([&] {
       signal(SIGXFSZ, SIG_IGN);
-      struct rlimit size_limit = {limit, limit};
+      struct rlimit size_limit = {c.limit, c.limit};
       if (setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return 2;
       handle p;
       if (PDF_begin_document(p, path.c_str(), 0, "") != 1) return 3;
-      // Finished pages' content goes to a spill file beside the output, so
-      // the limit may be met while the pages are written.
       try {
-        write_pages(p, 100000);
+        if (c.distinct_pages > 0)
+          write_distinct_pages(p, c.distinct_pages);
+        else
+          write_pages(p, 100000);
         PDF_end_document(p, "");
       } catch (const pdf_error &) {
-        bool reason = contains(PDF_get_errmsg(p), "File too large");
+        bool reason = contains(PDF_get_errmsg(p), c.reason);
         return PDF_get_errnum(p) == PDF_ERR_IO && reason ? 0 : 4;
       }
       return 5;  // reported as written
@@ -104,6 +129,17 @@ TEST_F(PdfOutputFile, FullDiskIsAKitErrorAndKeepsTheOldFile) {
     EXPECT_EQ(read_file(path), "older file");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.pdf"});
   }
+}
+
+// A document dropped while its last pages are still being compressed stops
+// the worker and leaves no file.
+TEST_F(PdfOutputFile, DocumentDroppedWithPagesInFlightLeavesNothing) {
+  {
+    handle p;
+    begin(p, dir.file("dropped.pdf"));
+    write_distinct_pages(p, 50);
+  }
+  EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST_F(PdfOutputFile, SymbolicLinkIsFollowedAndKept) {
@@ -215,16 +251,25 @@ TEST_F(PdfOutputFile, OpenedOutputIsUsedByTheDocument) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"early.pdf"});
 }
 
+// Sent to the process as a whole, the signal reaches the drawing thread
+// even while the page worker runs.
 TEST_F(PdfOutputFile, SignalRemovesTheTemporaryFileAndEndsTheProcess) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal_number);
+  for (auto [signal_number, to_process] :
+       {std::pair{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}, {SIGTERM, true}}) {
+    SCOPED_TRACE(testing::Message() << signal_number << (to_process ? " to the process" : " raised"));
     std::string path = dir.file("signalled.pdf");
     { std::ofstream(path) << "older file"; }
     int status = in_child([&] {
       handle p;
       if (PDF_begin_document(p, path.c_str(), 0, "") != 1) return 3;
-      write_pages(p);
-      raise(signal_number);
+      if (to_process) {
+        write_distinct_pages(p, 20);
+        kill(getpid(), signal_number);
+        pause();
+      } else {
+        write_pages(p);
+        raise(signal_number);
+      }
       return 4;  // survived the signal
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
