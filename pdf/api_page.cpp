@@ -102,7 +102,7 @@ void PDF_end_page_ext(PDF *p, const char *optlist) {
     pdf_document &doc = pdf_require_page(p);
     pdf_parse_options(optlist, {});
     balance_page(doc.page);
-    doc.page.dictionary.replaceKey("/Contents", pdf_new_page_content(doc, doc.page.content.data()));
+    doc.page.dictionary.replaceKey("/Contents", pdf_new_page_content(doc, doc.page.content));
     pdf_document_add_page(doc, doc.page.dictionary);
     pdf_page_reset(doc.page);
     p->scope = pdf_scope::document;

@@ -34,6 +34,9 @@ class pdf_content_stream {
 
   const std::string &data() const { return data_; }
   void clear() { data_.clear(); }
+  // Exchanges the content with `other`: a finished page's content leaves
+  // without a copy, and an emptied buffer comes back in its place.
+  void swap_data(std::string &other) { data_.swap(other); }
 
  private:
   void operands(std::initializer_list<double> values);

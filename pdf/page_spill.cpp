@@ -81,14 +81,19 @@ void pdf_page_spill::report_failure() {
   pdf_fail(PDF_ERR_IO, "Cannot keep page content beside the output: %s", failure_.c_str());
 }
 
-void pdf_page_spill::store(QPDFObjGen stream, std::string_view data) {
+void pdf_page_spill::store(QPDFObjGen stream, std::string &data) {
   if (stream.getObj() <= last_object_) throw std::logic_error("page content stored out of object order");
   if (!available()) throw std::logic_error("page content stored with no spill file");
   if (!worker_.joinable()) start_worker();
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return queue_.size() < queued_pages_at_most || !failure_.empty(); });
   if (!failure_.empty()) report_failure();
-  queue_.push_back({stream.getObj(), std::string(data)});
+  queue_.push_back({stream.getObj(), std::move(data)});
+  data = std::string();
+  if (!spare_buffers_.empty()) {
+    data.swap(spare_buffers_.back());
+    spare_buffers_.pop_back();
+  }
   last_object_ = stream.getObj();
   lock.unlock();
   changed_.notify_all();
@@ -119,7 +124,9 @@ void pdf_page_spill::work() {
         reason = error.what();
       }
     }
+    page.data.clear();
     lock.lock();
+    if (spare_buffers_.size() < queued_pages_at_most) spare_buffers_.push_back(std::move(page.data));
     if (!reason.empty()) {
       failure_ = reason;
       changed_.notify_all();

@@ -33,10 +33,12 @@ class pdf_page_spill : public QPDFObjectHandle::StreamDataProvider {
   bool available();
   // Queues the uncompressed `data` of `stream`, which the worker compresses
   // and writes while the caller goes on; waits while several pages are
-  // queued already, so memory stays bounded. Streams are stored in the order
-  // QPDF numbers them, upwards. A failed write of an earlier page is
-  // reported here as a kit error.
-  void store(QPDFObjGen stream, std::string_view data);
+  // queued already, so memory stays bounded. `data` is taken without a copy
+  // and left empty, holding the buffer of an earlier page when one is free,
+  // for the caller's next page. Streams are stored in the order QPDF numbers
+  // them, upwards. A failed write of an earlier page is reported here as a
+  // kit error.
+  void store(QPDFObjGen stream, std::string &data);
   // Waits until every stored page is in the spill file; a failed write is a
   // kit error. Called before the document is written.
   void finish();
@@ -71,6 +73,7 @@ class pdf_page_spill : public QPDFObjectHandle::StreamDataProvider {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<queued_page> queue_;
+  std::vector<std::string> spare_buffers_;  // emptied page buffers, for store() to hand back
   bool stopping_ = false;
   std::string failure_;  // why a page could not be written; empty while all is well
   std::thread worker_;

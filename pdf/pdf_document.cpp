@@ -52,11 +52,14 @@ QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data) 
   return stream;
 }
 
-QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view content) {
+QPDFObjectHandle pdf_new_page_content(pdf_document &doc, pdf_content_stream &content) {
   QPDFObjectHandle stream = QPDFObjectHandle::newStream(&doc.qpdf);
   if (!doc.spill) doc.spill = std::make_shared<pdf_page_spill>(spill_directory(doc));
   if (doc.spill->available()) {
-    doc.spill->store(stream.getObjGen(), content);
+    std::string data;
+    content.swap_data(data);
+    doc.spill->store(stream.getObjGen(), data);
+    content.swap_data(data);
     // QPDF names each new stream in a description string for its messages,
     // over a hundred bytes a page; ours carry no such messages.
     stream.setObjectDescription(&doc.qpdf, "");
@@ -65,8 +68,8 @@ QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view conten
     stream.replaceDict(doc.spill->dictionary());
     stream.replaceStreamData(doc.spill, QPDFObjectHandle(), QPDFObjectHandle());
   } else {
-    stream.replaceStreamData(doc.page_deflate.deflate(content), QPDFObjectHandle::newName("/FlateDecode"),
-                             QPDFObjectHandle::newNull());
+    stream.replaceStreamData(doc.page_deflate.deflate(content.data()),
+                             QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
   }
   return stream;
 }

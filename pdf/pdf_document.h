@@ -118,5 +118,6 @@ void pdf_add_resource(pdf_document &doc, const char *category, const std::string
 QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data);
 // The same for a finished page's content, which is compressed and moved out
 // of memory to the document's spill file by its worker thread (compressed
-// here and kept in memory only when no spill file can be made).
-QPDFObjectHandle pdf_new_page_content(pdf_document &doc, std::string_view content);
+// here and kept in memory only when no spill file can be made). The content
+// leaves `content`, which is left empty for the next page.
+QPDFObjectHandle pdf_new_page_content(pdf_document &doc, pdf_content_stream &content);
