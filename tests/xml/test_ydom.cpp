@@ -107,6 +107,30 @@ TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
   }
 }
 
+// Names and short values are kept once per document however many distinct
+// ones there are: equal texts share one copy, and every node keeps its own.
+TEST(DomRead, ManyDistinctNamesAndShortValuesKeepTheirText) {
+  std::string text = "<r>";
+  for (int i = 0; i < 3000; i++)
+    text += "<e" + std::to_string(i) + " k" + std::to_string(i % 7) + "='" + std::to_string(i) + "'/>";
+  parsed p(text + "<e5 k5='5'/></r>");
+  ASSERT_EQ(p.status, 1);
+  ydom_node_t *child = ydom_node_first_child(p.root_element());
+  for (int i = 0; i < 3000; i++, child = ydom_node_next(child)) {
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(std::string(child->name), "e" + std::to_string(i));
+    ASSERT_EQ(std::string(child->first_attribute->name), "k" + std::to_string(i % 7));
+    ASSERT_EQ(std::string(child->first_attribute->value), std::to_string(i));
+  }
+  // The last element repeats the sixth: the same copies.
+  ydom_node_t *again = ydom_node_last_child(p.root_element());
+  ydom_node_t *first = ydom_node_first_child(p.root_element());
+  for (int i = 0; i < 5; i++) first = ydom_node_next(first);
+  EXPECT_EQ(again->name, first->name);
+  EXPECT_EQ(again->first_attribute->name, first->first_attribute->name);
+  EXPECT_EQ(again->first_attribute->value, first->first_attribute->value);
+}
+
 TEST(DomRead, ChildrenInDocumentOrder) {
   parsed p("<a>x<b/>y<!--c--><?pi d?><![CDATA[e]]>z</a>");
   EXPECT_EQ(children_of(p.root_element()),
