@@ -61,20 +61,34 @@ static bool _ysax_fill_block(ysax_t *sax) {
   return sax->block_end > 0;
 }
 
-// Next byte, or end_of_input. Only the real end of the source ends the input:
-// a byte 255 is an ordinary character.
-static int _ysax_read(ysax_t *sax) {
+// Next byte from the caller's functions or a new block of the stream, or
+// end_of_input.
+static int _ysax_read_slowly(ysax_t *sax) {
   int c;
-  if (sax->mem_cursor) {
-    if (sax->mem_cursor == sax->mem_end) return end_of_input;
-    c = static_cast<unsigned char>(*sax->mem_cursor++);
-  } else if (sax->read_fn) {
+  if (sax->read_fn) {
     c = sax->read_fn(sax->fn_argument);
     if (c < 0) return end_of_input;
     c &= 0xFF;
   } else {
     if (!_ysax_fill_block(sax)) return end_of_input;
     c = sax->block[sax->block_next++];
+  }
+  if (c == '\n') sax->line++;
+  return c;
+}
+
+// Next byte, or end_of_input. Only the real end of the source ends the input:
+// a byte 255 is an ordinary character. Bytes in memory or in the stream's
+// block are taken here; the rest costs a call.
+static inline int _ysax_read(ysax_t *sax) {
+  int c;
+  if (sax->mem_cursor) {
+    if (sax->mem_cursor == sax->mem_end) return end_of_input;
+    c = static_cast<unsigned char>(*sax->mem_cursor++);
+  } else if (sax->block_next < sax->block_end) {
+    c = sax->block[sax->block_next++];
+  } else {
+    return _ysax_read_slowly(sax);
   }
   if (c == '\n') sax->line++;
   return c;
@@ -101,11 +115,12 @@ constexpr byte_set kEndTagStops = byte_set_of("<> \t\n\r");
 // Takes in bulk the bytes before the first one that `find` stops at: `find`
 // returns the position of that byte in [begin, end), or end. They are handed
 // to `take` as a range and counted in the line number, just as reading them
-// one by one would. Only memory and stream sources are taken this way; with
-// caller functions, or at the end of the input, nothing is taken, so the
-// byte-by-byte reading that follows every call is always the reference.
+// one by one would; when `find` stops at line feeds there are none to count.
+// Only memory and stream sources are taken this way; with caller functions,
+// or at the end of the input, nothing is taken, so the byte-by-byte reading
+// that follows every call is always the reference.
 template <typename Find, typename Take>
-static void _ysax_take_run(ysax_t *sax, Find find, Take take) {
+static void _ysax_take_run(ysax_t *sax, bool stops_at_line_feeds, Find find, Take take) {
   for (;;) {
     const unsigned char *begin, *end;
     if (sax->mem_cursor) {
@@ -119,7 +134,7 @@ static void _ysax_take_run(ysax_t *sax, Find find, Take take) {
     }
     const unsigned char *stop = find(begin, end);
     size_t size = static_cast<size_t>(stop - begin);
-    sax->line += static_cast<int>(std::count(begin, stop, '\n'));
+    if (!stops_at_line_feeds) sax->line += static_cast<int>(std::count(begin, stop, '\n'));
     take(begin, stop);
     if (sax->mem_cursor)
       sax->mem_cursor += size;
@@ -139,7 +154,7 @@ static auto _ysax_append_to(std::string *out) {
 // Takes the bytes before the first one in `stops`.
 static void _ysax_take_outside(ysax_t *sax, const byte_set &stops, std::string *out) {
   _ysax_take_run(
-      sax,
+      sax, stops.has['\n'],
       [&stops](const unsigned char *p, const unsigned char *end) {
         while (p < end && !stops.has[*p]) p++;
         return p;
@@ -157,7 +172,7 @@ static auto _ysax_find(int stop) {
 
 // Takes the bytes before the first `stop`.
 static void _ysax_take_until(ysax_t *sax, int stop, std::string *out) {
-  _ysax_take_run(sax, _ysax_find(stop), _ysax_append_to(out));
+  _ysax_take_run(sax, stop == '\n', _ysax_find(stop), _ysax_append_to(out));
 }
 
 static void _ysax_unread(ysax_t *sax, int c) {
@@ -490,7 +505,7 @@ static int _ysax_parse_loop(ysax_t *sax) {
   tag_work work;
   for (;;) {
     if (_ysax_wants_text(sax))
-      _ysax_take_run(sax, _ysax_find('<'),
+      _ysax_take_run(sax, false, _ysax_find('<'),
                      [&collector](const unsigned char *begin, const unsigned char *end) {
                        collector.add_range(begin, end);
                      });
