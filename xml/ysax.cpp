@@ -1,7 +1,9 @@
 // Event parser: reads bytes from a file, a stream, a text in memory or caller
 // functions and sends one event per construct. Work texts are std::string so
-// that collecting a long text or attribute is amortised linear; events get
-// their own malloc0 copies.
+// that collecting a long text or attribute is amortised linear; the owning
+// events get their own malloc0 copies, the lent ones the work texts. Runs of
+// ordinary bytes (text, names, values, comments) are taken in bulk where the
+// bytes lie in memory; markup is read one byte at a time.
 #include "ysax.h"
 
 #include <algorithm>
