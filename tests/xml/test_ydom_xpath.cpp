@@ -1,12 +1,13 @@
 // Path language: every step and the order of its results, predicates,
 // unions, comparisons and the paths that give no result at all.
+#include "ydom_xpath.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ydom.h"
-#include "ydom_xpath.h"
 
 namespace {
 
