@@ -141,15 +141,35 @@ void end_deferring(ysax_t *sax, ydom_builder *builder) {
 
 }  // namespace
 
-// Moves the delivered attributes into `element`; false when memory ran out.
-static bool _ydom_take_attributes(ydom_store *store, ydom_node_t *element, yvect_t attributes, int line) {
+namespace {
+
+// A text lent by the parser, in UTF-8: the text itself, or its conversion,
+// released with this object. `text` is null when memory ran out.
+struct lent_utf8 {
+  lent_utf8(const char *lent, yxml_encoding encoding)
+      : converted(encoding == YXML_UTF8 ? nullptr : yxml_to_utf8(yxml_copy(lent), encoding)),
+        text(encoding == YXML_UTF8 ? lent : converted) {}
+  ~lent_utf8() { free(converted); }
+  lent_utf8(const lent_utf8 &) = delete;
+  lent_utf8 &operator=(const lent_utf8 &) = delete;
+
+  char *converted;
+  const char *text;
+};
+
+}  // namespace
+
+// Gives `element` the `count` name and value pairs of `attributes`; false
+// when memory ran out.
+static bool _ydom_take_attributes(ydom_builder *builder, ydom_node_t *element, const char *const *attributes,
+                                  size_t count, int line) {
   ydom_node_t *last = nullptr;  // a new element has no attributes yet
-  for (uint32_t i = 0; i < yvect_count(attributes); i++) {
-    auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
-    char *name = store->keep_name(pair->name);
-    char *value = store->keep(pair->value);
+  for (size_t i = 0; i < count; i++) {
+    lent_utf8 value_text(attributes[2 * i + 1], builder->encoding);
+    char *name = builder->store->keep_name(attributes[2 * i]);
+    char *value = builder->store->keep(value_text.text);
     if (!name || !value) return false;
-    ydom_node_t *attribute = _ydom_node_make(store, YDOM_ATTRIBUTE, name, value, line);
+    ydom_node_t *attribute = _ydom_node_make(builder->store, YDOM_ATTRIBUTE, name, value, line);
     if (!attribute) return false;
     _ydom_link_attribute(element, last, attribute);
     last = attribute;
@@ -157,20 +177,15 @@ static bool _ydom_take_attributes(ydom_store *store, ydom_node_t *element, yvect
   return true;
 }
 
-static void _ydom_open_hdlr(ysax_t *sax, char *name, yvect_t attributes) {
+static void _ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *attributes, size_t count) {
   ydom_builder *builder = builder_of(sax);
   end_text(builder);
   ydom_t *doc = builder->doc;
-  for (uint32_t i = 0; i < yvect_count(attributes); i++) {
-    auto *pair = static_cast<ysax_attr_t *>(attributes[i]);
-    pair->value = yxml_to_utf8(pair->value, builder->encoding);
-  }
-  name = _ydom_keep_owned(builder->store, yxml_to_utf8(name, builder->encoding), true);
+  lent_utf8 name_text(name, builder->encoding);
+  char *kept_name = builder->store->keep_name(name_text.text);
   ydom_node_t *element =
-      name ? _ydom_node_make(builder->store, YDOM_ELEMENT, name, nullptr, sax->line) : nullptr;
-  bool complete = element && _ydom_take_attributes(builder->store, element, attributes, sax->line);
-  yvect_free(&attributes, ysax_attr_free, nullptr);
-  if (!complete) {
+      kept_name ? _ydom_node_make(builder->store, YDOM_ELEMENT, kept_name, nullptr, sax->line) : nullptr;
+  if (!element || !_ydom_take_attributes(builder, element, attributes, count, sax->line)) {
     YLOG(ERR, "Memory alloc error");
     return;
   }
@@ -181,7 +196,7 @@ static void _ydom_open_hdlr(ysax_t *sax, char *name, yvect_t attributes) {
 
 // An end tag closes the open element of that name; any other end tag is
 // ignored and later nodes go into the element still open.
-static void _ydom_close_hdlr(ysax_t *sax, char *name) {
+static void _ydom_close_hdlr(ysax_t *sax, const char *name) {
   end_text(builder_of(sax));
   ydom_t *doc = builder_of(sax)->doc;
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
@@ -190,13 +205,12 @@ static void _ydom_close_hdlr(ysax_t *sax, char *name) {
     doc->current = doc->current->parent;
     if (closed == builder_of(sax)->deferring) end_deferring(sax, builder_of(sax));
   }
-  free(name);
 }
 
-static void _ydom_inside_hdlr(ysax_t *sax, char *text) {
+static void _ydom_inside_hdlr(ysax_t *sax, const char *lent) {
   ydom_builder *builder = builder_of(sax);
-  text = yxml_to_utf8(text, builder->encoding);
-  if (!text) {
+  lent_utf8 text(lent, builder->encoding);
+  if (!text.text) {
     YLOG(ERR, "Unable to allocate memory");
     return;
   }
@@ -205,7 +219,6 @@ static void _ydom_inside_hdlr(ysax_t *sax, char *text) {
     ydom_node_t *node = _ydom_node_make(builder->store, YDOM_TEXT, nullptr, nullptr, sax->line);
     if (!node) {
       YLOG(ERR, "Unable to allocate memory");
-      free(text);
       return;
     }
     _ydom_append_child(doc->current, node);
@@ -213,11 +226,10 @@ static void _ydom_inside_hdlr(ysax_t *sax, char *text) {
     builder->text_node = node;
   }
   try {
-    builder->text += text;
+    builder->text += text.text;
   } catch (const std::bad_alloc &) {
     builder->text_failed = true;
   }
-  free(text);
 }
 
 static void _ydom_comment_hdlr(ysax_t *sax, char *text) {
@@ -286,14 +298,14 @@ static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
 // only its elements are built: the parser then does not even gather the
 // rest. Instructions are still seen, for a declaration there.
 static void _ydom_set_leaf_hdlrs(ysax_t *sax, bool build) {
-  ysax_set_inside_hdlr(sax, build ? _ydom_inside_hdlr : nullptr);
+  ysax_set_inside_lent_hdlr(sax, build ? _ydom_inside_hdlr : nullptr);
   ysax_set_comment_hdlr(sax, build ? _ydom_comment_hdlr : nullptr);
   ysax_set_cdata_hdlr(sax, build ? _ydom_cdata_hdlr : nullptr);
 }
 
 // Sets the event functions of the builder on `sax`.
 static void _ydom_set_hdlrs(ysax_t *sax) {
-  ysax_set_tag_hdlrs(sax, _ydom_open_hdlr, _ydom_close_hdlr);
+  ysax_set_tag_lent_hdlrs(sax, _ydom_open_hdlr, _ydom_close_hdlr);
   ysax_set_process_instr_hdlr(sax, _ydom_process_instr_hdlr);
   _ydom_set_leaf_hdlrs(sax, true);
 }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -17,22 +18,36 @@ constexpr uint64_t kPrime = 1099511628211ull;
 
 }  // namespace
 
-void ydom_checksum::add(const unsigned char *bytes, size_t size) {
-  size_t i = 0;
-  for (; i < size && (count_ & 3) != 0; i++, count_++)
-    lanes_[count_ & 3] = (lanes_[count_ & 3] ^ bytes[i]) * kPrime;
-  for (; i + 4 <= size; i += 4, count_ += 4) {
-    lanes_[0] = (lanes_[0] ^ bytes[i]) * kPrime;
-    lanes_[1] = (lanes_[1] ^ bytes[i + 1]) * kPrime;
-    lanes_[2] = (lanes_[2] ^ bytes[i + 2]) * kPrime;
-    lanes_[3] = (lanes_[3] ^ bytes[i + 3]) * kPrime;
+void ydom_checksum::step(const unsigned char *bytes) {
+  for (int lane = 0; lane < 4; lane++) {
+    uint64_t word;
+    memcpy(&word, bytes + 8 * lane, 8);
+    uint64_t mixed = (lanes_[lane] ^ word) * kPrime;
+    lanes_[lane] = mixed ^ (mixed >> 32);
   }
-  for (; i < size; i++, count_++) lanes_[count_ & 3] = (lanes_[count_ & 3] ^ bytes[i]) * kPrime;
+}
+
+void ydom_checksum::add(const unsigned char *bytes, size_t size) {
+  count_ += size;
+  if (waiting_size_ > 0) {
+    size_t taken = std::min(size, kStep - waiting_size_);
+    memcpy(waiting_ + waiting_size_, bytes, taken);
+    waiting_size_ += taken;
+    bytes += taken;
+    size -= taken;
+    if (waiting_size_ < kStep) return;
+    step(waiting_);
+    waiting_size_ = 0;
+  }
+  for (; size >= kStep; bytes += kStep, size -= kStep) step(bytes);
+  if (size > 0) memcpy(waiting_, bytes, size);
+  waiting_size_ = size;
 }
 
 uint64_t ydom_checksum::value() const {
   uint64_t value = count_;
   for (uint64_t lane : lanes_) value = (value ^ lane) * kPrime;
+  for (size_t i = 0; i < waiting_size_; i++) value = (value ^ waiting_[i]) * kPrime;
   return value;
 }
 

@@ -15,16 +15,22 @@
 #include "yxml_encoding.h"
 
 // A checksum of a byte sequence that does not depend on how the sequence is
-// cut into pieces: 64-bit FNV-1a over four interleaved lanes, so that the
-// lanes are computed side by side.
+// cut into pieces: four lanes take a 64-bit word each per step of 32 bytes,
+// FNV-1a style, so that the lanes are computed side by side; the bytes of an
+// unfinished step wait for the next piece.
 class ydom_checksum {
  public:
   void add(const unsigned char *bytes, size_t size);
   uint64_t value() const;
 
  private:
+  static constexpr size_t kStep = 32;
+  void step(const unsigned char *bytes);
+
   uint64_t lanes_[4] = {kBasis, kBasis, kBasis, kBasis};
   uint64_t count_ = 0;
+  unsigned char waiting_[kStep] = {};
+  size_t waiting_size_ = 0;
   static constexpr uint64_t kBasis = 14695981039346656037ull;
 };
 

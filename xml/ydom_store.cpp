@@ -1,6 +1,7 @@
 // Block storage and shared strings of a document.
 #include "ydom_store.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -90,17 +91,71 @@ char *ydom_store::keep(std::string_view text, bool name) {
   if (!name && text.size() > kShortText && !is_blank(text)) return copy(text);
   if (names_ && name) return names_->keep(text, true);
   if (names_) {
-    auto found = names_->shared_.find(text);
-    return found != names_->shared_.end() ? const_cast<char *>(found->data()) : copy(text);
+    const char *found = names_->shared_.find(text);
+    return found ? const_cast<char *>(found) : copy(text);
   }
-  auto found = shared_.find(text);
-  if (found != shared_.end()) return const_cast<char *>(found->data());
+  if (const char *found = shared_.find(text)) return const_cast<char *>(found);
   char *result = copy(text);
-  if (!result) return nullptr;
-  try {
-    shared_.insert(std::string_view(result, text.size()));
-  } catch (const std::bad_alloc &) {
-    // Still a good copy, only not shared.
-  }
+  // When the set cannot grow, the copy is still good, only not shared.
+  if (result) shared_.insert(std::string_view(result, text.size()));
   return result;
+}
+
+uint32_t ydom_text_set::hash_of(std::string_view text) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = text.size();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    memcpy(&word, text.data() + i, 8);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  uint64_t tail = 0;
+  for (size_t shift = 0; i < text.size(); i++, shift += 8)
+    tail |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << shift;
+  hash = (hash ^ tail) * kMultiplier;
+  return static_cast<uint32_t>(hash >> 32);
+}
+
+const char *ydom_text_set::find(std::string_view text) const {
+  if (slots_.empty()) return nullptr;
+  uint32_t hash = hash_of(text);
+  size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const slot &entry = slots_[i];
+    if (!entry.text) return nullptr;
+    if (entry.hash == hash && entry.size == text.size() && memcmp(entry.text, text.data(), text.size()) == 0)
+      return entry.text;
+  }
+}
+
+void ydom_text_set::place(const slot &entry) {
+  size_t mask = slots_.size() - 1;
+  size_t i = entry.hash & mask;
+  while (slots_[i].text) i = (i + 1) & mask;
+  slots_[i] = entry;
+}
+
+bool ydom_text_set::insert(std::string_view kept) {
+  if (kept.size() > UINT32_MAX) return false;
+  // At most half full, so that probes stay short and one slot is always free.
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<slot> old;
+    try {
+      old.assign(slots_.empty() ? 64 : 2 * slots_.size(), slot{nullptr, 0, 0});
+    } catch (const std::bad_alloc &) {
+      return false;
+    }
+    old.swap(slots_);
+    for (const slot &entry : old)
+      if (entry.text) place(entry);
+  }
+  place({kept.data(), static_cast<uint32_t>(kept.size()), hash_of(kept)});
+  count_++;
+  return true;
+}
+
+void ydom_text_set::clear() {
+  slots_.clear();
+  count_ = 0;
 }

@@ -11,9 +11,33 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
+
+// A set of texts kept elsewhere, found by their bytes: open addressing in a
+// power-of-two table. Every node of a document looks up its name here, so the
+// lookup is kept to a hash of a few multiplications and one comparison.
+class ydom_text_set {
+ public:
+  // The kept text equal to `text`, or null.
+  const char *find(std::string_view text) const;
+  // Adds `kept`, which must not be in the set yet; false when memory ran out.
+  bool insert(std::string_view kept);
+  void clear();
+
+ private:
+  struct slot {
+    const char *text;  // null: free
+    uint32_t size;
+    uint32_t hash;
+  };
+  static uint32_t hash_of(std::string_view text);
+  void place(const slot &entry);
+
+  std::vector<slot> slots_;
+  size_t count_ = 0;
+};
 
 class ydom_store {
  public:
@@ -53,5 +77,5 @@ class ydom_store {
   std::vector<char *> own_blocks_;  // one large request each
   char *free_ = nullptr;            // unused part of the newest block
   size_t room_ = 0;
-  std::unordered_set<std::string_view> shared_;  // views of copies in the blocks
+  ydom_text_set shared_;  // copies in the blocks
 };

@@ -1,12 +1,17 @@
 // Event parser: reads bytes from a file, a stream, a text in memory or caller
 // functions and sends one event per construct. Work texts are std::string so
-// that collecting a long text or attribute is amortised linear; events get
-// their own malloc0 copies.
+// that collecting a long text or attribute is amortised linear; the owning
+// events get their own malloc0 copies, the lent ones the work texts. Runs of
+// ordinary bytes (text, names, values, comments) are taken in bulk where the
+// bytes lie in memory; markup is read one byte at a time.
 #include "ysax.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ylog.h"
 #include "ymalloc.h"
@@ -45,50 +50,140 @@ static void _ysax_pass_watched(ysax_t *sax) {
   sax->watch_next = sax->block_next;
 }
 
-// Next byte of the stream, refilling the block when it is used up.
-static int _ysax_read_stream(ysax_t *sax) {
-  if (sax->block_next == sax->block_end) {
-    if (!sax->block && !(sax->block = static_cast<unsigned char *>(malloc0(block_size))))
-      throw std::bad_alloc();
-    _ysax_pass_watched(sax);
-    sax->block_offset += static_cast<long long>(sax->block_end);
-    sax->block_next = sax->watch_next = 0;
-    sax->block_end = fread(sax->block, 1, block_size, sax->stream);
-    if (sax->block_end == 0) return end_of_input;
-  }
-  return sax->block[sax->block_next++];
+// Makes the block hold unparsed bytes, reading the next one when it is used
+// up; false at the end of the stream.
+static bool _ysax_fill_block(ysax_t *sax) {
+  if (sax->block_next < sax->block_end) return true;
+  if (!sax->block && !(sax->block = static_cast<unsigned char *>(malloc0(block_size))))
+    throw std::bad_alloc();
+  _ysax_pass_watched(sax);
+  sax->block_offset += static_cast<long long>(sax->block_end);
+  sax->block_next = sax->watch_next = 0;
+  sax->block_end = fread(sax->block, 1, block_size, sax->stream);
+  return sax->block_end > 0;
 }
 
-// Next byte, or end_of_input. Only the real end of the source ends the input:
-// a byte 255 is an ordinary character.
-static int _ysax_read(ysax_t *sax) {
+// Next byte from the caller's functions or a new block of the stream, or
+// end_of_input.
+static int _ysax_read_slowly(ysax_t *sax) {
   int c;
   if (sax->read_fn) {
     c = sax->read_fn(sax->fn_argument);
     if (c < 0) return end_of_input;
     c &= 0xFF;
-  } else if (sax->mem_end) {
-    if (sax->mem_cursor == sax->mem_end) return end_of_input;
-    c = static_cast<unsigned char>(*sax->mem_cursor++);
-  } else if (sax->mem_cursor) {
-    c = static_cast<unsigned char>(*sax->mem_cursor);
-    if (c == 0) return end_of_input;
-    sax->mem_cursor++;
   } else {
-    c = _ysax_read_stream(sax);
-    if (c == end_of_input) return end_of_input;
+    if (!_ysax_fill_block(sax)) return end_of_input;
+    c = sax->block[sax->block_next++];
   }
   if (c == '\n') sax->line++;
   return c;
 }
 
+// Next byte, or end_of_input. Only the real end of the source ends the input:
+// a byte 255 is an ordinary character. Bytes in memory or in the stream's
+// block are taken here; the rest costs a call.
+static inline int _ysax_read(ysax_t *sax) {
+  int c;
+  if (sax->mem_cursor) {
+    if (sax->mem_cursor == sax->mem_end) return end_of_input;
+    c = static_cast<unsigned char>(*sax->mem_cursor++);
+  } else if (sax->block_next < sax->block_end) {
+    c = sax->block[sax->block_next++];
+  } else {
+    return _ysax_read_slowly(sax);
+  }
+  if (c == '\n') sax->line++;
+  return c;
+}
+
+namespace {
+
+// A set of bytes, as a table indexed by the byte.
+struct byte_set {
+  bool has[256] = {};
+};
+
+constexpr byte_set byte_set_of(const char *bytes) {
+  byte_set set;
+  for (; *bytes; bytes++) set.has[static_cast<unsigned char>(*bytes)] = true;
+  return set;
+}
+
+constexpr byte_set kTagStops = byte_set_of("</>= \t\n\r");
+constexpr byte_set kEndTagStops = byte_set_of("<> \t\n\r");
+
+}  // namespace
+
+// Takes in bulk the bytes before the first one that `find` stops at: `find`
+// returns the position of that byte in [begin, end), or end. They are handed
+// to `take` as a range and counted in the line number, just as reading them
+// one by one would; when `find` stops at line feeds there are none to count.
+// Only memory and stream sources are taken this way; with caller functions,
+// or at the end of the input, nothing is taken, so the byte-by-byte reading
+// that follows every call is always the reference.
+template <typename Find, typename Take>
+static void _ysax_take_run(ysax_t *sax, bool stops_at_line_feeds, Find find, Take take) {
+  for (;;) {
+    const unsigned char *begin, *end;
+    if (sax->mem_cursor) {
+      begin = reinterpret_cast<const unsigned char *>(sax->mem_cursor);
+      end = reinterpret_cast<const unsigned char *>(sax->mem_end);
+    } else if (!sax->read_fn && _ysax_fill_block(sax)) {
+      begin = sax->block + sax->block_next;
+      end = sax->block + sax->block_end;
+    } else {
+      return;
+    }
+    const unsigned char *stop = find(begin, end);
+    size_t size = static_cast<size_t>(stop - begin);
+    if (!stops_at_line_feeds) sax->line += static_cast<int>(std::count(begin, stop, '\n'));
+    take(begin, stop);
+    if (sax->mem_cursor)
+      sax->mem_cursor += size;
+    else
+      sax->block_next += size;
+    if (stop != end || sax->mem_cursor) return;
+  }
+}
+
+// Adds the bytes of a run to `out` when it is given.
+static auto _ysax_append_to(std::string *out) {
+  return [out](const unsigned char *begin, const unsigned char *end) {
+    if (out) out->append(reinterpret_cast<const char *>(begin), static_cast<size_t>(end - begin));
+  };
+}
+
+// Takes the bytes before the first one in `stops`.
+static void _ysax_take_outside(ysax_t *sax, const byte_set &stops, std::string *out) {
+  _ysax_take_run(
+      sax, stops.has['\n'],
+      [&stops](const unsigned char *p, const unsigned char *end) {
+        while (p < end && !stops.has[*p]) p++;
+        return p;
+      },
+      _ysax_append_to(out));
+}
+
+// Finds the first `stop` in a range.
+static auto _ysax_find(int stop) {
+  return [stop](const unsigned char *begin, const unsigned char *end) {
+    auto *found = static_cast<const unsigned char *>(memchr(begin, stop, static_cast<size_t>(end - begin)));
+    return found ? found : end;
+  };
+}
+
+// Takes the bytes before the first `stop`.
+static void _ysax_take_until(ysax_t *sax, int stop, std::string *out) {
+  _ysax_take_run(sax, stop == '\n', _ysax_find(stop), _ysax_append_to(out));
+}
+
 static void _ysax_unread(ysax_t *sax, int c) {
   if (c == end_of_input) return;
   if (c == '\n') sax->line--;
-  if (sax->read_fn)
-    sax->unread_fn(c, sax->fn_argument);
-  else if (sax->mem_cursor)
+  if (sax->mem_cursor)
     sax->mem_cursor--;
+  else if (sax->read_fn)
+    sax->unread_fn(c, sax->fn_argument);
   else
     sax->block_next--;  // the byte just read is still in the block
 }
@@ -99,7 +194,43 @@ static int _ysax_skip_blanks(ysax_t *sax) {
   return c;
 }
 
-static void _ysax_send_open(ysax_t *sax, const std::string &name, yvect_t *attributes) {
+namespace {
+
+// Work texts of the start tag being read, kept from tag to tag so that their
+// room is reused.
+struct tag_work {
+  std::string name, attribute_name, value;
+  // For the lent event: each attribute's name and value, null-terminated one
+  // after the other, and where each begins.
+  std::string attribute_texts;
+  std::vector<size_t> attribute_starts;
+  std::vector<const char *> attribute_pointers;
+
+  void clear() {
+    name.clear();
+    attribute_name.clear();
+    value.clear();
+    attribute_texts.clear();
+    attribute_starts.clear();
+  }
+  void add_lent(const std::string &text) {
+    attribute_starts.push_back(attribute_texts.size());
+    attribute_texts.append(text.c_str(), text.size() + 1);
+  }
+};
+
+}  // namespace
+
+static void _ysax_send_open(ysax_t *sax, tag_work &work, yvect_t *attributes) {
+  if (sax->open_tag_lent_hdlr) {
+    work.attribute_pointers.clear();
+    for (size_t start : work.attribute_starts)
+      work.attribute_pointers.push_back(work.attribute_texts.data() + start);
+    sax->open_tag_lent_hdlr(sax, work.name.c_str(), work.attribute_pointers.data(),
+                            work.attribute_pointers.size() / 2);
+    return;
+  }
+  const std::string &name = work.name;
   if (!sax->open_tag_hdlr) {
     yvect_free(attributes, ysax_attr_free, nullptr);
     return;
@@ -111,12 +242,22 @@ static void _ysax_send_open(ysax_t *sax, const std::string &name, yvect_t *attri
 }
 
 static void _ysax_send_close(ysax_t *sax, const std::string &name) {
-  if (sax->close_tag_hdlr) sax->close_tag_hdlr(sax, event_copy(name));
+  if (sax->close_tag_lent_hdlr)
+    sax->close_tag_lent_hdlr(sax, name.c_str());
+  else if (sax->close_tag_hdlr)
+    sax->close_tag_hdlr(sax, event_copy(name));
 }
 
 // The vector is made with the first attribute: most tags have none, and an
-// empty vector still costs a full initial block.
-static void _ysax_add_attribute(yvect_t *attributes, const std::string &name, const std::string &value) {
+// empty vector still costs a full initial block. A lent event takes the
+// attributes from the work texts instead.
+static void _ysax_add_attribute(ysax_t *sax, tag_work &work, yvect_t *attributes) {
+  const std::string &name = work.attribute_name, &value = work.value;
+  if (sax->open_tag_lent_hdlr) {
+    work.add_lent(name);
+    work.add_lent(value);
+    return;
+  }
   if (!*attributes && !(*attributes = yvect_new())) throw std::bad_alloc();
   auto *attribute = static_cast<ysax_attr_t *>(malloc0(sizeof(ysax_attr_t)));
   if (!attribute) throw std::bad_alloc();
@@ -133,9 +274,12 @@ static void _ysax_add_attribute(yvect_t *attributes, const std::string &name, co
 static int _ysax_read_value(ysax_t *sax, std::string &value) {
   int quote = _ysax_skip_blanks(sax);
   if (quote != '"' && quote != '\'') return syntax_error("_ysax_parse_open_tag");
-  for (int c = _ysax_read(sax); c != quote && c != end_of_input; c = _ysax_read(sax))
+  for (;;) {
+    _ysax_take_until(sax, quote, &value);
+    int c = _ysax_read(sax);
+    if (c == quote || c == end_of_input) return YSAX_OK;
     value += static_cast<char>(c);
-  return YSAX_OK;
+  }
 }
 
 namespace {
@@ -152,11 +296,18 @@ struct attribute_list {
 
 // Start tag, after "<". An "=" outside attribute-name mode abandons the tag
 // without an event; the rest of it is then read as character data.
-static int _ysax_parse_open_tag(ysax_t *sax) {
-  std::string name, attribute_name, value;
+static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
+  std::string &name = work.name, &attribute_name = work.attribute_name, &value = work.value;
+  work.clear();
   attribute_list attributes;
   tag_mode mode = tag_mode::name;
   for (;;) {
+    // The bytes of the name or attribute name being read; after a value they
+    // are dropped.
+    _ysax_take_outside(sax, kTagStops,
+                       mode == tag_mode::name             ? &name
+                       : mode == tag_mode::attribute_name ? &attribute_name
+                                                          : nullptr);
     int c = _ysax_read(sax);
     if (c == end_of_input || c == '<') return syntax_error(__func__);
     if (ystr_is_blank(c)) {
@@ -167,18 +318,18 @@ static int _ysax_parse_open_tag(ysax_t *sax) {
       }
     } else if (c == '/') {
       if (_ysax_read(sax) != '>') return syntax_error(__func__);
-      _ysax_send_open(sax, name, &attributes.items);
+      _ysax_send_open(sax, work, &attributes.items);
       _ysax_send_close(sax, name);
       return YSAX_OK;
     } else if (c == '>') {
       if (name.empty()) return syntax_error(__func__);
-      _ysax_send_open(sax, name, &attributes.items);
+      _ysax_send_open(sax, work, &attributes.items);
       return YSAX_OK;
     } else if (c == '=') {
       if (mode != tag_mode::attribute_name) return YSAX_OK;
       mode = tag_mode::after_value;
       if (_ysax_read_value(sax, value) != YSAX_OK) return YSAX_SYNTAX_ERROR;
-      if (!attribute_name.empty()) _ysax_add_attribute(&attributes.items, attribute_name, value);
+      if (!attribute_name.empty()) _ysax_add_attribute(sax, work, &attributes.items);
       attribute_name.clear();
       value.clear();
     } else if (mode == tag_mode::name) {
@@ -195,6 +346,7 @@ static int _ysax_parse_close_tag(ysax_t *sax) {
   int c = _ysax_skip_blanks(sax);
   while (c != '>' && c != '<' && c != end_of_input && !ystr_is_blank(c)) {
     name += static_cast<char>(c);
+    _ysax_take_outside(sax, kEndTagStops, &name);
     c = _ysax_read(sax);
   }
   if (ystr_is_blank(c)) {
@@ -212,6 +364,7 @@ static int _ysax_parse_comment(ysax_t *sax) {
   if (_ysax_read(sax) != '-') return syntax_error(__func__);
   std::string text;
   for (;;) {
+    _ysax_take_until(sax, '-', sax->comment_hdlr ? &text : nullptr);
     int c = _ysax_read(sax);
     if (c == end_of_input) return syntax_error(__func__);
     if (c == '-') {
@@ -263,7 +416,10 @@ static int _ysax_parse_cdata(ysax_t *sax) {
   for (const char *expected = "CDATA["; *expected; expected++)
     if (_ysax_read(sax) != *expected) return syntax_error(__func__);
   std::string text;
-  for (int c = _ysax_read(sax); c != ']'; c = _ysax_read(sax)) {
+  for (;;) {
+    _ysax_take_until(sax, ']', &text);
+    int c = _ysax_read(sax);
+    if (c == ']') break;
     if (c == end_of_input) return syntax_error(__func__);
     text += static_cast<char>(c);
   }
@@ -274,7 +430,7 @@ static int _ysax_parse_cdata(ysax_t *sax) {
 
 // Markup after "<", chosen by its next character. End of input right after
 // "<" or "<!" reports nothing and succeeds.
-static int _ysax_do_open_tag(ysax_t *sax) {
+static int _ysax_do_open_tag(ysax_t *sax, tag_work &work) {
   int c = _ysax_read(sax);
   switch (c) {
     case end_of_input:
@@ -291,7 +447,7 @@ static int _ysax_do_open_tag(ysax_t *sax) {
       return _ysax_parse_process_instr(sax);
     default:
       _ysax_unread(sax, c);
-      return _ysax_parse_open_tag(sax);
+      return _ysax_parse_open_tag(sax, work);
   }
 }
 
@@ -312,6 +468,20 @@ struct text_collector {
     pending_blank = 0;
     text += static_cast<char>(c);
   }
+  // Adds the bytes of a range, as add would one by one.
+  void add_range(const unsigned char *p, const unsigned char *end) {
+    while (p < end) {
+      if (ystr_is_blank(*p)) {
+        pending_blank = *p++;
+        continue;
+      }
+      const unsigned char *word = p;
+      while (p < end && !ystr_is_blank(*p)) p++;
+      if (pending_blank && !text.empty()) text += static_cast<char>(pending_blank);
+      pending_blank = 0;
+      text.append(reinterpret_cast<const char *>(word), static_cast<size_t>(p - word));
+    }
+  }
   void reset() {
     text.clear();
     pending_blank = 0;
@@ -320,18 +490,38 @@ struct text_collector {
 
 }  // namespace
 
+// True when a text event is set: only then is character data gathered.
+static bool _ysax_wants_text(const ysax_t *sax) {
+  return sax->inside_hdlr || sax->inside_lent_hdlr;
+}
+
+static void _ysax_send_text(ysax_t *sax, const std::string &text) {
+  if (sax->inside_lent_hdlr)
+    sax->inside_lent_hdlr(sax, text.c_str());
+  else if (sax->inside_hdlr)
+    sax->inside_hdlr(sax, event_copy(text));
+}
+
 static int _ysax_parse_loop(ysax_t *sax) {
   text_collector collector;
+  tag_work work;
   for (;;) {
+    if (_ysax_wants_text(sax))
+      _ysax_take_run(sax, false, _ysax_find('<'),
+                     [&collector](const unsigned char *begin, const unsigned char *end) {
+                       collector.add_range(begin, end);
+                     });
+    else
+      _ysax_take_until(sax, '<', nullptr);
     int c = _ysax_read(sax);
     if (c == end_of_input) return sax->status;
     if (c != '<') {
-      if (sax->inside_hdlr) collector.add(c);
+      if (_ysax_wants_text(sax)) collector.add(c);
       continue;
     }
-    if (!collector.text.empty()) sax->inside_hdlr(sax, event_copy(collector.text));
+    if (!collector.text.empty()) _ysax_send_text(sax, collector.text);
     collector.reset();
-    sax->status = _ysax_do_open_tag(sax);
+    sax->status = _ysax_do_open_tag(sax, work);
     if (sax->status != YSAX_OK) {
       YLOG_AS("_ysax_parse", ERR, "Bad end");
       return sax->status;
@@ -390,6 +580,17 @@ void ysax_set_tag_hdlrs(ysax_t *sax, ysax_open_tag_hdlr_t open_fn, ysax_close_ta
 
 void ysax_set_inside_hdlr(ysax_t *sax, ysax_inside_hdlr_t fn) {
   if (sax) sax->inside_hdlr = fn;
+}
+
+void ysax_set_tag_lent_hdlrs(ysax_t *sax, ysax_open_tag_lent_hdlr_t open_fn,
+                             ysax_close_tag_lent_hdlr_t close_fn) {
+  if (!sax) return;
+  sax->open_tag_lent_hdlr = open_fn;
+  sax->close_tag_lent_hdlr = close_fn;
+}
+
+void ysax_set_inside_lent_hdlr(ysax_t *sax, ysax_inside_lent_hdlr_t fn) {
+  if (sax) sax->inside_lent_hdlr = fn;
 }
 
 void ysax_set_comment_hdlr(ysax_t *sax, ysax_comment_hdlr_t fn) {
@@ -464,8 +665,9 @@ int ysax_read_memory(ysax_t *sax, const char *text) {
   }
   _ysax_use_stream(sax, nullptr, 0);
   sax->mem_cursor = text;
+  sax->mem_end = text + strlen(text);
   int status = _ysax_parse(sax);
-  sax->mem_cursor = nullptr;
+  sax->mem_cursor = sax->mem_end = nullptr;
   YLOG_TRACE("Exiting");
   return status;
 }

@@ -29,6 +29,16 @@ typedef void (*ysax_comment_hdlr_t)(ysax_t *sax, char *text);
 typedef void (*ysax_process_instr_hdlr_t)(ysax_t *sax, char *target, char *data);
 typedef void (*ysax_cdata_hdlr_t)(ysax_t *sax, char *text);
 
+// Lent forms of the start-tag, end-tag and text events, for a receiver that
+// copies what it keeps: every string belongs to the parser and lasts only for
+// the call. `attributes` holds `count` pairs, each a name followed by its
+// value, in document order. Set, each is called instead of its owning form
+// above, and saves the parser a copy of every string it passes.
+typedef void (*ysax_open_tag_lent_hdlr_t)(ysax_t *sax, const char *name, const char *const *attributes,
+                                          size_t count);
+typedef void (*ysax_close_tag_lent_hdlr_t)(ysax_t *sax, const char *name);
+typedef void (*ysax_inside_lent_hdlr_t)(ysax_t *sax, const char *text);
+
 // Caller-supplied source: `read` returns the next byte (0 to 255) or a
 // negative value at the end of the input; `unread` takes one byte back.
 typedef int (*ysax_read_fn_t)(void *argument);
@@ -42,7 +52,7 @@ struct ysax_s {
   FILE *stream;            // input stream when reading a file or stream
   int owns_stream;         // 1 when the parser opened the stream and closes it
   const char *mem_cursor;  // next character when reading a text in memory
-  const char *mem_end;     // end of the bytes in memory; null: the text ends at its null byte
+  const char *mem_end;     // end of the bytes in memory (a null-terminated text: its null byte)
   ysax_read_fn_t read_fn;
   ysax_unread_fn_t unread_fn;
   void *fn_argument;  // passed to read_fn and unread_fn
@@ -66,6 +76,9 @@ struct ysax_s {
   ysax_bytes_fn_t watch_fn;
   void *watch_argument;
   size_t watch_next;
+  ysax_open_tag_lent_hdlr_t open_tag_lent_hdlr;
+  ysax_close_tag_lent_hdlr_t close_tag_lent_hdlr;
+  ysax_inside_lent_hdlr_t inside_lent_hdlr;
 };
 
 // Parse results.
@@ -84,6 +97,9 @@ void ysax_set_inside_hdlr(ysax_t *sax, ysax_inside_hdlr_t fn);
 void ysax_set_comment_hdlr(ysax_t *sax, ysax_comment_hdlr_t fn);
 void ysax_set_process_instr_hdlr(ysax_t *sax, ysax_process_instr_hdlr_t fn);
 void ysax_set_cdata_hdlr(ysax_t *sax, ysax_cdata_hdlr_t fn);
+void ysax_set_tag_lent_hdlrs(ysax_t *sax, ysax_open_tag_lent_hdlr_t open_fn,
+                             ysax_close_tag_lent_hdlr_t close_fn);
+void ysax_set_inside_lent_hdlr(ysax_t *sax, ysax_inside_lent_hdlr_t fn);
 
 // Each returns the final status (YSAX_OK on success).
 int ysax_read_file(ysax_t *sax, const char *path);

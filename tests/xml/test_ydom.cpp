@@ -82,8 +82,9 @@ TEST(DomRead, DeclarationKeysReadWithTheirOwnQuotes) {
   }
 }
 
-// Texts, attribute values and CDATA of a single-byte deck become UTF-8; a
-// UTF-8 deck (declared or not) and an unknown encoding keep their bytes.
+// Texts, attribute values, CDATA and element names of a single-byte deck
+// become UTF-8; a UTF-8 deck (declared or not) and an unknown encoding keep
+// their bytes.
 TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
   struct encoding_case {
     const char *encoding;
@@ -97,12 +98,37 @@ TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
   };
   for (const auto &c : cases) {
     parsed p(std::string("<?xml version='1.0' encoding='") + c.encoding +
-             "'?><a k='\xE9\xA4\x80'>\xE9\xA4\x80<![CDATA[\xE9\xA4\x80]]></a>");
+             "'?><a k='\xE9\xA4\x80'>\xE9\xA4\x80<![CDATA[\xE9\xA4\x80]]><\xE9\xA4\x80/></a>");
     ydom_node_t *a = p.root_element();
     EXPECT_EQ(take(ydom_node_get_attribute(a, "k")), c.expected) << c.encoding;
     EXPECT_EQ(take(ydom_node_value(ydom_node_first_child(a))), c.expected) << c.encoding;
     EXPECT_STREQ(ydom_node_next(ydom_node_first_child(a))->value, c.expected) << c.encoding;
+    EXPECT_STREQ(ydom_node_last_child(a)->name, c.expected) << c.encoding;
   }
+}
+
+// Names and short values are kept once per document however many distinct
+// ones there are: equal texts share one copy, and every node keeps its own.
+TEST(DomRead, ManyDistinctNamesAndShortValuesKeepTheirText) {
+  std::string text = "<r>";
+  for (int i = 0; i < 3000; i++)
+    text += "<e" + std::to_string(i) + " k" + std::to_string(i % 7) + "='" + std::to_string(i) + "'/>";
+  parsed p(text + "<e5 k5='5'/></r>");
+  ASSERT_EQ(p.status, 1);
+  ydom_node_t *child = ydom_node_first_child(p.root_element());
+  for (int i = 0; i < 3000; i++, child = ydom_node_next(child)) {
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(std::string(child->name), "e" + std::to_string(i));
+    ASSERT_EQ(std::string(child->first_attribute->name), "k" + std::to_string(i % 7));
+    ASSERT_EQ(std::string(child->first_attribute->value), std::to_string(i));
+  }
+  // The last element repeats the sixth: the same copies.
+  ydom_node_t *again = ydom_node_last_child(p.root_element());
+  ydom_node_t *first = ydom_node_first_child(p.root_element());
+  for (int i = 0; i < 5; i++) first = ydom_node_next(first);
+  EXPECT_EQ(again->name, first->name);
+  EXPECT_EQ(again->first_attribute->name, first->first_attribute->name);
+  EXPECT_EQ(again->first_attribute->value, first->first_attribute->value);
 }
 
 TEST(DomRead, ChildrenInDocumentOrder) {

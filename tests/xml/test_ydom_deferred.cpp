@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ydom.h"
+#include "ydom_deferred.h"
 #include "ydom_text.h"
 #include "ylog.h"
 
@@ -221,3 +223,26 @@ TEST(DomDeferred, OnlyARegularFileDefersAnything) {
 }
 
 }  // namespace
+
+// The checksum that tells whether a card's bytes are still those first read:
+// the same however the bytes arrive in pieces, and another one when any byte
+// changes or the last one is missing.
+TEST(DomDeferred, ChecksumIgnoresPiecesAndSeesEveryByte) {
+  std::string text;
+  for (int i = 0; i < 1000; i++) text += static_cast<char>(i * 7 % 251);
+  auto sum = [](const std::string &bytes, size_t piece) {
+    ydom_checksum checksum;
+    for (size_t at = 0; at < bytes.size(); at += piece)
+      checksum.add(reinterpret_cast<const unsigned char *>(bytes.data()) + at,
+                   std::min(piece, bytes.size() - at));
+    return checksum.value();
+  };
+  uint64_t whole = sum(text, text.size());
+  for (size_t piece : {1, 3, 8, 31, 32, 33, 100, 999}) EXPECT_EQ(sum(text, piece), whole) << piece;
+  for (size_t at : {0, 5, 31, 32, 500, 990, 999}) {
+    std::string changed = text;
+    changed[at] ^= 1;
+    EXPECT_NE(sum(changed, 7), whole) << at;
+  }
+  EXPECT_NE(sum(text.substr(0, 999), 999), whole);
+}

@@ -36,6 +36,22 @@ void on_open(ysax_t *sax, char *name, yvect_t attributes) {
   yvect_free(&attributes, ysax_attr_free, nullptr);
 }
 
+// The lent events, recorded as the owning ones are.
+void on_open_lent(ysax_t *sax, const char *name, const char *const *attributes, size_t count) {
+  std::string event = std::string("open ") + name;
+  for (size_t i = 0; i < count; i++)
+    event += std::string(" ") + attributes[2 * i] + "=" + attributes[2 * i + 1];
+  recorder_of(sax)->add(sax, event);
+}
+
+void on_close_lent(ysax_t *sax, const char *name) {
+  recorder_of(sax)->add(sax, std::string("close ") + name);
+}
+
+void on_text_lent(ysax_t *sax, const char *text) {
+  recorder_of(sax)->add(sax, std::string("text ") + text);
+}
+
 void on_close(ysax_t *sax, char *name) {
   recorder_of(sax)->add(sax, std::string("close ") + name);
   free(name);
@@ -87,9 +103,14 @@ struct parse_result {
   std::vector<std::string> events;
 };
 
-parse_result parse(const std::string &text) {
+// With `lent`, the lent events are set too and replace the owning ones.
+parse_result parse(const std::string &text, bool lent = false) {
   recorder rec;
   ysax_t *sax = recording_parser(&rec);
+  if (lent) {
+    ysax_set_tag_lent_hdlrs(sax, on_open_lent, on_close_lent);
+    ysax_set_inside_lent_hdlr(sax, on_text_lent);
+  }
   int status = ysax_read_memory(sax, text.c_str());
   ysax_del(sax);
   return {status, rec.events};
@@ -105,9 +126,11 @@ struct event_case {
 class SaxEvents : public testing::TestWithParam<event_case> {};
 
 TEST_P(SaxEvents, DeliversTheExpectedEvents) {
-  parse_result result = parse(GetParam().input);
-  EXPECT_EQ(result.status, GetParam().status);
-  EXPECT_EQ(result.events, GetParam().events);
+  for (bool lent : {false, true}) {
+    parse_result result = parse(GetParam().input, lent);
+    EXPECT_EQ(result.status, GetParam().status) << lent;
+    EXPECT_EQ(result.events, GetParam().events) << lent;
+  }
 }
 
 const event_case event_cases[] = {
@@ -189,9 +212,11 @@ const event_case bad_input_cases[] = {
 class SaxBadInput : public testing::TestWithParam<event_case> {};
 
 TEST_P(SaxBadInput, FailsCleanly) {
-  parse_result result = parse(GetParam().input);
-  EXPECT_EQ(result.status, GetParam().status);
-  EXPECT_EQ(result.events, GetParam().events);
+  for (bool lent : {false, true}) {
+    parse_result result = parse(GetParam().input, lent);
+    EXPECT_EQ(result.status, GetParam().status) << lent;
+    EXPECT_EQ(result.events, GetParam().events) << lent;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SaxBadInput, testing::ValuesIn(bad_input_cases),
@@ -282,6 +307,65 @@ TEST(SaxSources, StreamLargerThanABlockReadsTheSameEvents) {
   fclose(stream);
   EXPECT_EQ(from_stream.events, parse(text).events);
 }
+
+// Memory and streams take runs of ordinary bytes in bulk; caller functions
+// are read one byte at a time, which makes them the reference. Long runs of
+// each kind, with line feeds in them and across the stream's block
+// boundaries, give the same events and lines from every source, whether the
+// text is gathered or not.
+struct long_run_case {
+  const char *name;
+  std::string input;
+};
+
+std::string repeated(const std::string &piece, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; i++) text += piece;
+  return text;
+}
+
+const long_run_case long_run_cases[] = {
+    {"Text", "<a>" + repeated("word  \n\t w\xe9rd ", 12000) + "</a>\n<b/>"},
+    {"AttributeValue",
+     "<a v='" + repeated("x\n\"<>-", 30000) + "' w=\"" + repeated("y", 70000) + "\"/>\n<b/>"},
+    {"Names",
+     "<" + repeated("n", 70000) + " " + repeated("k", 70000) + "='1'>\n</" + repeated("n", 70000) + ">"},
+    {"Comment", "<a>\n<!--" + repeated("c-d\n", 30000) + "-->\n<b/></a>"},
+    {"CData", "<a>\n<![CDATA[" + repeated("<x>\n", 30000) + "]]>\n<b/></a>"},
+};
+
+class SaxLongRuns : public testing::TestWithParam<long_run_case> {};
+
+TEST_P(SaxLongRuns, EverySourceReadsTheSameEvents) {
+  const std::string &text = GetParam().input;
+  for (bool gather_text : {true, false}) {
+    recorder from_memory, from_stream, from_functions;
+    auto parser = [gather_text](recorder *rec) {
+      ysax_t *sax = recording_parser(rec);
+      if (!gather_text) ysax_set_inside_hdlr(sax, nullptr);
+      return sax;
+    };
+    ysax_t *sax = parser(&from_memory);
+    EXPECT_EQ(ysax_read_memory(sax, text.c_str()), 1);
+    ysax_del(sax);
+    FILE *stream = stream_holding(text);
+    ASSERT_NE(stream, nullptr);
+    sax = parser(&from_stream);
+    EXPECT_EQ(ysax_read_stream(sax, stream), 1);
+    ysax_del(sax);
+    fclose(stream);
+    string_source source{text};
+    sax = parser(&from_functions);
+    EXPECT_EQ(ysax_read_handler(sax, source_read, source_unread, &source), 1);
+    ysax_del(sax);
+    ASSERT_FALSE(from_functions.events.empty());
+    EXPECT_EQ(from_memory.events, from_functions.events) << gather_text;
+    EXPECT_EQ(from_stream.events, from_functions.events) << gather_text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaxLongRuns, testing::ValuesIn(long_run_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A parse that ends early leaves a caller's stream just after the last
 // character it read, as reading one character at a time would.
