@@ -195,12 +195,19 @@ static void _ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *at
 }
 
 // An end tag closes the open element of that name; any other end tag is
-// ignored and later nodes go into the element still open.
+// ignored and later nodes go into the element still open. The name is
+// compared in UTF-8, the form the start tag's name was kept in.
 static void _ydom_close_hdlr(ysax_t *sax, const char *name) {
   end_text(builder_of(sax));
   ydom_t *doc = builder_of(sax)->doc;
+  lent_utf8 name_text(name, builder_of(sax)->encoding);
+  if (!name_text.text) {
+    YLOG(ERR, "Memory alloc error");
+    return;
+  }
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
-  if (doc->current->type == YDOM_ELEMENT && doc->current->name && strcmp(doc->current->name, name) == 0) {
+  if (doc->current->type == YDOM_ELEMENT && doc->current->name &&
+      strcmp(doc->current->name, name_text.text) == 0) {
     ydom_node_t *closed = doc->current;
     doc->current = doc->current->parent;
     if (closed == builder_of(sax)->deferring) end_deferring(sax, builder_of(sax));

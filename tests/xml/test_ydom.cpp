@@ -83,8 +83,8 @@ TEST(DomRead, DeclarationKeysReadWithTheirOwnQuotes) {
 }
 
 // Texts, attribute values, CDATA and element names of a single-byte deck
-// become UTF-8; a UTF-8 deck (declared or not) and an unknown encoding keep
-// their bytes.
+// become UTF-8, and an end tag closes its element in either form; a UTF-8
+// deck (declared or not) and an unknown encoding keep their bytes.
 TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
   struct encoding_case {
     const char *encoding;
@@ -98,12 +98,14 @@ TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
   };
   for (const auto &c : cases) {
     parsed p(std::string("<?xml version='1.0' encoding='") + c.encoding +
-             "'?><a k='\xE9\xA4\x80'>\xE9\xA4\x80<![CDATA[\xE9\xA4\x80]]><\xE9\xA4\x80/></a>");
+             "'?><a k='\xE9\xA4\x80'>\xE9\xA4\x80<![CDATA[\xE9\xA4\x80]]>"
+             "<\xE9\xA4\x80></\xE9\xA4\x80><z/></a>");
     ydom_node_t *a = p.root_element();
     EXPECT_EQ(take(ydom_node_get_attribute(a, "k")), c.expected) << c.encoding;
     EXPECT_EQ(take(ydom_node_value(ydom_node_first_child(a))), c.expected) << c.encoding;
     EXPECT_STREQ(ydom_node_next(ydom_node_first_child(a))->value, c.expected) << c.encoding;
-    EXPECT_STREQ(ydom_node_last_child(a)->name, c.expected) << c.encoding;
+    EXPECT_STREQ(ydom_node_prev(ydom_node_last_child(a))->name, c.expected) << c.encoding;
+    EXPECT_STREQ(ydom_node_last_child(a)->name, "z") << c.encoding;
   }
 }
 
