@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "model/model.h"
@@ -60,8 +59,8 @@ int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq
 
 tq_attribute::tq_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_unit unit,
                            tq_attribute_form form) {
-  std::unique_ptr<char, decltype(&free)> text(tq_node_attribute(element, name), &free);
-  present_ = text != nullptr;
+  tq_attribute_text text(element, name);
+  present_ = text.get() != nullptr;
   if (!present_) return;
   if (form == tq_attribute_form::as_number)
     ok_ = tq_eval_attribute(main, tq_parenthesized(text.get()).c_str(), &value_, unit) == 1;

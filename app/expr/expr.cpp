@@ -91,7 +91,7 @@ int token_value(tq_main *main, const bare_token &token, tq_expr_value *result) {
   std::string text(token.start, token.length);
   if (token.letters == 0 && token.dots <= 1) {
     result->kind = TQ_EXPR_SCALAR;
-    result->scalar = strtod(text.c_str(), nullptr);
+    result->scalar = tq_parse_number(text.c_str());
     return 1;
   }
   if (token.dots <= 1 && token.letters == 2 && is_length_suffix(token)) {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,7 +62,54 @@ double from_points(double points, tq_unit unit) {
   }
 }
 
+// Every suffix ends with a letter: a text ending otherwise has none, and
+// most lengths of a deck are bare numbers.
+bool may_end_with_suffix(const char *text, size_t len) {
+  return len > 0 && std::isalpha(static_cast<unsigned char>(text[len - 1]));
+}
+
+// Reads an optional sign, digits and at most one point, and nothing that
+// strtod would read on: no exponent, no hexadecimal "0x". A mantissa of at
+// most 2^53 and a power of ten up to 10^22 are both exact doubles, so their
+// quotient is the correctly rounded value, which is what strtod returns.
+// False for any other text, which the caller leaves to strtod.
+bool read_plain_decimal(const char *text, double *value) {
+  constexpr uint64_t kLargestExactMantissa = uint64_t{1} << 53;
+  constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kLargestExactPower = 22;
+  const char *p = text;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (;; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+      if (mantissa > kLargestExactMantissa) return false;
+      ++digits;
+      if (point) ++decimals;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || decimals > kLargestExactPower) return false;
+  if (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X') return false;
+  double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
+
+double tq_parse_number(const char *text) {
+  double value;
+  return read_plain_decimal(text, &value) ? value : strtod(text, nullptr);
+}
 
 tq_measure tq_measure_parse(const char *text, tq_unit default_unit) {
   tq_measure m = {TQ_POINT, 0.0};
@@ -68,13 +117,15 @@ tq_measure tq_measure_parse(const char *text, tq_unit default_unit) {
   size_t len = strlen(text);
   while (len > 0 && ystr_is_blank(text[len - 1])) len--;
   m.unit = default_unit;
-  for (const unit_suffixes &s : kSuffixes) {
-    if (ends_with_nocase(text, len, s.short_name) || ends_with_nocase(text, len, s.long_name)) {
-      m.unit = s.unit;
-      break;
+  if (may_end_with_suffix(text, len)) {
+    for (const unit_suffixes &s : kSuffixes) {
+      if (ends_with_nocase(text, len, s.short_name) || ends_with_nocase(text, len, s.long_name)) {
+        m.unit = s.unit;
+        break;
+      }
     }
   }
-  m.value = strtod(text, nullptr);
+  m.value = tq_parse_number(text);
   return m;
 }
 

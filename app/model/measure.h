@@ -15,4 +15,9 @@ struct tq_measure {
 // Reads a number with an optional unit suffix; a text without suffix takes
 // `default_unit`. A null text gives 0 point.
 tq_measure tq_measure_parse(const char *text, tq_unit default_unit);
+// The number at the start of `text` as strtod reads it, bit for bit. Plain
+// decimals ("12", "-0.35"), which are nearly all the numbers of a deck, are
+// read directly; anything else (exponents, many digits, hexadecimal,
+// infinities) is left to strtod.
+double tq_parse_number(const char *text);
 double tq_measure_convert(tq_measure m, tq_unit unit);

@@ -270,6 +270,20 @@ char *tq_node_attribute(const ydom_node_t *element, const char *name) {
   return ydom_node_value(find_attribute(element, name));
 }
 
+tq_attribute_text::tq_attribute_text(const ydom_node_t *element, const char *name) {
+#ifndef NDEBUG
+  check_listed(element, name);
+#endif
+  const ydom_node_t *attribute = find_attribute(element, name);
+  if (!attribute || !attribute->value) return;
+  if (!strchr(attribute->value, '&')) {
+    text_ = attribute->value;
+    return;
+  }
+  decoded_.reset(ydom_node_value(attribute));
+  text_ = decoded_.get();
+}
+
 bool tq_node_has_attribute(const ydom_node_t *element, const char *name) {
 #ifndef NDEBUG
   check_listed(element, name);

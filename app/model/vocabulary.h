@@ -7,6 +7,9 @@
 // program reads and what it accepts cannot drift apart.
 #pragma once
 
+#include <cstdlib>
+#include <memory>
+
 #include "ydom.h"
 
 struct tq_element_kind {
@@ -38,5 +41,21 @@ const tq_element_kind *tq_kind_of(const ydom_node_t *element);
 
 // The attribute's value as a new string to free, or null when absent.
 char *tq_node_attribute(const ydom_node_t *element, const char *name);
+// The attribute's value as tq_node_attribute gives it, for reading in place:
+// the document's own text when it holds no reference to decode, as nearly
+// every value does, else a decoded copy owned by the object. Null when the
+// attribute is absent. Valid while the object and the element live.
+class tq_attribute_text {
+ public:
+  tq_attribute_text(const ydom_node_t *element, const char *name);
+  const char *get() const { return text_; }
+
+ private:
+  struct free_deleter {
+    void operator()(char *text) const { free(text); }
+  };
+  std::unique_ptr<char, free_deleter> decoded_;
+  const char *text_ = nullptr;
+};
 // True when the element has the attribute (an empty value counts).
 bool tq_node_has_attribute(const ydom_node_t *element, const char *name);

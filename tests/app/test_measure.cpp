@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "model/measure.h"
@@ -48,6 +51,54 @@ TEST(MeasureParse, NullTextIsZeroPoint) {
   tq_measure m = tq_measure_parse(nullptr, TQ_INCH);
   EXPECT_EQ(m.unit, TQ_POINT);
   EXPECT_EQ(m.value, 0);
+}
+
+// The same double, bit for bit: a -0 is not a 0.
+::testing::AssertionResult same_bits(const char *text, double read, double expected) {
+  if (memcmp(&read, &expected, sizeof read) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "'" << text << "': " << read << " instead of " << expected;
+}
+
+TEST(ParseNumber, ReadsAsStrtodDoes) {
+  // clang-format off
+  const char *const texts[] = {
+      // Plain decimals, with signs, units and what stops them.
+      "0", "-0", "+0", "12", "-12", "+12", "0.5", "-.5", ".5", "5.", "61", "6.5pt", "0.1", "0.3528",
+      "123.456mm", "1.5.2", "1_000", "00000000000000000000000000012.5", "1234567.890123456",
+      "999999999999999.9",
+      // No number, or one that strtod reads otherwise: blanks, exponents, hexadecimal, words.
+      "--5", "-", "+", ".", "", " 7", "\t7", "abc", "1e3", "1E-3", "2.5e+2", "1e", "1.e5", "0x1A", "0X10",
+      "00x5", "1x", "inf", "-Infinity", "nan", "1e400", "-1e-400",
+      // Mantissas past 2^53 and decimals past 10^22.
+      "9007199254740992", "9007199254740993", "18446744073709551617", "0.1234567890123456789",
+      "1.0000000000000000000001", "0.0000000000000000000001", "0.00000000000000000000001"};
+  // clang-format on
+  for (const char *text : texts) EXPECT_TRUE(same_bits(text, tq_parse_number(text), strtod(text, nullptr)));
+}
+
+TEST(ParseNumber, ManyDecimalsReadAsStrtodDoes) {
+  // Mantissas around the bound of exact doubles and decimal points in every
+  // place, both signs.
+  const uint64_t mantissas[] = {1,
+                                7,
+                                3141592653589793,
+                                9007199254740991,
+                                9007199254740992,
+                                9007199254740993,
+                                4503599627370497,
+                                123456789012345678};
+  for (uint64_t mantissa : mantissas) {
+    std::string digits = std::to_string(mantissa);
+    for (size_t point = 0; point <= digits.size(); ++point) {
+      for (int zeros = 0; zeros < 25; zeros += 6) {
+        for (const char *sign : {"", "-"}) {
+          std::string text =
+              sign + digits.substr(0, point) + "." + std::string(zeros, '0') + digits.substr(point);
+          EXPECT_TRUE(same_bits(text.c_str(), tq_parse_number(text.c_str()), strtod(text.c_str(), nullptr)));
+        }
+      }
+    }
+  }
 }
 
 struct convert_case {

@@ -111,3 +111,31 @@ TEST_F(Vocabulary, ReadingAnUnlistedAttributeStopsABuildWithAssertions) {
   EXPECT_DEATH(tq_node_has_attribute(declared_image_, "entire"), "attribute 'entire' of 'image'");
 #endif
 }
+
+TEST(VocabularyAttributeText, ReadsInPlaceUnlessAReferenceIsDecoded) {
+  ydom_t *fragment = ydom_new();
+  ASSERT_EQ(ydom_read_memory(fragment, "<text x=\"1.5\" size=\"\" font=\"A&amp;B\" color=\"&#35;fff\"/>"), 1);
+  const ydom_node_t *text = fragment->root->first_child;
+  struct text_case {
+    const char *name;
+    const char *value;  // null when absent
+    bool in_place;
+  };
+  const text_case cases[] = {{"x", "1.5", true},
+                             {"size", "", true},
+                             {"font", "A&B", false},
+                             {"color", "#fff", false},
+                             {"y", nullptr, false}};
+  for (const text_case &c : cases) {
+    tq_attribute_text read(text, c.name);
+    char *copy = tq_node_attribute(text, c.name);
+    EXPECT_STREQ(read.get(), c.value) << c.name;
+    EXPECT_STREQ(read.get(), copy) << c.name;
+    free(copy);
+    bool in_place = false;
+    for (const ydom_node_t *attribute = text->first_attribute; attribute; attribute = attribute->next)
+      in_place = in_place || (read.get() && read.get() == attribute->value);
+    EXPECT_EQ(in_place, c.in_place) << c.name;
+  }
+  ydom_del(fragment);
+}
