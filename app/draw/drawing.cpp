@@ -8,7 +8,6 @@
 #include <string>
 
 #include "expr/expr.h"
-#include "owned_text.h"
 #include "pdflib.h"
 #include "setting_checks.h"
 #include "ylog.h"
@@ -74,8 +73,8 @@ void set_dash(const tq_drawing &drawing) {
 // attribute's expression error.
 void apply_gstate(const tq_drawing &drawing, const char *name, bool (*is_valid)(const char *),
                   std::initializer_list<const char *> keys) {
-  tq_owned_text text(tq_node_attribute(drawing.element, name));
-  if (!text) return;
+  tq_attribute_text text(drawing.element, name);
+  if (!text.get()) return;
   if (!is_valid(text.get())) {
     tq_log_expression_error(drawing, name);
     return;

@@ -11,7 +11,6 @@
 #include "drawers.h"
 #include "drawing.h"
 #include "expr/expr.h"
-#include "owned_text.h"
 #include "pdflib.h"
 #include "setting_checks.h"
 #include "shapes.h"
@@ -29,8 +28,8 @@ namespace {
 constexpr int64_t kLinearShrinkSteps = 32;
 
 bool has_text(const ydom_node_t *element, const char *name) {
-  tq_owned_text text(tq_node_attribute(element, name));
-  return text && *text;
+  tq_attribute_text text(element, name);
+  return text.get() && *text.get();
 }
 
 // Everything the text needs once its attributes have been evaluated.
@@ -179,7 +178,7 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
     tq_log_empty_declaration(drawing, YLOG_WARN, "text");
     return 0;
   }
-  tq_owned_text font_name(tq_node_attribute(element, "font"));
+  tq_attribute_text font_name(element, "font");
   text_layout layout = {};
   layout.font = tq_get_font(main, font_name.get());
   if (layout.font == -1) {
@@ -187,8 +186,8 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
     return 0;
   }
   if (!eval_layout(drawing, x, y, &layout)) return 0;
-  tq_owned_text align_text(tq_node_attribute(element, "align"));
-  const char *align = align_text ? align_text.get() : "left";
+  tq_attribute_text align_text(element, "align");
+  const char *align = align_text.get() ? align_text.get() : "left";
   // An alignment the PDF layer does not know would end the document.
   if (!tq_is_align(align)) {
     YLOG(WARN, "Invalid align value '%s' [line %d].", align, drawing.line());
@@ -201,7 +200,7 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
   layout.box.width -= 2 * border;
   layout.box.height -= 2 * border;
   set_spacing(drawing);
-  tq_owned_text adapt(tq_node_attribute(element, "adapt"));
+  tq_attribute_text adapt(element, "adapt");
   if (tq_flag_is_set(adapt.get()))
     layout.size =
         tq_shrink_to_fit(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space);

@@ -4,13 +4,12 @@
 
 #include <string>
 
-#include "owned_text.h"
 #include "pdflib.h"
 
 namespace {
 
 bool attribute_flag(const ydom_node_t *element, const char *name) {
-  tq_owned_text text(tq_node_attribute(element, name));
+  tq_attribute_text text(element, name);
   return tq_flag_is_set(text.get());
 }
 

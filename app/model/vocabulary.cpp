@@ -233,7 +233,7 @@ const tq_element_kind *tq_child_kind(const tq_element_kind *parent, const char *
 bool tq_kind_has_attribute(const tq_element_kind *kind, const char *name) {
   if (!kind || !name) return false;
   for (const char *const *attribute = kind->attributes; *attribute; ++attribute)
-    if (strcmp(*attribute, name) == 0) return true;
+    if ((*attribute)[0] == name[0] && strcmp(*attribute, name) == 0) return true;
   return false;
 }
 
