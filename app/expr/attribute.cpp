@@ -5,7 +5,6 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,11 +26,16 @@ std::string_view trimmed(const char *text) {
 // two-letter unit. A second "." (1.5.2) is no number: such a text goes to the
 // evaluator, which refuses it, rather than being read silently as 1.5.
 bool is_plain_length(std::string_view text) {
-  size_t i = text.find_first_not_of('-');
-  if (i == std::string_view::npos) return true;
-  size_t end = text.find_first_not_of("0123456789.", i);
-  if (end == std::string_view::npos) end = text.size();
-  if (std::count(text.begin() + i, text.begin() + end, '.') > 1) return false;
+  size_t end = 0;
+  while (end < text.size() && text[end] == '-') ++end;
+  int dots = 0;
+  for (; end < text.size(); ++end) {
+    if (text[end] == '.')
+      ++dots;
+    else if (text[end] < '0' || text[end] > '9')
+      break;
+  }
+  if (dots > 1) return false;
   if (end == text.size()) return true;
   if (text.size() - end != 2) return false;
   const char *suffix = text.data() + end;
