@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/data.h"
-#include "owned_text.h"
 #include "ylog.h"
 
 #define YLOG_MODULE_NAME "card"

@@ -11,7 +11,6 @@
 #include "drawers.h"
 #include "drawing.h"
 #include "image_loading.h"
-#include "owned_text.h"
 #include "pdflib.h"
 #include "ylog.h"
 #include "ymalloc.h"

@@ -8,7 +8,6 @@
 
 #include "drawers.h"
 #include "drawing.h"
-#include "owned_text.h"
 #include "pdflib.h"
 #include "text_content.h"
 #include "ylog.h"

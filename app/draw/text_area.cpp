@@ -9,7 +9,6 @@
 #include "drawers.h"
 #include "drawing.h"
 #include "expr/expr.h"
-#include "owned_text.h"
 #include "pdflib.h"
 #include "shapes.h"
 #include "text_box.h"

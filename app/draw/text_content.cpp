@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include "expr/expr.h"
-#include "owned_text.h"
 
 namespace {
 

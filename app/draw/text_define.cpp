@@ -9,7 +9,6 @@
 
 #include "drawers.h"
 #include "expr/expr.h"
-#include "owned_text.h"
 #include "text_content.h"
 #include "text_state.h"
 #include "ydom_xpath.h"

@@ -9,7 +9,6 @@
 
 #include "drawers.h"
 #include "expr/expr.h"
-#include "owned_text.h"
 #include "ylog.h"
 #include "ystatus.h"
 #include "ystr.h"

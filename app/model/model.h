@@ -8,6 +8,7 @@
 #include "deck_data.h"
 #include "expr_table.h"
 #include "measure.h"
+#include "owned_text.h"
 #include "paper.h"
 #include "scoped_setting.h"
 #include "text_defs.h"

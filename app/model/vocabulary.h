@@ -7,9 +7,7 @@
 // program reads and what it accepts cannot drift apart.
 #pragma once
 
-#include <cstdlib>
-#include <memory>
-
+#include "owned_text.h"
 #include "ydom.h"
 
 struct tq_element_kind {
@@ -51,10 +49,7 @@ class tq_attribute_text {
   const char *get() const { return text_; }
 
  private:
-  struct free_deleter {
-    void operator()(char *text) const { free(text); }
-  };
-  std::unique_ptr<char, free_deleter> decoded_;
+  tq_owned_text decoded_;
   const char *text_ = nullptr;
 };
 // True when the element has the attribute (an empty value counts).
