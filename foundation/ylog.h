@@ -25,20 +25,45 @@ int ylog_module_enabled(const char *module);
 unsigned long ylog_count(unsigned level);
 void ylog_reset(unsigned threshold);
 
+// A message a module can give: its level and its printf-style text. Each
+// room lists the messages it can give in one header, as constants, so that
+// a reader sees everything the room can say in one place:
+//   constexpr ylog_message kEmptyBox = {YLOG_WARN, "Empty box declaration [line %d]."};
+// The compiler checks the arguments against the text as it does for a
+// literal format.
+struct ylog_message {
+  ylog_level level;
+  const char *text;
+};
+
 // The one family of log macros; nothing else calls ylog_write. Each source
 // file defines YLOG_MODULE_NAME before using them, e.g.
 //   #define YLOG_MODULE_NAME "conf"
-//   YLOG(WARN, "Empty box declaration [line %d].", line);
-// A line names the public operation it belongs to: YLOG names the caller,
-// YLOG_AS names `function` (an internal helper reports under the operation
-// it works for), YLOG_IN also names the module (a shared helper reports for
-// the operation of another module that runs it).
+//   YLOG_SAY(kReadConf, kEmptyBox, line);
+// A line names the operation it reports for: a named constant of the room
+// (its public operation, such as "tq_put_box"), never the C function that
+// happens to log it, so renaming, splitting or merging functions changes no
+// message. YLOG_SAY_IN also names the module, for a shared helper that
+// reports for the operation of another module that runs it.
+#define YLOG_SAY(operation, message, ...) \
+  YLOG_SAY_IN(YLOG_MODULE_NAME, operation, message __VA_OPT__(, ) __VA_ARGS__)
+#define YLOG_SAY_IN(module, operation, message, ...) \
+  ylog_write((message).level, module, __LINE__, operation, (message).text __VA_OPT__(, ) __VA_ARGS__)
+// A DEBUG trace ("Entering", "Exiting") of a library module for `operation`,
+// written only when YLOG_MODULES enables the module.
+#define YLOG_TRACE_OF(operation, message)                                           \
+  do {                                                                              \
+    if (ylog_module_enabled(YLOG_MODULE_NAME))                                      \
+      ylog_write(YLOG_DEBUG, YLOG_MODULE_NAME, __LINE__, operation, "%s", message); \
+  } while (0)
+
+// The older macros, which name a function: YLOG names the caller, YLOG_AS
+// names `function`, YLOG_IN also the module. Being replaced room by room by
+// YLOG_SAY and the rooms' named operations and messages.
 #define YLOG(level, ...) YLOG_AS(__func__, level, __VA_ARGS__)
 #define YLOG_AS(function, level, ...) YLOG_IN(YLOG_MODULE_NAME, function, level, __VA_ARGS__)
 #define YLOG_IN(module, function, level, ...) \
   ylog_write(YLOG_##level, module, __LINE__, function, __VA_ARGS__)
-// A DEBUG trace ("Entering", "Exiting") of a library module, written only
-// when YLOG_MODULES enables the module; YLOG_TRACE_AS names `function`.
 #define YLOG_TRACE(message) YLOG_TRACE_AS(__func__, message)
 #define YLOG_TRACE_AS(function, message)                                          \
   do {                                                                            \
