@@ -104,3 +104,21 @@ TEST(ManPage, DocumentsEveryOptionOfHelp) {
     EXPECT_NE(page.find("\\fB" + written + "\\fR"), std::string::npos) << o.name;
   }
 }
+
+// The README's option table is one table: its rows run from the header to
+// the first line that is not a row, and every option of --help has a row.
+TEST(Readme, OptionTableListsEveryOptionOfHelp) {
+  std::istringstream readme(probe::read_file(std::string(TQ_SOURCE_DIR) + "/README.md"));
+  std::string line, table;
+  while (std::getline(readme, line) && line.rfind("| option | argument | effect |", 0) != 0) {
+  }
+  ASSERT_FALSE(readme.eof()) << "the README has no option table";
+  while (std::getline(readme, line) && line.rfind("|", 0) == 0) table += line + "\n";
+  for (const help_option &o : help_options()) {
+    // A row names the option as "| -i, --input |" or among others ("; --margin-width").
+    bool listed = table.find(" " + o.name + " ") != std::string::npos ||
+                  table.find(" " + o.name + ";") != std::string::npos ||
+                  table.find(" " + o.name + ",") != std::string::npos;
+    EXPECT_TRUE(listed) << o.name << " has no row in the README's option table";
+  }
+}
