@@ -1,7 +1,6 @@
 // The pages of a deck and the place of each card on them.
 #include "imposition.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "data/data.h"
