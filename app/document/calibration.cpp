@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "document.h"
+#include "document_messages.h"
 #include "pdflib.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "document"
 
@@ -162,33 +162,27 @@ void write_pages(const page &sheet, const flip &f) {
 
 }  // namespace
 
-int tq_write_calibration(const char *path, tq_measure width, tq_measure height, int32_t back_side) {
+bool tq_write_calibration(const char *path, tq_measure width, tq_measure height, int32_t back_side) {
   double w = tq_measure_convert(width, TQ_POINT), h = tq_measure_convert(height, TQ_POINT);
   bool left_to_right = back_side == TQ_BACK_HEIGHT;
   PDF *pdf = PDF_new();
   if (!pdf) {
-    YLOG(ERR, "PDF allocation error.");
-    return 0;
+    YLOG_SAY(kOpWriteCalibration, kMsgPdfAllocation);
+    return false;
   }
-  int result = 0;
-  try {
+  bool written = tq_catch_pdf_errors(pdf, kOpWriteCalibration, [&] {
     std::string options = "viewerpreferences {" +
                           tq_viewer_preferences(left_to_right ? TQ_BACK_HEIGHT : TQ_BACK_WIDTH, w > h) + "}";
     if (PDF_begin_document(pdf, path, 0, options.c_str()) == -1) {
-      YLOG(ERR, "Unable to create file '%s'", path);
-    } else {
-      PDF_set_info(pdf, "Title", "Duplex calibration sheet");
-      page sheet = {pdf, PDF_load_font(pdf, "Helvetica", 0, "host", ""), w, h};
-      write_pages(sheet, flip{true, left_to_right, w, h});
-      PDF_end_document(pdf, "");
-      result = 1;
+      YLOG_SAY(kOpWriteCalibration, kMsgCannotCreateFile, path);
+      return false;
     }
-  } catch (const pdf_error &) {
-    YLOG(ERR, "PDFlib exception:\n[%d] %s: %s\n", PDF_get_errnum(pdf), PDF_get_apiname(pdf),
-         PDF_get_errmsg(pdf));
-  } catch (const std::exception &error) {
-    YLOG(ERR, "PDFlib exception:\n[%d] %s: %s\n", 0, "", error.what());
-  }
+    PDF_set_info(pdf, "Title", "Duplex calibration sheet");
+    page sheet = {pdf, PDF_load_font(pdf, "Helvetica", 0, "host", ""), w, h};
+    write_pages(sheet, flip{true, left_to_right, w, h});
+    PDF_end_document(pdf, "");
+    return true;
+  });
   PDF_delete(pdf);
-  return result;
+  return written;
 }

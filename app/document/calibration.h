@@ -7,5 +7,5 @@
 
 // Writes the sheet to `path` on paper `width` by `height`, its back made for
 // sheets turned over as `back_side` says (TQ_BACK_HEIGHT: left to right;
-// anything else: top to bottom). Returns 1 when written, 0 otherwise.
-int tq_write_calibration(const char *path, tq_measure width, tq_measure height, int32_t back_side);
+// anything else: top to bottom). True when written.
+bool tq_write_calibration(const char *path, tq_measure width, tq_measure height, int32_t back_side);

@@ -5,11 +5,11 @@
 
 #include <exception>
 
+#include "document_messages.h"
 #include "draw/draw.h"
 #include "imposition.h"
 #include "pdflib.h"
 #include "progress.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "document"
 
@@ -38,14 +38,14 @@ void set_element_group(tq_main *main, const char *const names[3], tq_measure wid
 }
 
 // Steps run inside the error handler, from the opening of the file to its
-// end. Returns 1 when the document was completed, 0 when the file could not
-// be created or a deck could not be drawn whole.
-int write_document(const char *path, tq_main *main) {
+// end. False when the file could not be created or a deck could not be drawn
+// whole.
+bool write_document(const char *path, tq_main *main) {
   std::string options = tq_document_options(main);
   if (PDF_begin_document(main->pdf, path, 0, options.c_str()) == -1) {
-    YLOG_AS("tq_create_document", ERR, "Unable to create file '%s'", path);
-    YLOG_AS("tq_create_document", ERR, "%s", PDF_get_errmsg(main->pdf));  // the system's reason
-    return 0;
+    YLOG_SAY(kOpCreateDocument, kMsgCannotCreateFile, path);
+    YLOG_SAY(kOpCreateDocument, kMsgSystemReason, PDF_get_errmsg(main->pdf));
+    return false;
   }
   write_information(main);
   tq_load_fonts(main);
@@ -56,11 +56,11 @@ int write_document(const char *path, tq_main *main) {
   for (uint32_t i = 0; i < deck_count; ++i) {
     tq_deck *deck = static_cast<tq_deck *>(main->decks[i]);
     tq_set_deck_variables(main, deck, static_cast<int>(i + 1));
-    if (tq_process_deck(main, deck) == 0) return 0;  // the unfinished document is discarded
+    if (!tq_process_deck(main, deck)) return false;  // the unfinished document is discarded
   }
   tq_close_images(main);
   PDF_end_document(main->pdf, "");
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -71,8 +71,7 @@ std::string tq_document_options(const tq_main *main) {
   if (main->master_password && main->user_password)
     options.text("masterpassword", main->master_password).text("userpassword", main->user_password);
   const tq_deck *first = yvect_count(main->decks) ? static_cast<const tq_deck *>(main->decks[0]) : nullptr;
-  bool landscape = first && tq_measure_convert(first->paper_width, TQ_POINT) >
-                                tq_measure_convert(first->paper_height, TQ_POINT);
+  bool landscape = first && first->layout.page_width > first->layout.page_height;
   options.text("viewerpreferences", tq_viewer_preferences(main->back_side, landscape));
   return options.str();
 }
@@ -93,51 +92,54 @@ void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index) {
   static const char *const margin[3] = {"MARGIN", "MARGIN_DIM", "MARGIN_DIMENSION"};
   static const char *const space[3] = {"SPACE", "SPACE_DIM", "SPACE_DIMENSION"};
   static const char *const count[3] = {"CARD_DECK", "CARDS_IN_DECK", "NBR_CARDS_IN_DECK"};
+  const tq_deck_lengths &lengths = deck->layout.lengths;
   tq_expr_set_scalar(main, "DECK_INDEX", index);
-  set_element_group(main, page, deck->paper_width, deck->paper_height);
-  set_element_group(main, card, deck->card_width, deck->card_height);
-  set_element_group(main, margin, deck->margin_width, deck->margin_height);
-  set_element_group(main, space, deck->space_width, deck->space_height);
+  set_element_group(main, page, lengths.paper_width, lengths.paper_height);
+  set_element_group(main, card, lengths.card_width, lengths.card_height);
+  set_element_group(main, margin, lengths.margin_width, lengths.margin_height);
+  set_element_group(main, space, lengths.space_width, lengths.space_height);
   for (const char *name : count) tq_expr_set_scalar(main, name, yvect_count(deck->cards));
   // CARD is the trimmed card; art reaches CARD_BLEED beyond it on every side.
-  tq_expr_set_measure(main, "CARD_BLEED", deck->bleed);
-  tq_expr_set_measure(main, "CARD_TRIM_WIDTH", deck->card_width);
-  tq_expr_set_measure(main, "CARD_TRIM_HEIGHT", deck->card_height);
+  tq_expr_set_measure(main, "CARD_BLEED", lengths.bleed);
+  tq_expr_set_measure(main, "CARD_TRIM_WIDTH", lengths.card_width);
+  tq_expr_set_measure(main, "CARD_TRIM_HEIGHT", lengths.card_height);
 }
 
 PDF *tq_open_output(const char *path) {
   PDF *pdf = PDF_new();
   if (!pdf) {
-    YLOG_AS("tq_create_document", ERR, "PDF allocation error.");
+    YLOG_SAY(kOpCreateDocument, kMsgPdfAllocation);
     return nullptr;
   }
   if (PDF_open_output(pdf, path, 0) == 1) return pdf;
-  YLOG_AS("tq_create_document", ERR, "Unable to create file '%s'", path);
-  YLOG_AS("tq_create_document", ERR, "%s", PDF_get_errmsg(pdf));  // the system's reason
+  YLOG_SAY(kOpCreateDocument, kMsgCannotCreateFile, path);
+  YLOG_SAY(kOpCreateDocument, kMsgSystemReason, PDF_get_errmsg(pdf));
   PDF_delete(pdf);
   return nullptr;
 }
 
-int tq_create_document(const char *path, tq_main *main) {
-  if (!main->pdf) main->pdf = PDF_new();
-  if (!main->pdf) {
-    YLOG(ERR, "PDF allocation error.");
-    return 0;
-  }
-  int result = 0;
+bool tq_catch_pdf_errors(PDF *pdf, const char *operation, const std::function<bool()> &steps) {
   try {
-    result = write_document(path, main);
+    return steps();
   } catch (const pdf_error &) {
-    YLOG(ERR, "PDFlib exception:\n[%d] %s: %s\n", PDF_get_errnum(main->pdf), PDF_get_apiname(main->pdf),
-         PDF_get_errmsg(main->pdf));
-    result = 0;
+    YLOG_SAY(operation, kMsgPdfException, PDF_get_errnum(pdf), PDF_get_apiname(pdf), PDF_get_errmsg(pdf));
   } catch (const std::exception &error) {
     // Anything else escaping the layer (memory exhausted) ends the document
     // the same way rather than the run.
-    YLOG(ERR, "PDFlib exception:\n[%d] %s: %s\n", 0, "", error.what());
-    result = 0;
+    YLOG_SAY(operation, kMsgPdfException, 0, "", error.what());
   }
+  return false;
+}
+
+bool tq_create_document(const char *path, tq_main *main) {
+  if (!main->pdf) main->pdf = PDF_new();
+  if (!main->pdf) {
+    YLOG_SAY(kOpCreateDocument, kMsgPdfAllocation);
+    return false;
+  }
+  bool written =
+      tq_catch_pdf_errors(main->pdf, kOpCreateDocument, [&] { return write_document(path, main); });
   PDF_delete(main->pdf);
   main->pdf = nullptr;  // no dangling handle for whoever looks later
-  return result;
+  return written;
 }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "document.h"
+#include "document_messages.h"
 #include "expr/expr.h"
 #include "pdflib.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "document"
 
@@ -33,8 +33,7 @@ void load_font_file(tq_main *main, tq_font *font) {
   std::string options = font->index > 0 ? "index " + std::to_string(font->index) : "";
   font->handle = PDF_load_font(main->pdf, font->id, 0, "unicode", options.c_str());
   if (font->handle < 0)
-    YLOG_AS("tq_create_document", WARN, "Unable to use font file '%s': %s.", font->file,
-            PDF_get_errmsg(main->pdf));
+    YLOG_SAY(kOpCreateDocument, kMsgCannotUseFontFile, font->file, PDF_get_errmsg(main->pdf));
 }
 
 // Hands the handles of the `fallback` list (ids separated by commas or
@@ -58,7 +57,7 @@ void set_fallback_fonts(tq_main *main) {
 
 }  // namespace
 
-int tq_load_fonts(tq_main *main) {
+void tq_load_fonts(tq_main *main) {
   for (uint32_t i = 0; i < yvect_count(main->fonts); ++i) {
     tq_font *font = static_cast<tq_font *>(main->fonts[i]);
     if (font->file) {
@@ -72,5 +71,4 @@ int tq_load_fonts(tq_main *main) {
     font->handle = PDF_load_font(main->pdf, font->id ? font->id : "", 0, "iso8859-15", "embedding=true");
   }
   if (main->fallback_fonts) set_fallback_fonts(main);
-  return 1;
 }

@@ -1,14 +1,13 @@
 // The pages of a deck and the place of each card on them.
 #include "imposition.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "data/data.h"
+#include "document_messages.h"
 #include "draw/draw.h"
 #include "pdflib.h"
 #include "progress.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "document"
 
@@ -27,20 +26,10 @@ int card_count(const tq_deck *deck) {
 void warn_bad_band_colors(const tq_main *main, const tq_deck *deck) {
   tq_rgb unused;
   if (deck->hidden_odd && !tq_parse_band_color(deck->hidden_odd, &unused))
-    YLOG_AS("tq_draw_marks", WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.",
-            deck->hidden_odd, deck->line);
+    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_odd, deck->line);
   if (main->back_side != TQ_BACK_NONE && deck->hidden_even &&
       !tq_parse_band_color(deck->hidden_even, &unused))
-    YLOG_AS("tq_draw_marks", WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn.",
-            deck->hidden_even, deck->line);
-}
-
-double points(tq_measure m) {
-  return tq_measure_convert(m, TQ_POINT);
-}
-
-bool is_fold(const tq_main *main, const tq_deck *deck) {
-  return main->back_side == TQ_BACK_FOLD && !deck->per_card;
+    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_even, deck->line);
 }
 
 // The sheets needed for every card of the deck; the column and row counts
@@ -59,39 +48,19 @@ bool sheet_is_drawn(const tq_main *main, const tq_deck *deck, int sheet) {
 
 // A fold sheet is one page; otherwise a sheet has a front page and, unless
 // back pages are off, a back page.
-int pages_per_sheet(const tq_main *main, const tq_deck *deck) {
-  return is_fold(main, deck) || main->back_side == TQ_BACK_NONE ? 1 : 2;
+int pages_per_sheet(const tq_deck *deck) {
+  return deck->layout.back_pages ? 2 : 1;
 }
-
-// The part of the paper that holds one side's cards: the whole sheet, or in
-// the fold layout the half on one side of the fold across its longer side.
-tq_sheet layout_sheet(const tq_main *main, const tq_deck *deck) {
-  tq_sheet sheet = tq_deck_sheet(deck);
-  if (!is_fold(main, deck)) return sheet;
-  if (sheet.height >= sheet.width)
-    sheet.height /= 2;
-  else
-    sheet.width /= 2;
-  return sheet;
-}
-
-// The cards of one side of a page: fronts or backs, their places mirrored as
-// `mirror` says, the side drawn at `origin` on the page.
-struct page_side {
-  bool back;
-  tq_mirror mirror;
-  tq_point origin;
-};
 
 // A card at `place`; with a bleed, clipped to its bleed rectangle so that
 // neighbours never paint over each other.
 void draw_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_point place, bool back) {
-  double bleed = points(deck->bleed);
+  const tq_deck_layout &layout = deck->layout;
+  double bleed = layout.bleed;
   if (bleed > 0) {
-    tq_sheet sheet = tq_deck_sheet(deck);
     PDF_save(main->pdf);
-    PDF_rect(main->pdf, place.x - bleed, place.y - bleed, sheet.card_width + 2 * bleed,
-             sheet.card_height + 2 * bleed);
+    PDF_rect(main->pdf, place.x - bleed, place.y - bleed, layout.sheet.card_width + 2 * bleed,
+             layout.sheet.card_height + 2 * bleed);
     PDF_clip(main->pdf);
   }
   if (back)
@@ -103,73 +72,58 @@ void draw_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_point place, 
 
 // The cards of sheet `sheet_index` at their places on one side. The back of
 // a card sees CARD_INDEX one below its front.
-void draw_cards(tq_main *main, tq_deck *deck, const tq_sheet &sheet, const page_side &side, int sheet_index,
-                int per_page) {
+void draw_cards(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sheet_index, int per_page) {
   int64_t first = static_cast<int64_t>(sheet_index) * per_page;
   for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
     int64_t n = first + i;
     if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
     tq_progress_card(main, deck, n);
-    tq_point place = tq_card_place(sheet, deck->columns, deck->rows, i, side.mirror);
+    tq_point place = tq_card_place(deck, side, i);
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
     tq_data_enter_card(main, deck, n);
     draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side.back);
   }
 }
 
-// Band, marks and cards of one side; a page of one card has neither band nor
-// marks.
-void draw_side(tq_main *main, tq_deck *deck, const page_side &side, int sheet_index, int per_page) {
-  tq_sheet sheet = layout_sheet(main, deck);
+// Band, marks and cards of one side, in the side's frame; a page of one card
+// has neither band nor marks.
+void draw_side(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sheet_index, int per_page) {
   bool moved = side.origin.x != 0 || side.origin.y != 0;
   if (moved) {
     PDF_save(main->pdf);
     PDF_translate(main->pdf, side.origin.x, side.origin.y);
   }
-  if (!deck->per_card) tq_draw_marks(main, deck, sheet, side.mirror, side.back);
-  draw_cards(main, deck, sheet, side, sheet_index, per_page);
+  if (!deck->layout.per_card) tq_draw_marks(main, deck, side);
+  draw_cards(main, deck, side, sheet_index, per_page);
   if (moved) PDF_restore(main->pdf);
 }
 
 // One front or back page of a sheet. A back page for sheets turned top to
 // bottom is drawn half a turn round, and the whole back page is then moved by
 // the back offset that corrects the printer's duplex misalignment.
-int process_page(tq_main *main, tq_deck *deck, int sheet_index, int per_page, bool back) {
-  bool half_turn = back && main->back_side == TQ_BACK_WIDTH;
-  double dx = points(main->back_offset_x), dy = points(main->back_offset_y);
-  bool offset = back && (dx != 0 || dy != 0);
+void process_page(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sheet_index, int per_page) {
+  bool offset = side.offset.x != 0 || side.offset.y != 0;
   tq_begin_page(main, deck);
   if (offset) {
     PDF_save(main->pdf);
-    PDF_translate(main->pdf, dx, dy);
+    PDF_translate(main->pdf, side.offset.x, side.offset.y);
   }
-  if (half_turn) tq_back_transform(main, deck);
-  page_side side = {back, back ? TQ_MIRROR_COLUMNS : TQ_MIRROR_NONE, {0, 0}};
+  if (side.half_turn) tq_back_transform(main, deck);
   draw_side(main, deck, side, sheet_index, per_page);
-  if (half_turn) tq_back_transform(main, deck);
+  if (side.half_turn) tq_back_transform(main, deck);
   if (offset) PDF_restore(main->pdf);
   PDF_end_page_ext(main->pdf, "");
-  return 1;
 }
 
 // A fold sheet: fronts on one half, their backs mirrored about the fold on
 // the other, and the dashed fold line between them. Folded along the line,
 // each back lands behind its front, upright when turned over the fold.
-int process_fold_page(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
-  tq_sheet paper = tq_deck_sheet(deck), half = layout_sheet(main, deck);
-  bool across_height = half.height < paper.height;
-  page_side front = {false, TQ_MIRROR_NONE, {0, across_height ? half.height : 0}};
-  page_side back = {
-      true, across_height ? TQ_MIRROR_ROWS : TQ_MIRROR_COLUMNS, {across_height ? 0 : half.width, 0}};
+void process_fold_page(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
   tq_begin_page(main, deck);
-  draw_side(main, deck, front, sheet_index, per_page);
-  draw_side(main, deck, back, sheet_index, per_page);
-  if (across_height)
-    tq_draw_fold_line(main, 0, half.height, paper.width, half.height);
-  else
-    tq_draw_fold_line(main, half.width, 0, half.width, paper.height);
+  draw_side(main, deck, deck->layout.front, sheet_index, per_page);
+  draw_side(main, deck, deck->layout.back, sheet_index, per_page);
+  tq_draw_fold_line(main, deck->layout);
   PDF_end_page_ext(main->pdf, "");
-  return 1;
 }
 
 // Reads back the content of the sheet's chosen cards, which stays in the
@@ -183,7 +137,7 @@ bool load_sheet_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_pag
     if (!load) {
       ydom_node_unload(card);
     } else if (!ydom_node_load(card)) {
-      YLOG_AS("tq_process_deck", ERR, "Card [line %d] could not be read again. No PDF written.", card->line);
+      YLOG_SAY(kOpProcessDeck, kMsgCardNotReadAgain, card->line);
       return false;
     }
   }
@@ -192,47 +146,43 @@ bool load_sheet_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_pag
 
 }  // namespace
 
-int tq_begin_page(tq_main *main, tq_deck *deck) {
-  tq_sheet sheet = tq_deck_sheet(deck);
+void tq_begin_page(tq_main *main, const tq_deck *deck) {
+  const tq_deck_layout &layout = deck->layout;
+  double width = layout.page_width, height = layout.page_height;
   pdf_optlist options;
-  for (const char *box : {"artbox", "bleedbox", "cropbox"})
-    options.numbers(box, {0, 0, sheet.width, sheet.height});
+  for (const char *box : {"artbox", "bleedbox", "cropbox"}) options.numbers(box, {0, 0, width, height});
   // A page of one card is the card and its bleed; its trim box is the card.
-  double trim = deck->per_card ? points(deck->bleed) : 0;
-  options.numbers("trimbox", {trim, trim, sheet.width - trim, sheet.height - trim});
-  PDF_begin_page_ext(main->pdf, sheet.width, sheet.height, options.c_str());
+  double trim = layout.per_card ? layout.bleed : 0;
+  options.numbers("trimbox", {trim, trim, width - trim, height - trim});
+  PDF_begin_page_ext(main->pdf, width, height, options.c_str());
   tq_progress_page(main);
-  return 1;
 }
 
-int tq_back_transform(tq_main *main, tq_deck *deck) {
-  tq_sheet sheet = tq_deck_sheet(deck);
+void tq_back_transform(tq_main *main, const tq_deck *deck) {
   PDF_rotate(main->pdf, 180);
-  PDF_translate(main->pdf, -sheet.width, -sheet.height);
-  return 1;
+  PDF_translate(main->pdf, -deck->layout.page_width, -deck->layout.page_height);
 }
 
-int tq_process_front_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
-  return process_page(main, deck, sheet_index, per_page, false);
+void tq_process_front_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
+  process_page(main, deck, deck->layout.front, sheet_index, per_page);
 }
 
-int tq_process_back_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
-  if (main->back_side == TQ_BACK_NONE) return 1;
-  return process_page(main, deck, sheet_index, per_page, true);
+void tq_process_back_pages(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
+  if (deck->layout.back_pages) process_page(main, deck, deck->layout.back, sheet_index, per_page);
 }
 
-int tq_process_deck(tq_main *main, tq_deck *deck) {
+bool tq_process_deck(tq_main *main, tq_deck *deck) {
   if (deck->columns <= 0 || deck->rows <= 0) {
-    YLOG(WARN, "Cards bigger than paper size [line %d]. Deck skipped.", deck->line);
-    return -7;
+    YLOG_SAY(kOpProcessDeck, kMsgDeckWithoutPlaces, deck->line);
+    return true;
   }
   warn_bad_band_colors(main, deck);
   int per_page = deck->columns * deck->rows;
   int64_t sheets = sheet_count(deck);
   for (int sheet = 0; sheet < sheets; ++sheet) {
     if (!sheet_is_drawn(main, deck, sheet)) continue;
-    if (!load_sheet_cards(main, deck, sheet, per_page, true)) return 0;
-    if (is_fold(main, deck)) {
+    if (!load_sheet_cards(main, deck, sheet, per_page, true)) return false;
+    if (deck->layout.fold) {
       process_fold_page(main, deck, sheet, per_page);
     } else if (main->back_reverse) {
       tq_process_back_pages(main, deck, sheet, per_page);
@@ -243,12 +193,12 @@ int tq_process_deck(tq_main *main, tq_deck *deck) {
     }
     load_sheet_cards(main, deck, sheet, per_page, false);
   }
-  return 1;
+  return true;
 }
 
 int64_t tq_deck_page_count(const tq_main *main, const tq_deck *deck) {
   if (deck->columns <= 0 || deck->rows <= 0) return 0;
   int64_t sheets = sheet_count(deck), drawn = 0;
   for (int sheet = 0; sheet < sheets; ++sheet) drawn += sheet_is_drawn(main, deck, sheet) ? 1 : 0;
-  return drawn * pages_per_sheet(main, deck);
+  return drawn * pages_per_sheet(deck);
 }

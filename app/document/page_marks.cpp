@@ -58,29 +58,31 @@ double draw_band(PDF *pdf, const tq_sheet &sheet, const char *band_text) {
   return tq_luminance(color);
 }
 
-double points(tq_measure m) {
-  return tq_measure_convert(m, TQ_POINT);
-}
-
 // Dashes of the fold line: 3 mm on, 3 mm off.
 constexpr double kFoldDash = 3 / 0.3528;
 
-void set_mark_pen(PDF *pdf, const tq_marks &marks, double red, double green, double blue) {
+// The marks of a deck: how they are set and their lengths in points.
+struct mark_setting {
+  const tq_marks &marks;
+  const tq_mark_lengths &lengths;
+};
+
+void set_mark_pen(PDF *pdf, const mark_setting &m, double red, double green, double blue) {
   PDF_setcolor(pdf, "fillstroke", "rgb", red, green, blue, 0);
-  if (marks.has_width) PDF_setlinewidth(pdf, points(marks.width));
+  if (m.marks.has_width) PDF_setlinewidth(pdf, m.lengths.width);
 }
 
 // Marks from the paper edge towards the trim lines: the part in the outer
 // half of the margin in the marks' colour, the part over the band in black or
 // white by the band's luminance.
-void draw_margin_marks(PDF *pdf, const tq_sheet &sheet, const tq_marks &marks, const std::vector<double> &xs,
+void draw_margin_marks(PDF *pdf, const tq_sheet &sheet, const mark_setting &m, const std::vector<double> &xs,
                        const std::vector<double> &ys, double luminance) {
-  tq_mark_span v = tq_margin_mark_span(marks, sheet.margin_height);
-  tq_mark_span h = tq_margin_mark_span(marks, sheet.margin_width);
+  tq_mark_span v = tq_margin_mark_span(m.marks, m.lengths, sheet.margin_height);
+  tq_mark_span h = tq_margin_mark_span(m.marks, m.lengths, sheet.margin_width);
   double half_mw = sheet.margin_width / 2, half_mh = sheet.margin_height / 2;
 
   PDF_save(pdf);
-  set_mark_pen(pdf, marks, marks.red, marks.green, marks.blue);
+  set_mark_pen(pdf, m, m.marks.red, m.marks.green, m.marks.blue);
   double v_outer = std::max(v.start, std::min(v.end, half_mh)),
          h_outer = std::max(h.start, std::min(h.end, half_mw));
   add_mark_segments(pdf, sheet, xs, ys, v.start, v_outer, h.start, h_outer);
@@ -89,7 +91,7 @@ void draw_margin_marks(PDF *pdf, const tq_sheet &sheet, const tq_marks &marks, c
 
   PDF_save(pdf);
   double shade = tq_inner_marks_are_black(luminance) ? 0 : 1;
-  set_mark_pen(pdf, marks, shade, shade, shade);
+  set_mark_pen(pdf, m, shade, shade, shade);
   add_mark_segments(pdf, sheet, xs, ys, std::min(v.end, std::max(v.start, half_mh)), v.end,
                     std::min(h.end, std::max(h.start, half_mw)), h.end);
   PDF_stroke(pdf);
@@ -120,7 +122,7 @@ void corner_segment(PDF *pdf, double x, double y, double dx, double dy, double d
 
 // Short marks at every card corner, pointing away from the card along both
 // of its edges, in the gaps and margins only.
-void draw_corner_marks(PDF *pdf, const tq_sheet &sheet, const tq_marks &marks, const std::vector<double> &xs,
+void draw_corner_marks(PDF *pdf, const tq_sheet &sheet, const mark_setting &m, const std::vector<double> &xs,
                        const std::vector<double> &ys) {
   // Without gaps an edge is shared: it serves as either side of a card.
   auto sides = [](const std::vector<double> &edges, double space) {
@@ -131,12 +133,13 @@ void draw_corner_marks(PDF *pdf, const tq_sheet &sheet, const tq_marks &marks, c
       for (std::size_t i = 0; i + 1 < edges.size(); ++i) cards.push_back({edges[i], edges[i + 1]});
     return cards;
   };
-  double h_distance = marks.has_distance ? points(marks.distance) : sheet.margin_width / 3;
-  double h_length = marks.has_length ? points(marks.length) : 2 * sheet.margin_width / 3;
-  double v_distance = marks.has_distance ? points(marks.distance) : sheet.margin_height / 3;
-  double v_length = marks.has_length ? points(marks.length) : 2 * sheet.margin_height / 3;
+  const tq_marks &marks = m.marks;
+  double h_distance = marks.has_distance ? m.lengths.distance : sheet.margin_width / 3;
+  double h_length = marks.has_length ? m.lengths.length : 2 * sheet.margin_width / 3;
+  double v_distance = marks.has_distance ? m.lengths.distance : sheet.margin_height / 3;
+  double v_length = marks.has_length ? m.lengths.length : 2 * sheet.margin_height / 3;
   PDF_save(pdf);
-  set_mark_pen(pdf, marks, marks.red, marks.green, marks.blue);
+  set_mark_pen(pdf, m, marks.red, marks.green, marks.blue);
   for (auto [left, right] : sides(xs, sheet.space_width)) {
     if (left > right) std::swap(left, right);
     for (auto [bottom, top] : sides(ys, sheet.space_height)) {
@@ -201,40 +204,40 @@ std::vector<double> tq_row_mark_positions(const tq_sheet &sheet, int rows) {
   return ys;
 }
 
-tq_mark_span tq_margin_mark_span(const tq_marks &marks, double margin) {
+tq_mark_span tq_margin_mark_span(const tq_marks &marks, const tq_mark_lengths &lengths, double margin) {
   if (!marks.has_length && !marks.has_distance) return tq_mark_span{0, 2 * margin / 3};
-  double distance = marks.has_distance ? points(marks.distance) : margin / 3;
-  double length = marks.has_length ? points(marks.length) : 2 * margin / 3;
+  double distance = marks.has_distance ? lengths.distance : margin / 3;
+  double length = marks.has_length ? lengths.length : 2 * margin / 3;
   double end = margin - distance;
   return tq_mark_span{std::max(0.0, end - length), end};
 }
 
-int tq_draw_marks(tq_main *main, tq_deck *deck, const tq_sheet &sheet, tq_mirror mirror, bool back) {
+void tq_draw_marks(tq_main *main, const tq_deck *deck, const tq_layout_side &side) {
   PDF *pdf = main->pdf;
+  const tq_sheet &sheet = deck->layout.sheet;
   PDF_save(pdf);
-  double luminance = draw_band(pdf, sheet, back ? deck->hidden_even : deck->hidden_odd);
+  double luminance = draw_band(pdf, sheet, side.back ? deck->hidden_even : deck->hidden_odd);
   PDF_restore(pdf);
-  const tq_marks &marks = deck->marks;
-  if (marks.style == TQ_MARKS_NONE || (back && marks.skip_backs)) return 1;
-  std::vector<double> xs = tq_column_mark_positions(sheet, deck->columns, mirror == TQ_MIRROR_COLUMNS);
+  const mark_setting m = {deck->marks, deck->layout.marks};
+  if (m.marks.style == TQ_MARKS_NONE || (side.back && m.marks.skip_backs)) return;
+  std::vector<double> xs = tq_column_mark_positions(sheet, deck->columns, side.mirror == TQ_MIRROR_COLUMNS);
   std::vector<double> ys = tq_row_mark_positions(sheet, deck->rows);
-  if (mirror == TQ_MIRROR_ROWS)
+  if (side.mirror == TQ_MIRROR_ROWS)
     for (double &y : ys) y = sheet.height - y;
-  if (marks.style == TQ_MARKS_CORNERS)
-    draw_corner_marks(pdf, sheet, marks, xs, ys);
+  if (m.marks.style == TQ_MARKS_CORNERS)
+    draw_corner_marks(pdf, sheet, m, xs, ys);
   else
-    draw_margin_marks(pdf, sheet, marks, xs, ys, luminance);
-  return 1;
+    draw_margin_marks(pdf, sheet, m, xs, ys, luminance);
 }
 
-void tq_draw_fold_line(tq_main *main, double x0, double y0, double x1, double y1) {
+void tq_draw_fold_line(tq_main *main, const tq_deck_layout &layout) {
   PDF *pdf = main->pdf;
   PDF_save(pdf);
   PDF_setcolor(pdf, "stroke", "gray", 0.5, 0, 0, 0);
   PDF_setlinewidth(pdf, 0.5);
   PDF_setdash(pdf, kFoldDash, kFoldDash);
-  PDF_moveto(pdf, x0, y0);
-  PDF_lineto(pdf, x1, y1);
+  PDF_moveto(pdf, layout.fold_from.x, layout.fold_from.y);
+  PDF_lineto(pdf, layout.fold_to.x, layout.fold_to.y);
   PDF_stroke(pdf);
   PDF_restore(pdf);
 }

@@ -3,22 +3,23 @@
 
 #include <vector>
 
-#include "sheet.h"
+#include "model/model.h"
 
-// Band and cut marks of the cards of `sheet` (a page, or half of one in the
-// fold layout): the band of back pages when `back`, the deck's mark style,
-// the column or row edges mirrored as the card places are.
-int tq_draw_marks(tq_main *main, tq_deck *deck, const tq_sheet &sheet, tq_mirror mirror, bool back);
+// Band and cut marks of the cards of one side of a sheet, in the side's
+// frame (a page, or half of one in the fold layout): the band of back pages
+// for the backs, the deck's mark style, the column or row edges mirrored as
+// the side's card places are.
+void tq_draw_marks(tq_main *main, const tq_deck *deck, const tq_layout_side &side);
 
 // The dashed line along which a fold sheet is folded.
-void tq_draw_fold_line(tq_main *main, double x0, double y0, double x1, double y1);
+void tq_draw_fold_line(tq_main *main, const tq_deck_layout &layout);
 
 // Where margin marks run, in points from the paper edge: today's 0 to 2/3 of
 // the margin unless the deck sets their length or distance from the card.
 struct tq_mark_span {
   double start, end;
 };
-tq_mark_span tq_margin_mark_span(const tq_marks &marks, double margin);
+tq_mark_span tq_margin_mark_span(const tq_marks &marks, const tq_mark_lengths &lengths, double margin);
 
 struct tq_rgb {
   double red, green, blue;  // 0 to 1

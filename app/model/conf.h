@@ -7,6 +7,7 @@
 
 #include "card_selection.h"
 #include "deck_data.h"
+#include "deck_layout.h"
 #include "expr_table.h"
 #include "measure.h"
 #include "ydom.h"
@@ -58,8 +59,8 @@ struct tq_deck {
   tq_measure card_height;
   tq_measure space_width;
   tq_measure space_height;
-  int32_t columns;
-  int32_t rows;
+  int32_t columns;  // cards per row, set with `layout`
+  int32_t rows;     // rows per page
   char *hidden_odd;
   char *hidden_even;
   yvect_t cards;  // borrowed ydom_node_t of the deck's card elements
@@ -70,6 +71,10 @@ struct tq_deck {
   // Owned; null unless the deck has `cards` elements. Each of their cards is
   // the `cards` node in `cards` above, with its row here.
   tq_deck_data *data;
+  // Where everything lands on the deck's pages, in points; with `columns`
+  // and `rows`, set by tq_compute_cols_rows. The lengths above stay as the
+  // deck and the command line gave them.
+  tq_deck_layout layout;
 };
 
 struct tq_font {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "ystr.h"
 
@@ -68,6 +69,26 @@ bool may_end_with_suffix(const char *text, size_t len) {
   return len > 0 && std::isalpha(static_cast<unsigned char>(text[len - 1]));
 }
 
+size_t trimmed_length(const char *text) {
+  size_t len = strlen(text);
+  while (len > 0 && ystr_is_blank(text[len - 1])) len--;
+  return len;
+}
+
+// The length of the unit suffix that ends the first `len` characters of
+// `text`, its unit in `*unit`; 0, `*unit` unchanged, when there is none.
+size_t unit_suffix(const char *text, size_t len, tq_unit *unit) {
+  if (!may_end_with_suffix(text, len)) return 0;
+  for (const unit_suffixes &s : kSuffixes) {
+    for (const char *name : {s.short_name, s.long_name}) {
+      if (!ends_with_nocase(text, len, name)) continue;
+      *unit = s.unit;
+      return strlen(name);
+    }
+  }
+  return 0;
+}
+
 // Reads an optional sign, digits and at most one point, and nothing that
 // strtod would read on: no exponent, no hexadecimal "0x". A mantissa of at
 // most 2^53 and a power of ten up to 10^22 are both exact doubles, so their
@@ -114,19 +135,22 @@ double tq_parse_number(const char *text) {
 tq_measure tq_measure_parse(const char *text, tq_unit default_unit) {
   tq_measure m = {TQ_POINT, 0.0};
   if (!text) return m;
-  size_t len = strlen(text);
-  while (len > 0 && ystr_is_blank(text[len - 1])) len--;
   m.unit = default_unit;
-  if (may_end_with_suffix(text, len)) {
-    for (const unit_suffixes &s : kSuffixes) {
-      if (ends_with_nocase(text, len, s.short_name) || ends_with_nocase(text, len, s.long_name)) {
-        m.unit = s.unit;
-        break;
-      }
-    }
-  }
+  unit_suffix(text, trimmed_length(text), &m.unit);
   m.value = tq_parse_number(text);
   return m;
+}
+
+bool tq_measure_is_plain(const char *text) {
+  if (!text) return false;
+  tq_unit unit;
+  size_t number_end = trimmed_length(text);
+  number_end -= unit_suffix(text, number_end, &unit);
+  char *end = nullptr;
+  strtod(text, &end);
+  if (end == text) return false;
+  while (static_cast<size_t>(end - text) < number_end && ystr_is_blank(*end)) ++end;
+  return static_cast<size_t>(end - text) == number_end;
 }
 
 double tq_measure_convert(tq_measure m, tq_unit unit) {

@@ -10,14 +10,13 @@
 #include "conf_query.h"
 #include "expr/expr.h"
 #include "model/model.h"
-#include "ylog.h"
+#include "reader_messages.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "conf"
 
 namespace {
 
-constexpr const char *kReadConf = "tq_read_conf";
 constexpr const char *kDefaultMargin = "15mm";
 
 void set_paper_size(tq_measure *width, tq_measure *height, const char *name) {
@@ -42,12 +41,18 @@ bool eval_measure(tq_main *main, ydom_node_t *element, const char *name, tq_meas
   return true;
 }
 
-// Reads an attribute with the default unit; false when it is absent.
-bool parse_measure(const tq_main *main, ydom_node_t *element, const char *name, tq_measure *out) {
-  char *text = tq_node_attribute(element, name);
-  if (text) *out = tq_measure_parse(text, main->default_unit);
-  free(text);
-  return text != nullptr;
+// Reads a length attribute with the default unit. A text the plain reading
+// takes whole ("63", "2.5mm", "1e2", "inf") is read as it always was, bit
+// for bit and whatever its value; any other text is an expression ("63mm +
+// 2mm", "$GAP"), which must give a finite length or is warned about with its
+// line. False when the attribute is absent or its expression fails, `*out`
+// then unchanged.
+bool read_length(tq_main *main, ydom_node_t *element, const char *name, tq_measure *out) {
+  tq_attribute_text text(element, name);
+  if (!text.get()) return false;
+  if (!tq_measure_is_plain(text.get())) return tq_conf_length(main, element, name, false, out);
+  *out = tq_measure_parse(text.get(), main->default_unit);
+  return true;
 }
 
 void read_paper_size(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
@@ -60,17 +65,16 @@ void read_paper_size(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
     read_named_size(paper, type, &deck->paper_width, &deck->paper_height);
   } else if (!eval_measure(main, paper, "width", &deck->paper_width) ||
              !eval_measure(main, paper, "height", &deck->paper_height)) {
-    YLOG_AS(kReadConf, WARN, "No valid paper size. Set to a4.");
+    YLOG_SAY(kOpReadConf, kMsgNoValidPaperSize);
     set_paper_size(&deck->paper_width, &deck->paper_height, "a4");
   }
   free(type);
 }
 
 void read_margins(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
-  char *margin = tq_node_attribute(paper, "margin");
-  deck->margin_width = tq_measure_parse(margin ? margin : kDefaultMargin, main->default_unit);
+  if (!read_length(main, paper, "margin", &deck->margin_width))
+    deck->margin_width = tq_measure_parse(kDefaultMargin, main->default_unit);
   deck->margin_height = deck->margin_width;
-  free(margin);
   eval_measure(main, paper, "margin-width", &deck->margin_width);
   eval_measure(main, paper, "margin-height", &deck->margin_height);
 }
@@ -78,7 +82,7 @@ void read_margins(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
 void read_paper(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *paper = tq_conf_first(element, "paper");
   if (!paper) {
-    YLOG_AS(kReadConf, INFO, "No paper size, set to default (A4).");
+    YLOG_SAY(kOpReadConf, kMsgNoPaperSize);
     set_paper_size(&deck->paper_width, &deck->paper_height, "a4");
     deck->margin_width = tq_measure_parse(kDefaultMargin, main->default_unit);
     deck->margin_height = deck->margin_width;
@@ -95,46 +99,45 @@ void read_hidden_ditch(tq_deck *deck, ydom_node_t *element) {
   deck->hidden_odd = tq_node_attribute(ditch, "odd");
 }
 
-void read_card_size(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+void read_card_size(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   char *type = tq_node_attribute(cardsize, "type");
   if (type) {
     read_named_size(cardsize, type, &deck->card_width, &deck->card_height);
-  } else if (!parse_measure(main, cardsize, "width", &deck->card_width) ||
-             !parse_measure(main, cardsize, "height", &deck->card_height)) {
-    YLOG_AS(kReadConf, WARN, "No valid card size. Set to a6.");
+  } else if (!read_length(main, cardsize, "width", &deck->card_width) ||
+             !read_length(main, cardsize, "height", &deck->card_height)) {
+    YLOG_SAY(kOpReadConf, kMsgNoValidCardSize);
     set_paper_size(&deck->card_width, &deck->card_height, "a6");
   }
   free(type);
 }
 
 // Gaps stay 0 points unless `space` or both `space-width` and `space-height`
-// are given.
-void read_spaces(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
-  if (parse_measure(main, cardsize, "space", &deck->space_width)) {
-    deck->space_height = deck->space_width;
+// give a length; a `space` that gives none leaves them so.
+void read_spaces(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  if (tq_node_has_attribute(cardsize, "space")) {
+    if (read_length(main, cardsize, "space", &deck->space_width)) deck->space_height = deck->space_width;
     return;
   }
   tq_measure width, height;
-  if (parse_measure(main, cardsize, "space-width", &width) &&
-      parse_measure(main, cardsize, "space-height", &height)) {
+  if (read_length(main, cardsize, "space-width", &width) &&
+      read_length(main, cardsize, "space-height", &height)) {
     deck->space_width = width;
     deck->space_height = height;
   }
 }
 
-// The bleed, like the card size, is a plain length; a negative or endless one
-// is refused and the card has none.
-void read_bleed(const tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
-  if (!parse_measure(main, cardsize, "bleed", &deck->bleed)) return;
+// A negative or endless bleed is refused and the card has none.
+void read_bleed(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  if (!read_length(main, cardsize, "bleed", &deck->bleed)) return;
   if (std::isfinite(deck->bleed.value) && deck->bleed.value >= 0) return;
-  YLOG_AS(kReadConf, WARN, "Expression error ('%s' parameter) [line %d].", "bleed", cardsize->line);
+  YLOG_SAY(kOpReadConf, kMsgExpressionError, "bleed", cardsize->line);
   deck->bleed = tq_measure{};
 }
 
-void read_cardsize(const tq_main *main, tq_deck *deck, ydom_node_t *element) {
+void read_cardsize(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *cardsize = tq_conf_first(element, "cardsize");
   if (!cardsize) {
-    YLOG_AS(kReadConf, INFO, "No card size. Set to a6.");
+    YLOG_SAY(kOpReadConf, kMsgNoCardSize);
     set_paper_size(&deck->card_width, &deck->card_height, "a6");
     return;
   }
@@ -156,7 +159,7 @@ void read_mark_style(tq_deck *deck, ydom_node_t *marks) {
     deck->marks.style = s.style;
     known = true;
   }
-  if (!known) YLOG_AS(kReadConf, WARN, "Expression error ('%s' parameter) [line %d].", "style", marks->line);
+  if (!known) YLOG_SAY(kOpReadConf, kMsgExpressionError, "style", marks->line);
   free(style);
 }
 
@@ -208,7 +211,7 @@ tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element) {
   deck->line = element->line;
   deck->cards = read_cards(element);
   if (!deck->cards) {
-    YLOG_AS(kReadConf, ERR, "Memory error");
+    YLOG_SAY(kOpReadConf, kMsgMemoryError);
     tq_free_deck(deck);
     return nullptr;
   }

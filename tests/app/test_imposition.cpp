@@ -18,9 +18,21 @@ double mm(double millimetres) {
   return millimetres / 0.3528;
 }
 
-// a4, 15 mm margins, 63 x 88 mm cards, gaps of `space` mm.
-tq_sheet a4_sheet(double space) {
-  return tq_sheet{mm(210), mm(297), mm(15), mm(15), mm(63), mm(88), mm(space), mm(space)};
+// A deck of 63 x 88 mm cards on a4 with 15 mm margins and gaps of `space`
+// mm, laid out for the back side `back_side`.
+tq_deck a4_deck(double space, int32_t back_side) {
+  tq_main model = {};
+  model.default_unit = TQ_MILLIMETER;
+  model.back_side = back_side;
+  tq_deck deck = {};
+  deck.paper_width = {TQ_MILLIMETER, 210};
+  deck.paper_height = {TQ_MILLIMETER, 297};
+  deck.margin_width = deck.margin_height = {TQ_MILLIMETER, 15};
+  deck.card_width = {TQ_MILLIMETER, 63};
+  deck.card_height = {TQ_MILLIMETER, 88};
+  deck.space_width = deck.space_height = {TQ_MILLIMETER, space};
+  tq_lay_out_deck(&model, &deck);
+  return deck;
 }
 
 void expect_mm(const std::vector<double> &points, const std::vector<double> &millimetres) {
@@ -74,16 +86,18 @@ struct place_mm {
   double x, y;  // lower-left corner of the card's place
 };
 
-// One sheet of 63 x 88 mm cards on a4 with 15 mm margins: the cut marks and
-// the places of some of its cards, for fronts and mirrored backs, with and
-// without gaps.
+// One sheet of 63 x 88 mm cards on a4 with 15 mm margins, laid out: its
+// columns and rows, the cut marks and the places of some of its cards, for
+// fronts, mirrored backs and the backs of a fold sheet, with and without
+// gaps.
 struct sheet_case {
   const char *name;
   double space_mm;
+  int32_t back_side;
+  bool back;  // the back side's places, else the front's
   int columns, rows;
-  tq_mirror mirror;
   std::vector<double> column_marks_mm;  // x of the vertical marks
-  std::vector<double> row_marks_mm;     // y of the horizontal marks
+  std::vector<double> row_marks_mm;     // y of the horizontal marks, before any mirroring
   std::vector<place_mm> places;
 };
 
@@ -92,29 +106,34 @@ TEST(SheetGeometry, CutMarksAndCardPlacesFollowTheGapsAndTheMirror) {
   const sheet_case cases[] = {
       // Without gaps neighbours share an edge and its mark; fronts fill rows
       // from the top left.
-      {"front", 0, 2, 3, TQ_MIRROR_NONE, {15, 78, 141}, {15, 103, 191, 279},
+      {"front", 0, TQ_BACK_NONE, false, 2, 3, {15, 78, 141}, {15, 103, 191, 279},
        {{0, 15, 191}, {1, 78, 191}, {2, 15, 103}, {5, 78, 15}}},
       // Backs mirror the columns about the centre of the page.
-      {"back", 0, 2, 3, TQ_MIRROR_COLUMNS, {195, 132, 69}, {15, 103, 191, 279},
+      {"back", 0, TQ_BACK_HEIGHT, true, 2, 3, {195, 132, 69}, {15, 103, 191, 279},
        {{0, 132, 191}, {1, 69, 191}, {5, 69, 15}}},
-      // A sheet folded top to bottom mirrors the rows.
-      {"folded back", 0, 2, 3, TQ_MIRROR_ROWS, {15, 78, 141}, {15, 103, 191, 279},
-       {{0, 15, 18}, {1, 78, 18}, {5, 78, 194}}},
+      // A sheet folded top to bottom holds one row a side on a half 148.5 mm
+      // high; its backs mirror the rows within their half.
+      {"folded back", 0, TQ_BACK_FOLD, true, 2, 1, {15, 78, 141}, {15, 103},
+       {{0, 15, 45.5}, {1, 78, 45.5}}},
       // With gaps every card edge has its own mark, and the second column and
       // the upper row move by one gap.
-      {"front with gaps", 5, 2, 2, TQ_MIRROR_NONE, {15, 78, 83, 146}, {15, 103, 108, 196},
+      {"front with gaps", 5, TQ_BACK_NONE, false, 2, 2, {15, 78, 83, 146}, {15, 103, 108, 196},
        {{0, 15, 108}, {1, 83, 108}, {2, 15, 15}, {3, 83, 15}}},
-      {"back with gaps", 5, 2, 2, TQ_MIRROR_COLUMNS, {195, 132, 127, 64}, {15, 103, 108, 196},
+      {"back with gaps", 5, TQ_BACK_WIDTH, true, 2, 2, {195, 132, 127, 64}, {15, 103, 108, 196},
        {{0, 132, 108}, {1, 64, 108}, {3, 64, 15}}},
   };
   // clang-format on
   for (const sheet_case &c : cases) {
     SCOPED_TRACE(c.name);
-    const tq_sheet sheet = a4_sheet(c.space_mm);
-    expect_mm(tq_column_mark_positions(sheet, c.columns, c.mirror == TQ_MIRROR_COLUMNS), c.column_marks_mm);
-    expect_mm(tq_row_mark_positions(sheet, c.rows), c.row_marks_mm);
+    const tq_deck deck = a4_deck(c.space_mm, c.back_side);
+    ASSERT_EQ(deck.columns, c.columns);
+    ASSERT_EQ(deck.rows, c.rows);
+    const tq_layout_side &side = c.back ? deck.layout.back : deck.layout.front;
+    expect_mm(tq_column_mark_positions(deck.layout.sheet, deck.columns, side.mirror == TQ_MIRROR_COLUMNS),
+              c.column_marks_mm);
+    expect_mm(tq_row_mark_positions(deck.layout.sheet, deck.rows), c.row_marks_mm);
     for (const place_mm &p : c.places) {
-      tq_point place = tq_card_place(sheet, c.columns, c.rows, p.index, c.mirror);
+      tq_point place = tq_card_place(&deck, side, p.index);
       EXPECT_NEAR(place.x, mm(p.x), 1e-9) << "card " << p.index;
       EXPECT_NEAR(place.y, mm(p.y), 1e-9) << "card " << p.index;
     }
@@ -161,6 +180,7 @@ TEST(PageBoxes, APaperOfTenToTheThirtySevenMillimetresOpensItsPage) {
   tq_deck deck = {};
   deck.paper_width = tq_measure{TQ_MILLIMETER, 1e37};
   deck.paper_height = tq_measure{TQ_MILLIMETER, 297};
+  tq_lay_out_deck(&model, &deck);
   model.pdf = PDF_new();
   ASSERT_NE(model.pdf, nullptr);
   std::string file = dir.file("wide.pdf");

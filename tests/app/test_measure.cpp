@@ -59,6 +59,24 @@ TEST(MeasureParse, NullTextIsZeroPoint) {
   return ::testing::AssertionFailure() << "'" << text << "': " << read << " instead of " << expected;
 }
 
+// A text is plain when the length reader takes all of it; the deck reader
+// keeps reading such texts exactly as before and evaluates every other one.
+TEST(MeasureParse, PlainTextsAreThoseReadWhole) {
+  struct {
+    const char *text;
+    bool plain;
+  } cases[] = {
+      {"63", true},          {"2.5", true},   {"0.125in", true},       {"63mm", true},
+      {" 63 mm ", true},     {"8.8CM", true}, {"60millimeter", true},  {"2.5inch", true},
+      {"1e1cm", true},       {"+5", true},    {"-0.5pt", true},        {"inf", true},
+      {"63mm + 2mm", false}, {"$W", false},   {"width($CARD)", false}, {"", false},
+      {"   ", false},        {"63 x", false}, {"5min", false},         {"mm", false},
+      {"63mm2mm", false},    {"(63)", false}, {"63mm)", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(tq_measure_is_plain(c.text), c.plain) << "'" << c.text << "'";
+  EXPECT_FALSE(tq_measure_is_plain(nullptr));
+}
+
 TEST(ParseNumber, ReadsAsStrtodDoes) {
   // clang-format off
   const char *const texts[] = {

@@ -91,10 +91,10 @@ TEST_F(DeferredCards, ADeckChangedDuringTheRunWritesNoPdf) {
   ylog_set_callback([](const char *line) { captured().push_back(line); });
   tq_main *model = tq_init(deck.c_str(), nullptr);
   ASSERT_NE(model, nullptr);
-  ASSERT_EQ(tq_compute_cols_rows(model), 1);
+  ASSERT_TRUE(tq_compute_cols_rows(model));
   // The first sheet is read back as it was; the second holds the change.
   std::ofstream(deck) << deck_text(true);
-  EXPECT_EQ(tq_create_document(dir.file("out.pdf").c_str(), model), 0);
+  EXPECT_FALSE(tq_create_document(dir.file("out.pdf").c_str(), model));
   tq_free_main(model);
   ylog_reset(YLOG_WARN);
   std::string lines;

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
+#include "model/model.h"
 #include "placement_support.h"
+#include "reader/reader.h"
+#include "ystatus.h"
 
 namespace {
 
@@ -99,5 +103,82 @@ INSTANTIATE_TEST_SUITE_P(Sides, Placement, testing::ValuesIn(kCases),
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
+
+// The deck's layout record, computed in-process from the same deck and
+// options as a run, against the PDF that run writes: every card side's word
+// stands where the record puts the card on its page, for fronts, backs
+// mirrored, turned half round and moved by the back offset, the two halves
+// of fold pages and pages of one card.
+struct record_case {
+  const char *name;
+  std::vector<const char *> options;
+};
+
+class LayoutRecord : public testing::TestWithParam<record_case> {};
+
+// The start of the word's baseline in the card whose trim rectangle on the
+// page is `box`: 2 mm in from the card's lower-left corner, which a turned
+// side has at the box's upper right.
+placement::point word_origin(const tq_box &box, bool turned) {
+  placement::point in_card{probe::mm(2), probe::mm(12) - 10};
+  if (turned) return {box.x + box.width - in_card.x, box.y + box.height - in_card.y};
+  return {box.x + in_card.x, box.y + in_card.y};
+}
+
+TEST_P(LayoutRecord, EveryCardLandsInTheBoxTheRecordGivesIt) {
+  const record_case &c = GetParam();
+  std::string deck = probe::fixture("document/placed_gaps.xml");
+  probe::temp_dir dir;
+  std::string pdf = dir.file("out.pdf");
+  std::vector<const char *> argv = {"tavroquenel"};
+  argv.insert(argv.end(), c.options.begin(), c.options.end());
+  argv.insert(argv.end(), {"-i", deck.c_str(), "-o", pdf.c_str(), nullptr});
+  tq_command_line cl;
+  ASSERT_EQ(
+      tq_parse_command_line(static_cast<int>(argv.size() - 1), const_cast<char *const *>(argv.data()), &cl),
+      TQ_CLI_OK);
+  tq_main *model = tq_init(deck.c_str(), nullptr);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(tq_apply_overrides(model, &cl.overrides), TQ_OK);
+  ASSERT_TRUE(tq_compute_cols_rows(model));
+  const tq_deck *laid_out = static_cast<const tq_deck *>(model->decks[0]);
+
+  std::string options;
+  for (const char *option : c.options) options += std::string(" ") + option;
+  probe::command_result result = probe::run_deck_file(deck, pdf, options);
+  ASSERT_EQ(result.status, 0) << result.output;
+  std::vector<probe::word_box> words = probe::words_of(pdf);
+
+  const tq_deck_layout &layout = laid_out->layout;
+  int per_page = laid_out->columns * laid_out->rows;
+  bool has_backs = layout.back_pages || layout.fold;
+  for (int n = 0; n < 5; ++n) {
+    for (const tq_layout_side *side : {&layout.front, &layout.back}) {
+      if (side->back && !has_backs) continue;
+      std::string word = (side->back ? "B" : "F") + std::to_string(side->back ? n : n + 1);
+      SCOPED_TRACE(word);
+      const probe::word_box *found = nullptr;
+      for (const probe::word_box &w : words)
+        if (w.text == word) found = &w;
+      ASSERT_NE(found, nullptr);
+      placement::point expected =
+          word_origin(tq_card_box_on_page(laid_out, *side, n % per_page), side->half_turn);
+      placement::point measured = placement::measured_origin(*found, side->half_turn, layout.page_height);
+      EXPECT_NEAR(measured.x, expected.x, 0.5);
+      EXPECT_NEAR(measured.y, expected.y, 0.5);
+    }
+  }
+  tq_free_main(model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutRecord,
+    testing::Values(record_case{"FrontsOnly", {}}, record_case{"MirroredBacks", {"-b", "height"}},
+                    record_case{"TurnedAndMovedBacks", {"-b", "width", "--back-offset", "3,-2"}},
+                    record_case{"MirroredAndMovedBacks", {"-b", "height", "--back-offset", "-4,1.5"}},
+                    record_case{"FoldAcrossTheHeight", {"-b", "fold"}},
+                    record_case{"FoldAcrossTheWidth", {"-b", "fold", "-l", "yes"}},
+                    record_case{"OneCardPerPage", {"--per-card", "-B", "3", "-b", "width"}}),
+    [](const testing::TestParamInfo<record_case> &info) { return std::string(info.param.name); });
 
 }  // namespace

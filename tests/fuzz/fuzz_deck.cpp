@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fclose(file);
   tq_main *model = tq_init(deck.c_str(), nullptr);
   if (!model) return 0;
-  if (tq_compute_cols_rows(model) == 1) tq_create_document(work_file("pdf").c_str(), model);
+  if (tq_compute_cols_rows(model)) tq_create_document(work_file("pdf").c_str(), model);
   tq_free_main(model);
   remove(work_file("pdf").c_str());
   return 0;

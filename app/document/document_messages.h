@@ -1,0 +1,25 @@
+// Everything the document room can say in the log, each message once with
+// its level, and the operations its messages name.
+#pragma once
+
+#include "ylog.h"
+
+// The operations this room's messages name.
+inline constexpr const char kOpCreateDocument[] = "tq_create_document";
+inline constexpr const char kOpWriteCalibration[] = "tq_write_calibration";
+inline constexpr const char kOpProcessDeck[] = "tq_process_deck";
+inline constexpr const char kOpDrawMarks[] = "tq_draw_marks";
+
+// The messages, each once, with its level.
+inline constexpr ylog_message kMsgPdfAllocation = {YLOG_ERR, "PDF allocation error."};
+inline constexpr ylog_message kMsgCannotCreateFile = {YLOG_ERR, "Unable to create file '%s'"};
+// The system's reason, given after the line above.
+inline constexpr ylog_message kMsgSystemReason = {YLOG_ERR, "%s"};
+inline constexpr ylog_message kMsgPdfException = {YLOG_ERR, "PDFlib exception:\n[%d] %s: %s\n"};
+inline constexpr ylog_message kMsgCannotUseFontFile = {YLOG_WARN, "Unable to use font file '%s': %s."};
+inline constexpr ylog_message kMsgBadBandColour = {
+    YLOG_WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn."};
+inline constexpr ylog_message kMsgCardNotReadAgain = {
+    YLOG_ERR, "Card [line %d] could not be read again. No PDF written."};
+inline constexpr ylog_message kMsgDeckWithoutPlaces = {
+    YLOG_WARN, "Cards bigger than paper size [line %d]. Deck skipped."};
