@@ -13,9 +13,9 @@
 #include <ctime>
 #include <string>
 
+#include "draw/drawers.h"
 #include "expr/expr.h"
 #include "model/conf.h"
-#include "draw/drawers.h"
 #include "pdflib.h"
 #include "ydom.h"
 #include "ylog.h"
@@ -93,7 +93,7 @@ double draw_card(pdf_model *model) {
   double start = cpu_seconds();
   for (ydom_node_t *e = model->doc->root->first_child->first_child; e; e = e->next) {
     if (e->type != YDOM_ELEMENT) continue;
-    tq_drawer_fn draw = tq_find_drawer(tq_default_drawers(), e->name);
+    tq_drawer_fn draw = tq_card_drawer(e->name);
     if (draw) draw(model->main, nullptr, model->doc->root->first_child, e, {TQ_POINT, 0}, {TQ_POINT, 0});
   }
   return cpu_seconds() - start;

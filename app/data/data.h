@@ -9,10 +9,6 @@
 
 #include "model/model.h"
 
-// The attributes of the `cards` element.
-inline constexpr const char *kTqCardsAttributes[] = {"data",     "format", "separator",
-                                                     "template", "back",   "copies"};
-
 enum tq_data_format { TQ_DATA_CSV, TQ_DATA_TSV, TQ_DATA_JSON, TQ_DATA_UNKNOWN };
 
 // Cell kinds: a plain number is a scalar, a number with a unit (12mm) a

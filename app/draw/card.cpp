@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "data/data.h"
-#include "ylog.h"
+#include "draw_messages.h"
 
 #define YLOG_MODULE_NAME "card"
 
 namespace {
-
-// The walk's messages name the operation that draws a card.
-constexpr const char *kProcessCard = "tq_process_card";
 
 bool is_separator(char c) {
   return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -38,11 +35,11 @@ bool next_template_item(const char **cursor, std::string *item) {
 }
 
 // Hands every element child of `holder`, in document order, to its drawer.
-void draw_elements(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
+void draw_elements(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, ydom_node_t *card,
                    ydom_node_t *holder, tq_measure x, tq_measure y) {
   for (ydom_node_t *child = holder->first_child; child; child = child->next) {
     if (child->type != YDOM_ELEMENT) continue;
-    tq_drawer_fn draw = tq_find_drawer(table, child->name);
+    tq_drawer_fn draw = child->name ? drawers(child->name) : nullptr;
     if (draw) draw(main, deck, card, child, x, y);
   }
 }
@@ -61,8 +58,8 @@ struct walk_frame {
 
 class front_walk {
  public:
-  front_walk(const tq_drawer_table *table, tq_main *main, tq_deck *deck, tq_measure x, tq_measure y)
-      : table_(table), main_(main), deck_(deck), x_(x), y_(y) {}
+  front_walk(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, tq_measure x, tq_measure y)
+      : drawers_(drawers), main_(main), deck_(deck), x_(x), y_(y) {}
 
   void run(ydom_node_t *card) {
     enter(card);
@@ -72,7 +69,7 @@ class front_walk {
  private:
   void enter(ydom_node_t *node) {
     walk_frame frame{
-        node, tq_owned_text(tq_node_attribute(node, "template")), nullptr, {}, false, false, 0};
+        node, tq_owned_text(tq_node_attribute(node, tq_attr::templates)), nullptr, {}, false, false, 0};
     frame.cursor = frame.list ? frame.list.get() : "";
     stack_.push_back(std::move(frame));
     active_.insert(node);
@@ -84,7 +81,8 @@ class front_walk {
       continue_search(top);
     } else if (next_template_item(&top.cursor, &top.item)) {
       // An item written $Name names the template that the variable gives.
-      top.searching = tq_data_substitute(main_, &top.item, "template", top.node->line, "tq_process_card");
+      top.searching =
+          tq_data_substitute(main_, &top.item, tq_attr::templates, top.node->line, kOpProcessCard);
       top.matched = false;
       top.next_template = 0;
     } else {
@@ -92,7 +90,7 @@ class front_walk {
       ydom_node_t *node = top.node;
       active_.erase(node);
       stack_.pop_back();
-      draw_elements(table_, main_, deck_, node, node, x_, y_);
+      draw_elements(drawers_, main_, deck_, node, node, x_, y_);
     }
   }
 
@@ -100,19 +98,18 @@ class front_walk {
     ydom_node_t *found = tq_find_template(main_, top.item.c_str(), &top.next_template);
     if (!found) {
       top.searching = false;
-      if (!top.matched)
-        YLOG_AS(kProcessCard, WARN, "No template '%s' found [line %d].", top.item.c_str(), top.node->line);
+      if (!top.matched) YLOG_SAY(kOpProcessCard, kMsgNoTemplate, top.item.c_str(), top.node->line);
       return;
     }
     top.matched = true;
     if (active_.count(found)) {
-      YLOG_AS(kProcessCard, WARN, "Template '%s' names itself [line %d].", top.item.c_str(), top.node->line);
+      YLOG_SAY(kOpProcessCard, kMsgTemplateNamesItself, top.item.c_str(), top.node->line);
       return;
     }
     enter(found);  // may move `top`: not used afterwards
   }
 
-  const tq_drawer_table *table_;
+  tq_drawer_lookup drawers_;
   tq_main *main_;
   tq_deck *deck_;
   tq_measure x_, y_;
@@ -122,30 +119,28 @@ class front_walk {
 
 }  // namespace
 
-int tq_walk_card(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x,
-                 tq_measure y) {
-  if (!main || !card) return 1;
-  front_walk(table, main, deck, x, y).run(card);
-  return 1;
+void tq_walk_card(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x,
+                  tq_measure y) {
+  if (!main || !card) return;
+  front_walk(drawers, main, deck, x, y).run(card);
 }
 
-int tq_walk_card_back(const tq_drawer_table *table, tq_main *main, tq_deck *deck, ydom_node_t *card,
-                      tq_measure x, tq_measure y) {
-  if (!main || !card) return 1;
-  tq_owned_text back(tq_node_attribute(card, "back"));
-  if (!back) return 1;
+void tq_walk_card_back(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, ydom_node_t *card,
+                       tq_measure x, tq_measure y) {
+  if (!main || !card) return;
+  tq_owned_text back(tq_node_attribute(card, tq_attr::back));
+  if (!back) return;
   std::string id = back.get();
-  if (!tq_data_substitute(main, &id, "back", card->line, "tq_process_card_back")) return 1;
+  if (!tq_data_substitute(main, &id, tq_attr::back, card->line, kOpProcessCardBack)) return;
   uint32_t next = 0;
   while (ydom_node_t *found = tq_find_template(main, id.c_str(), &next))
-    draw_elements(table, main, deck, card, found, x, y);
-  return 1;
+    draw_elements(drawers, main, deck, card, found, x, y);
 }
 
-int tq_process_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x, tq_measure y) {
-  return tq_walk_card(tq_default_drawers(), main, deck, card, x, y);
+void tq_process_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x, tq_measure y) {
+  tq_walk_card(tq_card_drawer, main, deck, card, x, y);
 }
 
-int tq_process_card_back(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x, tq_measure y) {
-  return tq_walk_card_back(tq_default_drawers(), main, deck, card, x, y);
+void tq_process_card_back(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x, tq_measure y) {
+  tq_walk_card_back(tq_card_drawer, main, deck, card, x, y);
 }

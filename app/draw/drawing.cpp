@@ -7,15 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "draw_messages.h"
 #include "expr/expr.h"
 #include "pdflib.h"
 #include "setting_checks.h"
-#include "ylog.h"
 
-#define YLOG_MODULE_NAME "card"
-
-// Messages are reported under the module and the name of the drawer being
-// run (YLOG_IN).
+// Messages are reported under the module and the operation of the row of
+// the element being drawn (YLOG_SAY_IN).
 
 namespace {
 
@@ -55,8 +53,8 @@ void set_line_width(const tq_drawing &drawing, const char *name) {
 
 // A dash needs both lengths; a negative one is refused like a failed one.
 void set_dash(const tq_drawing &drawing) {
-  if (!tq_has_attributes(drawing.element, {"dash1", "dash2"})) return;
-  const char *names[2] = {"dash1", "dash2"};
+  if (!tq_has_attributes(drawing.element, {tq_attr::dash1, tq_attr::dash2})) return;
+  const char *names[2] = {tq_attr::dash1, tq_attr::dash2};
   double lengths[2];
   for (int i = 0; i < 2; ++i) {
     if (!tq_eval_length(drawing, names[i], drawing.unit(), &lengths[i]) || lengths[i] < 0) {
@@ -88,15 +86,15 @@ void apply_style(const tq_drawing &drawing, tq_style style, double anchor_x, dou
                  tq_frame *frame) {
   switch (style) {
     case TQ_STYLE_FILL_COLOR:
-      return set_color(drawing, "fill-color", "fill");
+      return set_color(drawing, tq_attr::fill_color, "fill");
     case TQ_STYLE_LINE_COLOR:
-      return set_color(drawing, "line-color", "stroke");
+      return set_color(drawing, tq_attr::line_color, "stroke");
     case TQ_STYLE_COLOR:
-      return set_color(drawing, "color", "stroke");
+      return set_color(drawing, tq_attr::color, "stroke");
     case TQ_STYLE_LINE_WIDTH:
-      return set_line_width(drawing, "line-width");
+      return set_line_width(drawing, tq_attr::line_width);
     case TQ_STYLE_WIDTH:
-      return set_line_width(drawing, "width");
+      return set_line_width(drawing, tq_attr::width);
     case TQ_STYLE_DASH:
       return set_dash(drawing);
     case TQ_STYLE_ROTATION:
@@ -112,8 +110,8 @@ void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
     PDF_stroke(pdf_of(drawing));
     return;
   }
-  bool fill = tq_has_attributes(drawing.element, {"fill-color"});
-  bool stroke = tq_has_attributes(drawing.element, {"line-color"});
+  bool fill = tq_has_attributes(drawing.element, {tq_attr::fill_color});
+  bool stroke = tq_has_attributes(drawing.element, {tq_attr::line_color});
   if (stroke && !fill)
     PDF_stroke(pdf_of(drawing));
   else if (fill && stroke)
@@ -136,17 +134,23 @@ bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<cons
   return false;
 }
 
-void tq_log_expression_error(const tq_drawing &drawing, const char *name) {
-  YLOG_IN(drawing.module, drawing.drawer, WARN, "Expression error ('%s' parameter) [line %d].", name,
-          drawing.line());
+bool tq_has_required(const tq_drawing &drawing) {
+  for (const tq_attribute_row &attribute : drawing.kind->attributes)
+    if (attribute.required && !tq_node_has_attribute(drawing.element, attribute.name)) return false;
+  return !drawing.kind->needs_a_color ||
+         tq_has_any_attribute(drawing.element, {tq_attr::fill_color, tq_attr::line_color});
 }
 
-void tq_log_empty_declaration(const tq_drawing &drawing, ylog_level level, const char *kind) {
-  constexpr const char *kMessage = "Empty %s declaration [line %d].";
-  if (level == YLOG_ERR)
-    YLOG_IN(drawing.module, drawing.drawer, ERR, kMessage, kind, drawing.line());
-  else
-    YLOG_IN(drawing.module, drawing.drawer, WARN, kMessage, kind, drawing.line());
+void tq_log_attribute_message(const tq_drawing &drawing, const ylog_message &message, const char *name) {
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), message, name, drawing.line());
+}
+
+void tq_log_expression_error(const tq_drawing &drawing, const char *name) {
+  tq_log_attribute_message(drawing, kMsgExpressionError, name);
+}
+
+void tq_log_empty_declaration(const tq_drawing &drawing, const ylog_message &message, const char *what) {
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), message, what, drawing.line());
 }
 
 bool tq_eval_length(const tq_drawing &drawing, const char *name, tq_unit unit, double *points) {
@@ -184,21 +188,31 @@ bool tq_eval_geometry(const tq_drawing &drawing, std::initializer_list<const cha
   return true;
 }
 
-int tq_rotate_point(tq_measure *x, tq_measure *y, double angle) {
+bool tq_eval_geometry(const tq_drawing &drawing, double *points) {
+  for (const tq_attribute_row &attribute : drawing.kind->attributes) {
+    if (!attribute.required || attribute.kind != TQ_VALUE_LENGTH) continue;
+    if (!tq_eval_length(drawing, attribute.name, drawing.unit(), points++)) {
+      tq_log_expression_error(drawing, attribute.name);
+      return false;
+    }
+  }
+  return true;
+}
+
+void tq_rotate_point(tq_measure *x, tq_measure *y, double angle) {
   double a = std::fmod(angle, 360.0) * 3.141592653589793 / 180;
   double px = tq_measure_convert(*x, TQ_POINT), py = tq_measure_convert(*y, TQ_POINT);
   *x = {TQ_POINT, px * std::cos(a) + py * std::sin(a)};
   *y = {TQ_POINT, py * std::cos(a) - px * std::sin(a)};
-  return 1;
 }
 
 tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double anchor_y) {
   tq_frame frame = {0, 0};
-  if (!tq_has_attributes(drawing.element, {"rotation"})) return frame;
-  tq_attribute result(drawing.main, drawing.element, "rotation", drawing.unit(),
+  if (!tq_has_attributes(drawing.element, {tq_attr::rotation})) return frame;
+  tq_attribute result(drawing.main, drawing.element, tq_attr::rotation, drawing.unit(),
                       tq_attribute_form::as_number);
   if (!result.is(TQ_EXPR_SCALAR) || !std::isfinite(result.value().scalar)) {
-    tq_log_expression_error(drawing, "rotation");
+    tq_log_expression_error(drawing, tq_attr::rotation);
     return frame;
   }
   // Reduced to one turn first: a huge angle would turn into an infinite
@@ -213,8 +227,8 @@ tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double an
 }
 
 void tq_apply_transparency(const tq_drawing &drawing) {
-  apply_gstate(drawing, "opacity", tq_is_opacity, {"opacityfill", "opacitystroke"});
-  apply_gstate(drawing, "blendmode", tq_is_blend_mode, {"blendmode"});
+  apply_gstate(drawing, tq_attr::opacity, tq_is_opacity, {"opacityfill", "opacitystroke"});
+  apply_gstate(drawing, tq_attr::blendmode, tq_is_blend_mode, {"blendmode"});
 }
 
 void tq_draw_shape(const tq_drawing &drawing, double anchor_x, double anchor_y,

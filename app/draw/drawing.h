@@ -6,17 +6,21 @@
 #include <functional>
 #include <initializer_list>
 
+#include "elements.h"
 #include "model/model.h"
 #include "ylog.h"
 
-// The element a drawer is working on, with what its messages need: the
-// drawer's function name, its module and the element's line.
+// The element a drawer is working on, with the row of its kind: the
+// attributes it takes and the module and operation its messages name. (A
+// polygon's side is drawn with the polygon's row: its messages are the
+// polygon's.)
 struct tq_drawing {
   tq_main *main;
   const ydom_node_t *element;
-  const char *drawer;
-  const char *module = "card";  // the module named in the element's messages
+  const tq_element_kind *kind;
   int line() const { return element->line; }
+  const char *module() const { return kind->module; }
+  const char *operation() const { return kind->operation; }
   // The document's default unit: the unit of lengths written without one.
   tq_unit unit() const { return main->default_unit; }
 };
@@ -26,10 +30,18 @@ bool tq_has_attributes(const ydom_node_t *element, std::initializer_list<const c
 // True when the element has at least one of `names`.
 bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<const char *> names);
 
-// Logs "Expression error ('<name>' parameter) [line <line>]." at WARN.
+// True when the element has every attribute its row marks required and,
+// for a kind that needs one, a `fill-color` or a `line-color`.
+bool tq_has_required(const tq_drawing &drawing);
+
+// Logs `message` with the attribute's name and the element's line, under the
+// row's module and operation: kMsgExpressionError (and kMsgBadLineParameter).
+void tq_log_attribute_message(const tq_drawing &drawing, const ylog_message &message, const char *name);
+// Logs the expression error of attribute `name`.
 void tq_log_expression_error(const tq_drawing &drawing, const char *name);
-// Logs "Empty <kind> declaration [line <line>]." at `level`, WARN or ERR.
-void tq_log_empty_declaration(const tq_drawing &drawing, ylog_level level, const char *kind);
+// Logs "Empty <what> declaration [line <line>]." with `message`, the
+// warning or the error of that text.
+void tq_log_empty_declaration(const tq_drawing &drawing, const ylog_message &message, const char *what);
 
 // Evaluates attribute `name` as a length, with `unit` for numbers written
 // without one (the document's unit, drawing.unit(), for most attributes),
@@ -46,6 +58,9 @@ bool tq_eval_color(const tq_drawing &drawing, const char *name, tq_expr_color *c
 // `points` (one slot each). At the first failure logs that attribute's
 // expression error and returns false.
 bool tq_eval_geometry(const tq_drawing &drawing, std::initializer_list<const char *> names, double *points);
+// The same for the lengths that the row marks required, in the row's order
+// (at most kTqMostGeometry of them).
+bool tq_eval_geometry(const tq_drawing &drawing, double *points);
 
 // The style settings an element may take; each drawer lists its own in the
 // order it applies them.
@@ -94,8 +109,7 @@ void tq_draw_shape(const tq_drawing &drawing, double anchor_x, double anchor_y,
 // Maps the anchor (x, y), in any unit, into the coordinate system turned
 // counter-clockwise by `angle` degrees, storing both back in points. Called
 // just before PDF_rotate, so that the anchor keeps its place on the page.
-// Returns 1.
-int tq_rotate_point(tq_measure *x, tq_measure *y, double angle);
+void tq_rotate_point(tq_measure *x, tq_measure *y, double angle);
 
 // Applies `rotation` when the element has one: evaluates it, maps the anchor
 // with tq_rotate_point and turns the coordinate system with PDF_rotate. A

@@ -1,6 +1,6 @@
 // Placing an image on a card. A file named on the element becomes a
-// temporary image record that is loaded for this drawing and closed again on
-// every way out, also when the element is then rejected.
+// temporary image record that is loaded for this drawing and closed again
+// after it, also when the element is then rejected.
 #include "image.h"
 
 #include <cstring>
@@ -8,31 +8,24 @@
 #include <string>
 
 #include "data/data.h"
+#include "draw_messages.h"
 #include "drawers.h"
 #include "drawing.h"
 #include "image_loading.h"
 #include "pdflib.h"
-#include "ylog.h"
 #include "ymalloc.h"
-
-#define YLOG_MODULE_NAME "card"
 
 namespace {
 
-// Closes and releases a temporary image. Closing may meet a PDF layer that
-// is already failing; that error must not escape a destructor.
-struct temporary_image_closer {
-  tq_main *main;
-  void operator()(tq_image *image) const {
-    try {
-      tq_close_image(main, image);
-    } catch (const pdf_error &) {
-    }
-    tq_free_image(image);
-  }
+// Releases a temporary image record. The record's PDF image is closed by
+// the drawer, not here: a destructor may run while an error of the PDF layer
+// unwinds, and must not call that layer again. When it does unwind, the
+// document is abandoned with the image in it.
+struct temporary_image_release {
+  void operator()(tq_image *image) const { tq_free_image(image); }
 };
 
-using temporary_image = std::unique_ptr<tq_image, temporary_image_closer>;
+using temporary_image = std::unique_ptr<tq_image, temporary_image_release>;
 
 char *copy_of(const char *text) {
   return text ? strdup(text) : nullptr;
@@ -44,7 +37,7 @@ bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name
   value->reset(tq_node_attribute(element, name));
   if (!*value || value->get()[0] != '$') return true;
   std::string text = value->get();
-  if (!tq_data_substitute(main, &text, name, element->line, "tq_put_image")) return false;
+  if (!tq_data_substitute(main, &text, name, element->line, kOpPutImage)) return false;
   value->reset(strdup(text.c_str()));
   return true;
 }
@@ -53,16 +46,17 @@ bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name
 // `width` and `height` read as plain lengths, and loaded as an image. Null
 // when a variable these name is not set.
 temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) {
-  temporary_image image(static_cast<tq_image *>(malloc0(sizeof(tq_image))), temporary_image_closer{main});
+  temporary_image image(static_cast<tq_image *>(malloc0(sizeof(tq_image))));
   if (!image) return image;
   tq_owned_text file, mask, mask_id;
-  if (!named_attribute(main, element, "file", &file) || !named_attribute(main, element, "mask", &mask) ||
-      !named_attribute(main, element, "mask-id", &mask_id)) {
-    tq_free_image(image.release());
+  if (!named_attribute(main, element, tq_attr::file, &file) ||
+      !named_attribute(main, element, tq_attr::mask, &mask) ||
+      !named_attribute(main, element, tq_attr::mask_id, &mask_id)) {
+    image.reset();
     return image;
   }
-  tq_owned_text width(tq_node_attribute(element, "width"));
-  tq_owned_text height(tq_node_attribute(element, "height"));
+  tq_owned_text width(tq_node_attribute(element, tq_attr::width));
+  tq_owned_text height(tq_node_attribute(element, tq_attr::height));
   image->handle = -1;
   image->mask_handle = -1;
   image->file = copy_of(file.get());
@@ -86,7 +80,7 @@ bool box_size(const tq_drawing &drawing, const char *name, tq_measure own, doubl
 }
 
 const char *fit_method(const ydom_node_t *element) {
-  tq_owned_text entire(tq_node_attribute(element, "entire"));
+  tq_attribute_text entire(element, tq_attr::entire);
   return tq_flag_is_set(entire.get()) ? "entire" : "meet";
 }
 
@@ -103,6 +97,28 @@ void place_image(const tq_drawing &drawing, const tq_image &image, double x, dou
   PDF_restore(pdf);
 }
 
+// Places `image` as the element says; false, after its message, when the
+// element is not drawn.
+bool place_element(const tq_drawing &drawing, const tq_image *image, tq_measure x, tq_measure y) {
+  if (!image || !tq_has_required(drawing)) {
+    tq_log_empty_declaration(drawing, kMsgEmptyDeclaration, "image");
+    return false;
+  }
+  double p[kTqMostGeometry], width, height;
+  if (!tq_eval_geometry(drawing, p)) return false;
+  if (!box_size(drawing, tq_attr::width, image->width, &width)) return false;
+  if (!box_size(drawing, tq_attr::height, image->height, &height)) return false;
+  // An image that failed to load was reported by its loader; placing it
+  // would be an error of the PDF layer that ends the whole document.
+  if (image->handle < 0) {
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgImageNotPlaced, drawing.line());
+    return false;
+  }
+  place_image(drawing, *image, tq_measure_convert(x, TQ_POINT) + p[0], tq_measure_convert(y, TQ_POINT) + p[1],
+              width, height);
+  return true;
+}
+
 }  // namespace
 
 tq_image *tq_find_image(tq_main *main, const char *id) {
@@ -114,34 +130,16 @@ tq_image *tq_find_image(tq_main *main, const char *id) {
   return nullptr;
 }
 
-int tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  temporary_image temporary(nullptr, temporary_image_closer{main});
-  const tq_image *image = nullptr;
-  if (tq_has_attributes(element, {"file", "width", "height"})) {
-    temporary = load_temporary_image(main, element);
-    if (!temporary) return 0;
-    image = temporary.get();
-  } else {
+bool tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_IMAGE)};
+  if (!tq_has_attributes(element, {tq_attr::file, tq_attr::width, tq_attr::height})) {
     tq_owned_text id;
-    if (!named_attribute(main, element, "id", &id)) return 0;
-    image = tq_find_image(main, id.get());
+    if (!named_attribute(main, element, tq_attr::id, &id)) return false;
+    return place_element(drawing, tq_find_image(main, id.get()), x, y);
   }
-  if (!image || !tq_has_attributes(element, {"x", "y"})) {
-    tq_log_empty_declaration(drawing, YLOG_WARN, "image");
-    return 0;
-  }
-  double p[2], width, height;
-  if (!tq_eval_geometry(drawing, {"x", "y"}, p)) return 0;
-  if (!box_size(drawing, "width", image->width, &width)) return 0;
-  if (!box_size(drawing, "height", image->height, &height)) return 0;
-  // An image that failed to load was reported by its loader; placing it
-  // would be an error of the PDF layer that ends the whole document.
-  if (image->handle < 0) {
-    YLOG_IN(drawing.module, drawing.drawer, WARN, "Image not loaded, not placed [line %d].", drawing.line());
-    return 0;
-  }
-  place_image(drawing, *image, tq_measure_convert(x, TQ_POINT) + p[0], tq_measure_convert(y, TQ_POINT) + p[1],
-              width, height);
-  return 1;
+  temporary_image temporary = load_temporary_image(main, element);
+  if (!temporary) return false;
+  bool placed = place_element(drawing, temporary.get(), x, y);
+  tq_close_image(main, temporary.get());
+  return placed;
 }

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "draw_messages.h"
 #include "pdflib.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "document"
 
-// Every loading message is reported under the operation callers know.
-constexpr const char *kLoadImage = "tq_load_image";
+// Every loading message is reported under the operation callers know,
+// tq_load_image.
 
 namespace {
 
@@ -31,18 +31,18 @@ const char *image_type(const char *file) {
   return nullptr;
 }
 
-int load_mask(tq_main *main, tq_image *mask, const char *type) {
+ystatus load_mask(tq_main *main, tq_image *mask, const char *type) {
   if (strcmp(type, "png") != 0) {
-    YLOG_AS(kLoadImage, WARN, "Image masks must be PNG (%s).", mask->file);
-    return -22;
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotPng, mask->file);
+    return TQ_EINVAL;
   }
   tq_note_used_file(main, mask->file);
   mask->handle = PDF_load_image(main->pdf, "png", mask->file, 0, "mask");
   if (mask->handle == -1) {
-    YLOG_AS(kLoadImage, WARN, "Unable to open image mask '%s'.", mask->file);
-    return 0;
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotOpened, mask->file);
+    return TQ_NOTHING;
   }
-  return 1;
+  return TQ_OK;
 }
 
 const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
@@ -61,70 +61,68 @@ std::string mask_option(tq_main *main, tq_image *image) {
     tq_note_used_file(main, image->mask);
     image->mask_handle = PDF_load_image(main->pdf, "png", image->mask, 0, "mask");
     if (image->mask_handle != -1) return "masked " + std::to_string(image->mask_handle);
-    YLOG_AS(kLoadImage, WARN, "Unable to open image mask '%s'.", image->mask);
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotOpened, image->mask);
   } else {
     image->mask_handle = -1;
   }
   if (image->mask_id) {
     const tq_image *mask = find_loaded_mask(main, image->mask_id);
     if (mask) return "masked " + std::to_string(mask->handle);
-    YLOG_AS(kLoadImage, WARN, "Unable to find image mask '%s'.", image->mask_id);
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotFound, image->mask_id);
   }
   return std::string();
 }
 
-int load_picture(tq_main *main, tq_image *image, const char *type) {
+ystatus load_picture(tq_main *main, tq_image *image, const char *type) {
   std::string options = mask_option(main, image);
   tq_note_used_file(main, image->file);
   image->handle = PDF_load_image(main->pdf, type, image->file, 0, options.c_str());
   if (image->handle == -1) {
-    YLOG_AS(kLoadImage, WARN, "Unable to open image '%s'.", image->file);
-    return 0;
+    YLOG_SAY(kOpLoadImage, kMsgImageNotOpened, image->file);
+    return TQ_NOTHING;
   }
-  return 1;
+  return TQ_OK;
 }
 
 // Loads every entry of `list`; the result is that of the first failure.
-int load_all(tq_main *main, yvect_t list, int is_mask) {
-  int result = 1;
+ystatus load_all(tq_main *main, yvect_t list, int is_mask) {
+  ystatus result = TQ_OK;
   for (uint32_t i = 0; i < yvect_count(list); ++i) {
-    int status = tq_load_image(main, static_cast<tq_image *>(list[i]), is_mask);
-    if (status != 1 && result == 1) result = status;
+    ystatus status = tq_load_image(main, static_cast<tq_image *>(list[i]), is_mask);
+    if (status != TQ_OK && result == TQ_OK) result = status;
   }
   return result;
 }
 
 }  // namespace
 
-int tq_load_image(tq_main *main, tq_image *image, int is_mask) {
-  if (!image) return 1;
+ystatus tq_load_image(tq_main *main, tq_image *image, int is_mask) {
+  if (!image) return TQ_OK;
   const char *type = image->file ? image_type(image->file) : nullptr;
   if (!type) {
-    YLOG(WARN, "Unknown image type (%s).", image->file ? image->file : "");
-    return 0;
+    YLOG_SAY(kOpLoadImage, kMsgUnknownImageType, image->file ? image->file : "");
+    return TQ_NOTHING;
   }
   return is_mask ? load_mask(main, image, type) : load_picture(main, image, type);
 }
 
-int tq_load_images(tq_main *main) {
+ystatus tq_load_images(tq_main *main) {
   // Masks first, so that images can name them. A failure does not stop the
   // others: each one that fails has already said why.
-  int masks = load_all(main, main->masks, 1);
-  int images = load_all(main, main->images, 0);
-  return masks != 1 ? masks : images;
+  ystatus masks = load_all(main, main->masks, 1);
+  ystatus images = load_all(main, main->images, 0);
+  return masks != TQ_OK ? masks : images;
 }
 
-int tq_close_image(tq_main *main, tq_image *image) {
-  if (!image) return 1;
+void tq_close_image(tq_main *main, tq_image *image) {
+  if (!image) return;
   if (image->handle != -1) PDF_close_image(main->pdf, image->handle);
   if (image->mask && image->mask_handle != -1) PDF_close_image(main->pdf, image->mask_handle);
   image->handle = -1;
   image->mask_handle = -1;
-  return 1;
 }
 
-int tq_close_images(tq_main *main) {
+void tq_close_images(tq_main *main) {
   for (uint32_t i = 0; i < yvect_count(main->images); ++i)
     tq_close_image(main, static_cast<tq_image *>(main->images[i]));
-  return 1;
 }

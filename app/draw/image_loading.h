@@ -2,15 +2,16 @@
 #pragma once
 
 #include "model/model.h"
+#include "ystatus.h"
 
 // Loads every mask, then every image. A failure does not stop the loading of
-// the others; the result is 1, or that of the first failure.
-int tq_load_images(tq_main *main);
+// the others; the result is TQ_OK, or that of the first failure.
+ystatus tq_load_images(tq_main *main);
 // Loads one image (is_mask 0) or mask (is_mask 1) and sets its handles.
-// 1 when loaded or absent, 0 for an unknown type or a file that cannot be
-// opened, -22 for a mask that is not PNG.
-int tq_load_image(tq_main *main, tq_image *image, int is_mask);
-// Closes an image and its own mask file, and clears their handles. Returns 1.
-int tq_close_image(tq_main *main, tq_image *image);
+// TQ_OK when loaded or absent, TQ_NOTHING for an unknown type or a file that
+// cannot be opened, TQ_EINVAL for a mask that is not PNG.
+ystatus tq_load_image(tq_main *main, tq_image *image, int is_mask);
+// Closes an image and its own mask file, and clears their handles.
+void tq_close_image(tq_main *main, tq_image *image);
 // Closes every image of `images`; masks stay open until the document ends.
-int tq_close_images(tq_main *main);
+void tq_close_images(tq_main *main);

@@ -26,18 +26,13 @@ bool tq_is_opacity(const char *text) {
 }
 
 bool tq_is_blend_mode(const char *text) {
-  static const char *const modes[] = {"Normal",    "Multiply",   "Screen",     "Overlay",
-                                      "Darken",    "Lighten",    "ColorDodge", "ColorBurn",
-                                      "HardLight", "SoftLight",  "Difference", "Exclusion",
-                                      "Hue",       "Saturation", "Color",      "Luminosity"};
-  for (const char *mode : modes)
+  for (const char *mode : kTqBlendModes)
     if (strcasecmp(mode, text) == 0) return true;
   return false;
 }
 
 bool tq_is_align(const char *text) {
-  static const char *const modes[] = {"left", "right", "center", "justify", "fulljustify"};
-  for (const char *mode : modes)
+  for (const char *mode : kTqAlignments)
     if (std::strcmp(mode, text) == 0) return true;
   return false;
 }

@@ -3,6 +3,13 @@
 // setting only, with a warning, and the element is still drawn.
 #pragma once
 
+// The blend modes of the PDF layer, and the alignments of a text: the
+// choices of the `blendmode` and `align` attributes.
+inline constexpr const char *kTqBlendModes[] = {
+    "Normal",    "Multiply",  "Screen",     "Overlay",   "Darken", "Lighten",    "ColorDodge", "ColorBurn",
+    "HardLight", "SoftLight", "Difference", "Exclusion", "Hue",    "Saturation", "Color",      "Luminosity"};
+inline constexpr const char *kTqAlignments[] = {"left", "right", "center", "justify", "fulljustify"};
+
 // One number from 0 to 1, blanks around it allowed (an `opacity`).
 bool tq_is_opacity(const char *text);
 // A PDF blend mode name ("Multiply", ...), in any case (a `blendmode`).

@@ -1,37 +1,52 @@
-// Lines, Bézier curves, polygons, circles, boxes, grids and hexagons. Each
-// drawer checks its required attributes, evaluates its geometry in its fixed
-// order (the first failure skips the element before any PDF call), then
-// hands its path to the shared drawing sequence.
+// Lines, Bézier curves, polygons, circles, ellipses, boxes, grids and
+// hexagons. Each drawer checks the attributes its row requires, evaluates
+// its geometry in the row's order (the first failure skips the element
+// before any PDF call), then hands its path to the shared drawing sequence.
 #include "shapes.h"
 
 #include <cmath>
 
+#include "draw_messages.h"
 #include "drawers.h"
 #include "drawing.h"
 #include "pdflib.h"
-#include "text_content.h"
-#include "ylog.h"
-
-#define YLOG_MODULE_NAME "card"
 
 namespace {
 
-// The two colour attributes of closed shapes; one of them is required.
-bool has_a_color(const ydom_node_t *element) {
-  return tq_has_any_attribute(element, {"fill-color", "line-color"});
+// The start every shape drawer shares: the card origin in points, and the
+// geometry (the lengths its row requires) once the required attributes are
+// there and every length evaluates; else the empty declaration `empty` or
+// the first length's expression error is logged and the element skipped.
+struct shape_start {
+  double ox, oy;
+  double p[kTqMostGeometry];
+};
+
+bool start_shape(const tq_drawing &drawing, const ylog_message &empty, const char *what, tq_measure x,
+                 tq_measure y, shape_start *start) {
+  start->ox = tq_measure_convert(x, TQ_POINT);
+  start->oy = tq_measure_convert(y, TQ_POINT);
+  if (!tq_has_required(drawing)) {
+    tq_log_empty_declaration(drawing, empty, what);
+    return false;
+  }
+  return tq_eval_geometry(drawing, start->p);
 }
+
+// The styles of closed shapes that turn about their anchor, in their order.
+constexpr std::initializer_list<tq_style> kClosedShapeStyles = {
+    TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_ROTATION, TQ_STYLE_DASH};
 
 // Evaluates the positions `names` of a polygon child, in order, adding the
 // card origin; the first failure is reported with the polygon's line.
 bool eval_child_points(const tq_drawing &polygon, const ydom_node_t *child,
                        std::initializer_list<const char *> names, double origin_x, double origin_y,
                        double *points) {
-  tq_drawing drawing = {polygon.main, child, polygon.drawer};
+  tq_drawing drawing = {polygon.main, child, polygon.kind};
   bool is_x = true;
   for (const char *name : names) {
     if (!tq_eval_length(drawing, name, drawing.unit(), points)) {
-      YLOG_IN(polygon.module, polygon.drawer, WARN, "Bad line parameter ('%s') [line %d].", name,
-              polygon.line());
+      tq_log_attribute_message(polygon, kMsgBadLineParameter, name);
       return false;
     }
     *points++ += is_x ? origin_x : origin_y;
@@ -40,19 +55,20 @@ bool eval_child_points(const tq_drawing &polygon, const ydom_node_t *child,
   return true;
 }
 
-// One `line` or `bezier` child of a polygon; a child with a bad coordinate
+// One side of a polygon, a `line` or `bezier` child; a child with a bad coordinate
 // adds nothing. A bezier's control points are checked even when its end
 // point failed.
-void add_polygon_child(const tq_drawing &polygon, const ydom_node_t *child, PDF *pdf, const tq_frame &frame,
-                       double origin_x, double origin_y) {
+void add_polygon_side(const tq_drawing &polygon, const tq_element_kind &side, const ydom_node_t *child,
+                      PDF *pdf, const tq_frame &frame, double origin_x, double origin_y) {
   double end[2];
-  bool end_ok = eval_child_points(polygon, child, {"x", "y"}, origin_x, origin_y, end);
-  if (tq_is_element_named(child, "line")) {
+  bool end_ok = eval_child_points(polygon, child, {tq_attr::x, tq_attr::y}, origin_x, origin_y, end);
+  if (side.id == TQ_KIND_SIDE_LINE) {
     if (end_ok) PDF_lineto(pdf, frame.x(end[0]), frame.y(end[1]));
     return;
   }
   double cp[4];
-  if (!eval_child_points(polygon, child, {"cp-x1", "cp-y1", "cp-x2", "cp-y2"}, origin_x, origin_y, cp) ||
+  if (!eval_child_points(polygon, child, {tq_attr::cp_x1, tq_attr::cp_y1, tq_attr::cp_x2, tq_attr::cp_y2},
+                         origin_x, origin_y, cp) ||
       !end_ok)
     return;
   PDF_curveto(pdf, frame.x(cp[0]), frame.y(cp[1]), frame.x(cp[2]), frame.y(cp[3]), frame.x(end[0]),
@@ -92,8 +108,7 @@ void grid_path(PDF *pdf, double x, double y, double cw, double ch, double nw, do
 void warn_reduced_grid(const tq_drawing &drawing, double count, double cell) {
   tq_grid_lines lines = tq_inner_grid_lines(count, cell);
   if (lines.step > 1)
-    YLOG_IN(drawing.module, drawing.drawer, WARN, "Grid reduced to %ld lines [line %d].", lines.drawn,
-            drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgGridReduced, lines.drawn, drawing.line());
 }
 
 // A regular hexagon `w` wide across its vertical sides, pointing up and
@@ -109,18 +124,27 @@ void hexagon_path(PDF *pdf, double x, double y, double w) {
   PDF_closepath(pdf);
 }
 
-// A card origin coordinate in points.
-double points(tq_measure origin) {
-  return tq_measure_convert(origin, TQ_POINT);
+// An ellipse of radii rx and ry about (cx, cy): four quarter curves, each
+// a cubic Bézier whose control points lie kappa times the radius along the
+// tangents, closed.
+void ellipse_path(PDF *pdf, double cx, double cy, double rx, double ry) {
+  constexpr double kKappa = 0.5522847498307936;  // 4 (√2 − 1) / 3
+  double kx = kKappa * rx, ky = kKappa * ry;
+  PDF_moveto(pdf, cx + rx, cy);
+  PDF_curveto(pdf, cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+  PDF_curveto(pdf, cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+  PDF_curveto(pdf, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+  PDF_curveto(pdf, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+  PDF_closepath(pdf);
 }
 
 }  // namespace
 
 std::optional<double> tq_eval_radius(const tq_drawing &drawing) {
-  if (!tq_has_attributes(drawing.element, {"radius"})) return std::nullopt;
+  if (!tq_has_attributes(drawing.element, {tq_attr::radius})) return std::nullopt;
   double radius;
-  if (tq_eval_length(drawing, "radius", drawing.unit(), &radius) && radius >= 0) return radius;
-  tq_log_expression_error(drawing, "radius");
+  if (tq_eval_length(drawing, tq_attr::radius, drawing.unit(), &radius) && radius >= 0) return radius;
+  tq_log_expression_error(drawing, tq_attr::radius);
   return std::nullopt;
 }
 
@@ -150,147 +174,130 @@ tq_grid_lines tq_inner_grid_lines(double count, double cell) {
   return lines;
 }
 
-int tq_put_line(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  double ox = points(x), oy = points(y);
-  if (!tq_has_attributes(element, {"x1", "y1", "x2", "y2", "color"})) {
-    tq_log_empty_declaration(drawing, YLOG_ERR, "line");
-    return 0;
-  }
-  double p[4];
-  if (!tq_eval_geometry(drawing, {"x1", "y1", "x2", "y2"}, p)) return 0;
-  double x1 = ox + p[0], y1 = oy + p[1], x2 = ox + p[2], y2 = oy + p[3];
+bool tq_put_line(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_LINE)};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclarationError, "line", x, y, &s)) return false;
+  double x1 = s.ox + s.p[0], y1 = s.oy + s.p[1], x2 = s.ox + s.p[2], y2 = s.oy + s.p[3];
   tq_draw_shape(drawing, x1, y1, {TQ_STYLE_COLOR, TQ_STYLE_WIDTH, TQ_STYLE_DASH}, TQ_PAINT_STROKE,
                 [&](PDF *pdf, const tq_frame &) {
                   PDF_moveto(pdf, x1, y1);
                   PDF_lineto(pdf, x2, y2);
                 });
-  return 1;
+  return true;
 }
 
-int tq_put_bezier(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  double ox = points(x), oy = points(y);
-  if (!tq_has_attributes(element, {"x1", "y1", "x2", "y2", "cp-x1", "cp-y1", "cp-x2", "cp-y2", "color"})) {
-    tq_log_empty_declaration(drawing, YLOG_ERR, "line");
-    return 0;
-  }
-  double p[8];
-  if (!tq_eval_geometry(drawing, {"x1", "y1", "x2", "y2", "cp-x1", "cp-y1", "cp-x2", "cp-y2"}, p)) return 0;
-  for (int i = 0; i < 8; i += 2) p[i] += ox, p[i + 1] += oy;
+bool tq_put_bezier(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                   tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_BEZIER)};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclarationError, "line", x, y, &s)) return false;
+  double *p = s.p;  // x1 y1 x2 y2, then the control points
+  for (int i = 0; i < 8; i += 2) p[i] += s.ox, p[i + 1] += s.oy;
   tq_draw_shape(drawing, p[0], p[1], {TQ_STYLE_COLOR, TQ_STYLE_WIDTH, TQ_STYLE_DASH}, TQ_PAINT_STROKE,
                 [&](PDF *pdf, const tq_frame &) {
                   PDF_moveto(pdf, p[0], p[1]);
                   PDF_curveto(pdf, p[4], p[5], p[6], p[7], p[2], p[3]);
                 });
-  return 1;
+  return true;
 }
 
-int tq_put_polygon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
-                   tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  double ox = points(x), oy = points(y);
-  if (!tq_has_attributes(element, {"x", "y"}) || !has_a_color(element)) {
-    tq_log_empty_declaration(drawing, YLOG_WARN, "polygon");
-    return 0;
-  }
-  double p[2];
-  if (!tq_eval_geometry(drawing, {"x", "y"}, p)) return 0;
-  double start_x = ox + p[0], start_y = oy + p[1];
+bool tq_put_polygon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                    tq_measure y) {
+  const tq_element_kind &polygon = tq_kind(TQ_KIND_POLYGON);
+  tq_drawing drawing = {main, element, &polygon};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclaration, "polygon", x, y, &s)) return false;
+  double start_x = s.ox + s.p[0], start_y = s.oy + s.p[1];
   // The rotation comes last, so the colours and widths are set unturned; the
-  // children are card positions that turn with the start point.
+  // sides are card positions that turn with the start point.
   tq_draw_shape(
       drawing, start_x, start_y,
       {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_DASH, TQ_STYLE_ROTATION},
       TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
         PDF_moveto(pdf, frame.x(start_x), frame.y(start_y));
         for (const ydom_node_t *child = element->first_child; child; child = child->next)
-          if (tq_is_element_named(child, "line") || tq_is_element_named(child, "bezier"))
-            add_polygon_child(drawing, child, pdf, frame, ox, oy);
+          if (const tq_element_kind *side = tq_child_kind(polygon, child))
+            add_polygon_side(drawing, *side, child, pdf, frame, s.ox, s.oy);
         PDF_closepath(pdf);
       });
-  return 1;
+  return true;
 }
 
-int tq_put_circle(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  double ox = points(x), oy = points(y);
-  if (!tq_has_attributes(element, {"x", "y", "radius"}) || !has_a_color(element)) {
-    tq_log_empty_declaration(drawing, YLOG_ERR, "circle");
-    return 0;
-  }
-  double p[3];
-  if (!tq_eval_geometry(drawing, {"x", "y", "radius"}, p)) return 0;
+bool tq_put_circle(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                   tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_CIRCLE)};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclarationError, "circle", x, y, &s)) return false;
   // The PDF layer refuses a negative radius by ending the document.
-  if (p[2] < 0) {
-    tq_log_expression_error(drawing, "radius");
-    return 0;
+  if (s.p[2] < 0) {
+    tq_log_expression_error(drawing, tq_attr::radius);
+    return false;
   }
-  double cx = ox + p[0], cy = oy + p[1], r = p[2];
+  double cx = s.ox + s.p[0], cy = s.oy + s.p[1], r = s.p[2];
   tq_draw_shape(drawing, cx, cy,
                 {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_DASH},
                 TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &) { PDF_circle(pdf, cx, cy, r); });
-  return 1;
+  return true;
 }
 
-int tq_put_box(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  double ox = points(x), oy = points(y);
-  if (!tq_has_attributes(element, {"x", "y", "width", "height"}) || !has_a_color(element)) {
-    tq_log_empty_declaration(drawing, YLOG_WARN, "box");
-    return 0;
+bool tq_put_ellipse(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                    tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_ELLIPSE)};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclarationError, "ellipse", x, y, &s)) return false;
+  // Negative radii are refused as the circle's is.
+  for (int i : {2, 3}) {
+    if (s.p[i] < 0) {
+      tq_log_expression_error(drawing, i == 2 ? tq_attr::rx : tq_attr::ry);
+      return false;
+    }
   }
-  double p[4];
-  if (!tq_eval_geometry(drawing, {"x", "y", "width", "height"}, p)) return 0;
-  std::optional<double> radius = tq_eval_radius(drawing);
-  double left = ox + p[0], bottom = oy + p[1];
+  double cx = s.ox + s.p[0], cy = s.oy + s.p[1], rx = s.p[2], ry = s.p[3];
   tq_draw_shape(
-      drawing, left, bottom,
-      {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_ROTATION, TQ_STYLE_DASH},
-      TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
-        tq_box_path(pdf, frame.x(left), frame.y(bottom), p[2], p[3], radius);
-      });
-  return 1;
+      drawing, cx, cy, kClosedShapeStyles, TQ_PAINT_BY_COLORS,
+      [&](PDF *pdf, const tq_frame &frame) { ellipse_path(pdf, frame.x(cx), frame.y(cy), rx, ry); });
+  return true;
 }
 
-int tq_put_grid(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  double ox = points(x), oy = points(y);
-  if (!tq_has_attributes(element, {"x", "y", "cell-width", "cell-height", "nbr-width", "nbr-height"}) ||
-      !has_a_color(element)) {
-    tq_log_empty_declaration(drawing, YLOG_WARN, "grid");
-    return 0;
-  }
-  double p[4], nw, nh;
-  if (!tq_eval_geometry(drawing, {"x", "y", "cell-width", "cell-height"}, p)) return 0;
-  if (!eval_count(drawing, "nbr-width", &nw) || !eval_count(drawing, "nbr-height", &nh)) return 0;
-  double left = ox + p[0], bottom = oy + p[1], cw = p[2], ch = p[3];
+bool tq_put_box(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_BOX)};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclaration, "box", x, y, &s)) return false;
+  std::optional<double> radius = tq_eval_radius(drawing);
+  double left = s.ox + s.p[0], bottom = s.oy + s.p[1], width = s.p[2], height = s.p[3];
+  tq_draw_shape(drawing, left, bottom, kClosedShapeStyles, TQ_PAINT_BY_COLORS,
+                [&](PDF *pdf, const tq_frame &frame) {
+                  tq_box_path(pdf, frame.x(left), frame.y(bottom), width, height, radius);
+                });
+  return true;
+}
+
+bool tq_put_grid(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_GRID)};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclaration, "grid", x, y, &s)) return false;
+  double nw, nh;
+  if (!eval_count(drawing, tq_attr::nbr_width, &nw) || !eval_count(drawing, tq_attr::nbr_height, &nh))
+    return false;
+  double left = s.ox + s.p[0], bottom = s.oy + s.p[1], cw = s.p[2], ch = s.p[3];
   warn_reduced_grid(drawing, nw, cw);
   warn_reduced_grid(drawing, nh, ch);
-  tq_draw_shape(
-      drawing, left, bottom,
-      {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_ROTATION, TQ_STYLE_DASH},
-      TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
-        grid_path(pdf, frame.x(left), frame.y(bottom), cw, ch, nw, nh);
-      });
-  return 1;
+  tq_draw_shape(drawing, left, bottom, kClosedShapeStyles, TQ_PAINT_BY_COLORS,
+                [&](PDF *pdf, const tq_frame &frame) {
+                  grid_path(pdf, frame.x(left), frame.y(bottom), cw, ch, nw, nh);
+                });
+  return true;
 }
 
-int tq_put_hexagon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
-                   tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
-  double ox = points(x), oy = points(y);
-  if (!tq_has_attributes(element, {"x", "y", "width"}) || !has_a_color(element)) {
-    tq_log_empty_declaration(drawing, YLOG_WARN, "hexagon");
-    return 0;
-  }
-  double p[3];
-  if (!tq_eval_geometry(drawing, {"x", "y", "width"}, p)) return 0;
-  double left = ox + p[0], bottom = oy + p[1], w = p[2];
+bool tq_put_hexagon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                    tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_HEXAGON)};
+  shape_start s;
+  if (!start_shape(drawing, kMsgEmptyDeclaration, "hexagon", x, y, &s)) return false;
+  double left = s.ox + s.p[0], bottom = s.oy + s.p[1], w = s.p[2];
   tq_draw_shape(
-      drawing, left, bottom,
-      {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_ROTATION, TQ_STYLE_DASH},
-      TQ_PAINT_BY_COLORS,
+      drawing, left, bottom, kClosedShapeStyles, TQ_PAINT_BY_COLORS,
       [&](PDF *pdf, const tq_frame &frame) { hexagon_path(pdf, frame.x(left), frame.y(bottom), w); });
-  return 1;
+  return true;
 }

@@ -1,5 +1,5 @@
 // The path elements (line, bezier, polygon) and the closed shapes (circle,
-// box and round-box, grid, hexagon) of a card. The drawers themselves are
+// ellipse, box and round-box, grid, hexagon) of a card. The drawers themselves are
 // declared in drawers.h; this header offers what other drawers reuse.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "draw_messages.h"
 #include "drawers.h"
 #include "drawing.h"
 #include "expr/expr.h"
@@ -17,9 +18,6 @@
 #include "text_box.h"
 #include "text_content.h"
 #include "text_state.h"
-#include "ylog.h"
-
-#define YLOG_MODULE_NAME "card"
 
 namespace {
 
@@ -45,9 +43,9 @@ struct text_layout {
 // number.
 bool eval_space(const tq_drawing &drawing, double *space) {
   *space = 1;
-  if (!has_text(drawing.element, "space")) return true;
-  if (tq_eval_number(drawing, "space", space)) return true;
-  tq_log_expression_error(drawing, "space");
+  if (!has_text(drawing.element, tq_attr::space)) return true;
+  if (tq_eval_number(drawing, tq_attr::space, space)) return true;
+  tq_log_expression_error(drawing, tq_attr::space);
   return false;
 }
 
@@ -55,10 +53,10 @@ bool eval_space(const tq_drawing &drawing, double *space) {
 // the first one that stops the text.
 bool eval_layout(const tq_drawing &drawing, tq_measure x, tq_measure y, text_layout *layout) {
   double p[4];
-  if (!tq_eval_geometry(drawing, {"x", "y", "width", "height"}, p)) return false;
+  if (!tq_eval_geometry(drawing, {tq_attr::x, tq_attr::y, tq_attr::width, tq_attr::height}, p)) return false;
   // A size written without a unit is in points, whatever the document's unit.
-  if (!tq_eval_length(drawing, "size", TQ_POINT, &layout->size)) {
-    tq_log_expression_error(drawing, "size");
+  if (!tq_eval_length(drawing, tq_attr::size, TQ_POINT, &layout->size)) {
+    tq_log_expression_error(drawing, tq_attr::size);
     return false;
   }
   if (!eval_space(drawing, &layout->space)) return false;
@@ -71,18 +69,18 @@ bool eval_layout(const tq_drawing &drawing, tq_measure x, tq_measure y, text_lay
 void set_spacing(const tq_drawing &drawing) {
   PDF *pdf = drawing.main->pdf;
   double value;
-  if (tq_has_attributes(drawing.element, {"char-space"})) {
-    if (tq_eval_length(drawing, "char-space", TQ_POINT, &value))
+  if (tq_has_attributes(drawing.element, {tq_attr::char_space})) {
+    if (tq_eval_length(drawing, tq_attr::char_space, TQ_POINT, &value))
       PDF_set_value(pdf, "charspacing", value);
     else
-      tq_log_expression_error(drawing, "char-space");
+      tq_log_expression_error(drawing, tq_attr::char_space);
   }
-  if (tq_has_attributes(drawing.element, {"h-scale"})) {
+  if (tq_has_attributes(drawing.element, {tq_attr::h_scale})) {
     // 0 is refused like a failed value: the PDF layer would end the document.
-    if (tq_eval_number(drawing, "h-scale", &value) && value != 0)
+    if (tq_eval_number(drawing, tq_attr::h_scale, &value) && value != 0)
       PDF_set_value(pdf, "horizscaling", value);
     else
-      tq_log_expression_error(drawing, "h-scale");
+      tq_log_expression_error(drawing, tq_attr::h_scale);
   }
 }
 
@@ -93,10 +91,10 @@ void set_font(PDF *pdf, int font, double size, double space) {
 
 void set_text_color(const tq_drawing &drawing) {
   tq_expr_color color;
-  if (tq_eval_color(drawing, "color", &color))
+  if (tq_eval_color(drawing, tq_attr::color, &color))
     PDF_setcolor(drawing.main->pdf, "fillstroke", "rgb", color.red, color.green, color.blue, 0);
   else
-    tq_log_expression_error(drawing, "color");
+    tq_log_expression_error(drawing, tq_attr::color);
 }
 
 // Writes the text inside its own saved state: transparency, decorations,
@@ -116,8 +114,7 @@ void write_text(const tq_drawing &drawing, const std::string &text, const text_l
   box.y = frame.y(box.y) + border;
   int leftover = PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "");
   if (leftover > 0)
-    YLOG_IN(drawing.module, drawing.drawer, INFO, "There is %d characters out of the text box [line %d].",
-            leftover, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgCharactersLeftOver, leftover, drawing.line());
   tq_switch_decorations(pdf, decorations, "false");
   PDF_restore(pdf);
 }
@@ -171,26 +168,26 @@ double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_te
   return at(found);
 }
 
-int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, __func__};
+bool tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT)};
   std::string text = tq_text_content(main, element);
-  if (!tq_has_attributes(element, {"size", "color", "x", "y", "width", "height"})) {
-    tq_log_empty_declaration(drawing, YLOG_WARN, "text");
-    return 0;
+  if (!tq_has_required(drawing)) {
+    tq_log_empty_declaration(drawing, kMsgEmptyDeclaration, "text");
+    return false;
   }
-  tq_attribute_text font_name(element, "font");
+  tq_attribute_text font_name(element, tq_attr::font);
   text_layout layout = {};
   layout.font = tq_get_font(main, font_name.get());
   if (layout.font == -1) {
-    YLOG(WARN, "Unable to find font [line %d].", drawing.line());
-    return 0;
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgFontNotFound, drawing.line());
+    return false;
   }
-  if (!eval_layout(drawing, x, y, &layout)) return 0;
-  tq_attribute_text align_text(element, "align");
+  if (!eval_layout(drawing, x, y, &layout)) return false;
+  tq_attribute_text align_text(element, tq_attr::align);
   const char *align = align_text.get() ? align_text.get() : "left";
   // An alignment the PDF layer does not know would end the document.
   if (!tq_is_align(align)) {
-    YLOG(WARN, "Invalid align value '%s' [line %d].", align, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgBadAlign, align, drawing.line());
     align = "left";
   }
 
@@ -200,12 +197,12 @@ int tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
   layout.box.width -= 2 * border;
   layout.box.height -= 2 * border;
   set_spacing(drawing);
-  tq_attribute_text adapt(element, "adapt");
+  tq_attribute_text adapt(element, tq_attr::adapt);
   if (tq_flag_is_set(adapt.get()))
     layout.size =
         tq_shrink_to_fit(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space);
   write_text(drawing, text, layout, border, align);
   tq_reset_text_spacing(main->pdf);
   PDF_set_value(main->pdf, "wordspacing", 0);
-  return 1;
+  return true;
 }

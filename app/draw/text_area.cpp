@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw_messages.h"
 #include "drawers.h"
 #include "drawing.h"
 #include "expr/expr.h"
@@ -15,15 +16,11 @@
 #include "text_content.h"
 #include "text_define.h"
 #include "text_state.h"
-#include "ylog.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "text_define"
 
 namespace {
-
-constexpr const char *kArea = "tq_put_text_area";
-constexpr const char *kWrite = "tq_write_words_in_area";
 
 // Where the layout stands, in points: `room` is the distance from the bottom
 // of the rectangle to the top of the current line, `pen` the distance from
@@ -164,8 +161,8 @@ void write_pieces(area_layout *area, const block_run &run) {
 
 }  // namespace
 
-int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_measure y, tq_measure width,
-                           tq_measure height) {
+void tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_measure y, tq_measure width,
+                            tq_measure height) {
   area_layout area = {tq_measure_convert(x, TQ_POINT),
                       tq_measure_convert(y, TQ_POINT),
                       tq_measure_convert(width, TQ_POINT),
@@ -180,7 +177,7 @@ int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_mea
     const tq_fontdef &style = *block->style;
     int font = tq_get_font(main, style.font);
     if (font == -1) {
-      YLOG_AS(kWrite, WARN, "Unable to find font '%s'.", style.font ? style.font : "");
+      YLOG_SAY(kOpWriteWordsInArea, kMsgNamedFontNotFound, style.font ? style.font : "");
       tq_text_def_drop_front(def);
       continue;
     }
@@ -195,24 +192,23 @@ int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_mea
     if (area.room < run.size) break;
   }
   tq_reset_text_spacing(main->pdf);
-  return 1;
 }
 
-int tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
-                     tq_measure y) {
-  tq_drawing drawing = {main, element, kArea, YLOG_MODULE_NAME};
-  if (!tq_has_attributes(element, {"id", "x", "y", "width", "height"})) {
-    YLOG_AS(kArea, WARN, "Empty text area declaration [line %d].", element->line);
-    return 0;
+bool tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                      tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT_AREA)};
+  if (!tq_has_required(drawing)) {
+    tq_log_empty_declaration(drawing, kMsgEmptyDeclaration, "text area");
+    return false;
   }
-  tq_owned_text id(tq_node_attribute(element, "id"));
+  tq_attribute_text id(element, tq_attr::id);
   tq_text_def *def = tq_find_text_def(main, id.get());
   if (!def) {
-    YLOG_AS(kArea, WARN, "Unable to find defined text '%s' [line %d].", id.get(), element->line);
-    return 0;
+    YLOG_SAY(kOpPutTextArea, kMsgDefinedTextNotFound, id.get(), element->line);
+    return false;
   }
-  double p[4];
-  if (!tq_eval_geometry(drawing, {"x", "y", "width", "height"}, p)) return 0;
+  double p[kTqMostGeometry];
+  if (!tq_eval_geometry(drawing, p)) return false;
   double left = tq_measure_convert(x, TQ_POINT) + p[0], bottom = tq_measure_convert(y, TQ_POINT) + p[1];
   std::optional<double> radius = tq_eval_radius(drawing);
   tq_draw_text_box(drawing, left, bottom, p[2], p[3], radius);
@@ -224,5 +220,5 @@ int tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *eleme
   tq_write_words_in_area(main, def, {TQ_POINT, frame.x(left) + border}, {TQ_POINT, frame.y(bottom) + border},
                          {TQ_POINT, p[2] - 2 * border}, {TQ_POINT, p[3] - 2 * border});
   PDF_restore(main->pdf);
-  return 1;
+  return true;
 }

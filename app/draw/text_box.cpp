@@ -6,7 +6,7 @@
 
 void tq_draw_text_box(const tq_drawing &drawing, double x, double y, double width, double height,
                       std::optional<double> radius) {
-  if (!tq_has_any_attribute(drawing.element, {"fill-color", "line-color"})) return;
+  if (!tq_has_any_attribute(drawing.element, {tq_attr::fill_color, tq_attr::line_color})) return;
   // The rotation comes last: it turns a copy of the anchor, so the caller's
   // anchor stays unturned for the words, which turn it again themselves.
   tq_draw_shape(
@@ -18,9 +18,9 @@ void tq_draw_text_box(const tq_drawing &drawing, double x, double y, double widt
 }
 
 double tq_eval_border(const tq_drawing &drawing) {
-  if (!tq_has_attributes(drawing.element, {"border"})) return 0;
+  if (!tq_has_attributes(drawing.element, {tq_attr::border})) return 0;
   double border;
-  if (tq_eval_length(drawing, "border", drawing.unit(), &border)) return border;
-  tq_log_expression_error(drawing, "border");
+  if (tq_eval_length(drawing, tq_attr::border, drawing.unit(), &border)) return border;
+  tq_log_expression_error(drawing, tq_attr::border);
   return 0;
 }

@@ -2,8 +2,7 @@
 // over the children, so a long text costs time in proportion to its length.
 #include "text_content.h"
 
-#include <strings.h>
-
+#include "elements.h"
 #include "expr/expr.h"
 
 namespace {
@@ -29,24 +28,23 @@ void append_child(tq_main *main, const ydom_node_t *child, std::string *text) {
   if (child->type == YDOM_TEXT) {
     tq_owned_text decoded(ydom_node_value(child));
     if (decoded) text->append(decoded.get());
-  } else if (tq_is_element_named(child, "br")) {
-    text->append("\n");
-  } else if (tq_is_element_named(child, "p")) {
-    text->append("\n\n");
-  } else if (tq_is_element_named(child, "value")) {
-    tq_for_each_value_text(main, child, [text](const char *value) { text->append(value); });
+    return;
   }
+  const tq_element_kind *kind = tq_child_kind(tq_kind(TQ_KIND_TEXT), child);
+  if (!kind) return;
+  if (kind->id == TQ_KIND_BR)
+    text->append("\n");
+  else if (kind->id == TQ_KIND_P)
+    text->append("\n\n");
+  else if (kind->id == TQ_KIND_VALUE)
+    tq_for_each_value_text(main, child, [text](const char *value) { text->append(value); });
 }
 
 }  // namespace
 
-bool tq_is_element_named(const ydom_node_t *node, const char *name) {
-  return node && node->type == YDOM_ELEMENT && node->name && strcasecmp(node->name, name) == 0;
-}
-
 void tq_for_each_value_text(tq_main *main, const ydom_node_t *value,
                             const std::function<void(const char *text)> &use) {
-  tq_owned_text precision(tq_node_attribute(value, "precision"));
+  tq_owned_text precision(tq_node_attribute(value, tq_attr::precision));
   for (const ydom_node_t *child = value->first_child; child; child = child->next) {
     if (child->type != YDOM_TEXT) continue;
     tq_owned_text expression(ydom_node_value(child));

@@ -7,9 +7,6 @@
 
 #include "model/model.h"
 
-// True when `node` is an element whose name is `name`, in any case.
-bool tq_is_element_named(const ydom_node_t *node, const char *name);
-
 // Evaluates each text child of a `value` element, wrapped as "(text)" in the
 // document's default unit, and hands the text form of every successful
 // result (the expression function `string`) to `use`, in document order.

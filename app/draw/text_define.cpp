@@ -7,12 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "draw_messages.h"
 #include "drawers.h"
 #include "expr/expr.h"
 #include "text_content.h"
 #include "text_state.h"
-#include "ydom_xpath.h"
-#include "ylog.h"
 #include "ymalloc.h"
 #include "ystatus.h"
 
@@ -22,13 +21,11 @@
 
 namespace {
 
-constexpr const char *kDefine = "tq_put_text_define";
-
 // The block's size must be a measure. It must also be a positive finite
 // length: laying out moves down by the size for every line, so a size of 0
 // or less would never reach the bottom of an area.
 bool read_size(tq_main *main, const ydom_node_t *block, tq_measure *size) {
-  tq_attribute value(main, block, "size", main->default_unit);
+  tq_attribute value(main, block, tq_attr::size, main->default_unit);
   if (!value.is(TQ_EXPR_MEASURE)) return false;
   double points = tq_measure_convert(value.value().measure, TQ_POINT);
   if (!std::isfinite(points) || points <= 0) return false;
@@ -39,22 +36,23 @@ bool read_size(tq_main *main, const ydom_node_t *block, tq_measure *size) {
 // The optional settings of a style; only h-scale reports a bad value.
 void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *style) {
   const tq_unit unit = main->default_unit;
-  if (tq_attribute color(main, block, "color", unit); color.is(TQ_EXPR_COLOR))
+  if (tq_attribute color(main, block, tq_attr::color, unit); color.is(TQ_EXPR_COLOR))
     style->color.color = color.value().color;
-  if (tq_attribute space(main, block, "space", unit, tq_attribute_form::as_number); space.is(TQ_EXPR_SCALAR))
+  if (tq_attribute space(main, block, tq_attr::space, unit, tq_attribute_form::as_number);
+      space.is(TQ_EXPR_SCALAR))
     style->space = space.value().scalar;
   tq_text_decorations decorations = tq_read_decorations(block);
   style->underline = decorations.underline;
   style->overline = decorations.overline;
   style->strikeout = decorations.strikeout;
-  if (tq_attribute spacing(main, block, "char-space", unit); spacing.is(TQ_EXPR_MEASURE))
+  if (tq_attribute spacing(main, block, tq_attr::char_space, unit); spacing.is(TQ_EXPR_MEASURE))
     style->char_space = spacing.value().measure;
-  tq_attribute scale(main, block, "h-scale", unit, tq_attribute_form::as_number);
+  tq_attribute scale(main, block, tq_attr::h_scale, unit, tq_attribute_form::as_number);
   // A scaling of 0, which the PDF layer refuses, is a bad value too.
   if (scale.is(TQ_EXPR_SCALAR) && std::isfinite(scale.value().scalar) && scale.value().scalar != 0)
     style->h_scale = scale.value().scalar;
   else if (scale.present())
-    YLOG_AS(kDefine, WARN, "Expression error ('h-scale' parameter) [line %d].", line);
+    YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::h_scale, line);
 }
 
 tq_text_piece *new_piece(int32_t kind) {
@@ -80,15 +78,16 @@ bool fill_value_piece(tq_main *main, const ydom_node_t *value, tq_text_piece *pi
 tq_text_piece *piece_of_child(tq_main *main, const ydom_node_t *child, bool *failed) {
   tq_text_piece *piece = nullptr;
   bool ok = true;
+  const tq_element_kind *kind = tq_child_kind(tq_kind(TQ_KIND_BLOCK), child);
   if (child->type == YDOM_TEXT) {
     tq_owned_text text(ydom_node_value(child));
     piece = new_piece(TQ_PIECE_TEXT);
     ok = piece && (piece->text = ystr_new(text.get())) != nullptr;
-  } else if (tq_is_element_named(child, "br")) {
+  } else if (kind && kind->id == TQ_KIND_BR) {
     ok = (piece = new_piece(TQ_PIECE_LINE)) != nullptr;
-  } else if (tq_is_element_named(child, "p")) {
+  } else if (kind && kind->id == TQ_KIND_P) {
     ok = (piece = new_piece(TQ_PIECE_PARAGRAPH)) != nullptr;
-  } else if (tq_is_element_named(child, "value")) {
+  } else if (kind && kind->id == TQ_KIND_VALUE) {
     piece = new_piece(TQ_PIECE_TEXT);
     ok = piece && fill_value_piece(main, child, piece);
   } else {
@@ -108,7 +107,7 @@ void read_pieces(tq_main *main, const ydom_node_t *block_node, tq_text_block *bl
       tq_free_text_piece(piece);
       failed = true;
     }
-    if (failed) YLOG_AS(kDefine, ERR, "Memory allocation error.");
+    if (failed) YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
   }
 }
 
@@ -127,20 +126,20 @@ tq_text_block *new_block() {
 void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_def *def) {
   tq_text_block *block = new_block();
   if (!block) {
-    YLOG_AS(kDefine, ERR, "Memory allocation error.");
+    YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
     return;
   }
   if (!read_size(main, block_node, &block->style->size)) {
-    YLOG_AS(kDefine, WARN, "Expression error ('size' parameter) [line %d].", line);
+    YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::size, line);
     tq_free_text_block(block);
     return;
   }
   if (!yvect_append(&def->blocks, block)) {
-    YLOG_AS(kDefine, ERR, "Memory allocation error.");
+    YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
     tq_free_text_block(block);
     return;
   }
-  block->style->font = tq_node_attribute(block_node, "font");
+  block->style->font = tq_node_attribute(block_node, tq_attr::font);
   read_style(main, block_node, line, block->style);
   read_pieces(main, block_node, block);
 }
@@ -159,25 +158,26 @@ tq_text_def *new_text_def(char *id) {
 
 }  // namespace
 
-int tq_put_text_define(tq_main *main, ydom_node_t *element) {
-  char *id = tq_node_attribute(element, "id");
+ystatus tq_put_text_define(tq_main *main, ydom_node_t *element) {
+  char *id = tq_node_attribute(element, tq_attr::id);
   if (!id || !*id) {
-    YLOG(WARN, "Empty text definition's id [line %d].", element->line);
+    YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, element->line);
     free(id);
     return TQ_EINVAL;
   }
   tq_text_def *def = new_text_def(id);
   if (!def) {
-    YLOG(ERR, "Memory allocation error.");
+    YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
     return TQ_ENOMEM;
   }
-  yvect_t blocks = ydom_node_xpath(element, "block");
-  for (uint32_t i = 0; i < yvect_count(blocks); ++i)
-    read_block(main, static_cast<const ydom_node_t *>(blocks[i]), element->line, def);
-  yvect_free(&blocks, nullptr, nullptr);
+  const tq_element_kind &text_define = tq_kind(TQ_KIND_TEXT_DEFINE);
+  for (const ydom_node_t *child = element->first_child; child; child = child->next) {
+    const tq_element_kind *kind = tq_child_kind(text_define, child);
+    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, element->line, def);
+  }
   if (!main->text_defs) main->text_defs = yvect_new();
   if (!yvect_append(&main->text_defs, def)) {
-    YLOG(ERR, "Memory allocation error.");
+    YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
     tq_free_text_def(def);
     return TQ_ENOMEM;
   }

@@ -9,6 +9,6 @@
 
 // Lays the definition's text out in the rectangle (x, y, width, height), in
 // points in the current coordinate system, from the top down, removing what
-// it writes. Returns 1.
-int tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_measure y, tq_measure width,
-                           tq_measure height);
+// it writes.
+void tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_measure y, tq_measure width,
+                            tq_measure height);

@@ -16,8 +16,8 @@ bool attribute_flag(const ydom_node_t *element, const char *name) {
 }  // namespace
 
 tq_text_decorations tq_read_decorations(const ydom_node_t *element) {
-  return {attribute_flag(element, "underline"), attribute_flag(element, "overline"),
-          attribute_flag(element, "strikeout")};
+  return {attribute_flag(element, tq_attr::underline), attribute_flag(element, tq_attr::overline),
+          attribute_flag(element, tq_attr::strikeout)};
 }
 
 void tq_switch_decorations(PDF *pdf, const tq_text_decorations &decorations, const char *value) {

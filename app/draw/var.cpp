@@ -3,13 +3,11 @@
 // result under the element's name with the kind it has.
 #include "var.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 
+#include "draw_messages.h"
 #include "drawers.h"
 #include "expr/expr.h"
-#include "ylog.h"
 #include "ystatus.h"
 #include "ystr.h"
 
@@ -33,7 +31,7 @@ std::string expression_text(const ydom_node_t *element) {
 int evaluate_with_precision(tq_main *main, const ydom_node_t *element, const char *text,
                             tq_expr_value *result) {
   tq_scoped_setting<int32_t> kept_precision(&main->expr.precision);
-  tq_owned_text precision(tq_node_attribute(element, "precision"));
+  tq_owned_text precision(tq_node_attribute(element, tq_attr::precision));
   if (precision) tq_expr_set_precision(main, precision.get());
   return tq_eval_attribute(main, text, result, main->default_unit);
 }
@@ -47,27 +45,27 @@ std::string tq_var_content(const ydom_node_t *element) {
       char *text = ydom_node_value(child);
       if (text) content += text;
       free(text);
-    } else if (child->type == YDOM_ELEMENT && child->name) {
-      if (strcasecmp(child->name, "br") == 0) content += '\n';
-      if (strcasecmp(child->name, "p") == 0) content += "\n\n";
+    } else if (const tq_element_kind *kind = tq_child_kind(tq_kind(TQ_KIND_VAR), child)) {
+      if (kind->id == TQ_KIND_BR) content += '\n';
+      if (kind->id == TQ_KIND_P) content += "\n\n";
     }
   }
   return content;
 }
 
-int tq_put_var(tq_main *main, ydom_node_t *element) {
+ystatus tq_put_var(tq_main *main, ydom_node_t *element) {
   if (!main || !element) return TQ_EINVAL;
-  tq_owned_text name(tq_node_attribute(element, "name"));
+  tq_owned_text name(tq_node_attribute(element, tq_attr::name));
   if (!name || !*name) {
-    YLOG(WARN, "Empty variable name [line %d].", element->line);
+    YLOG_SAY(kOpPutVar, kMsgEmptyVariableName, element->line);
     return TQ_EINVAL;
   }
   std::string text = expression_text(element);
   if (text.empty()) return TQ_ENOMEM;
   tq_expr_value result = {};
   int status = evaluate_with_precision(main, element, text.c_str(), &result);
-  if (status != 1) return status;
+  if (status != TQ_OK) return static_cast<ystatus>(status);
   status = tq_expr_set_value(main, name.get(), result);
   tq_expr_free_value(&result, 1);
-  return status == 1 ? 1 : status;
+  return static_cast<ystatus>(status);
 }

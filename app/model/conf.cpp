@@ -8,7 +8,7 @@
 
 #include "id_index.h"
 #include "text_defs.h"
-#include "vocabulary.h"
+#include "attribute_reading.h"
 #include "word_widths.h"
 
 const tq_pdf_version tq_pdf_versions[4] = {

@@ -2,6 +2,7 @@
 // expression values and tables), measures, papers and the column and row count.
 #pragma once
 
+#include "attribute_reading.h"
 #include "card_selection.h"
 #include "cols_rows.h"
 #include "conf.h"
@@ -12,5 +13,4 @@
 #include "paper.h"
 #include "scoped_setting.h"
 #include "text_defs.h"
-#include "vocabulary.h"
 #include "word_widths.h"

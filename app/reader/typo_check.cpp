@@ -1,16 +1,16 @@
+// The warnings about unknown element and attribute names, checked against
+// the element registry of the draw room.
 #include "typo_check.h"
 
 #include <cstring>
 #include <new>
 
-#include "model/model.h"
-#include "ylog.h"
+#include "draw/draw.h"
+#include "reader_messages.h"
 
 #define YLOG_MODULE_NAME "conf"
 
 namespace {
-
-constexpr const char *kReadConf = "tq_read_conf";
 
 using findings = std::vector<tq_name_finding>;
 
@@ -22,15 +22,13 @@ bool is_namespace_declaration(const char *name) {
 void warn(const tq_name_finding &found) {
   const char *element = found.element.c_str(), *attribute = found.attribute.c_str();
   if (found.attribute.empty() && found.suggestion)
-    YLOG_AS(kReadConf, WARN, "Unknown element '%s' [line %d]; did you mean '%s'?", element, found.line,
-            found.suggestion);
+    YLOG_SAY(kOpReadConf, kMsgUnknownElementSuggestion, element, found.line, found.suggestion);
   else if (found.attribute.empty())
-    YLOG_AS(kReadConf, WARN, "Unknown element '%s' [line %d]", element, found.line);
+    YLOG_SAY(kOpReadConf, kMsgUnknownElement, element, found.line);
   else if (found.suggestion)
-    YLOG_AS(kReadConf, WARN, "Unknown attribute '%s' on %s [line %d]; did you mean '%s'?", attribute, element,
-            found.line, found.suggestion);
+    YLOG_SAY(kOpReadConf, kMsgUnknownAttributeSuggestion, attribute, element, found.line, found.suggestion);
   else
-    YLOG_AS(kReadConf, WARN, "Unknown attribute '%s' on %s [line %d]", attribute, element, found.line);
+    YLOG_SAY(kOpReadConf, kMsgUnknownAttribute, attribute, element, found.line);
 }
 
 void check_attributes(const tq_element_kind *kind, const ydom_node_t *element, findings *out) {
@@ -85,7 +83,7 @@ void tq_deferred_names::record(const ydom_node_t *element) {
     check_children(kind, element, nullptr, &found);
     if (!found.empty()) findings_[element] = std::move(found);
   } catch (const std::bad_alloc &) {
-    YLOG(ERR, "Memory error");
+    YLOG_SAY(kOpRecordDeferredNames, kMsgMemoryError);
   }
 }
 
@@ -100,7 +98,7 @@ void tq_check_names(const ydom_node_t *root, const tq_deferred_names *deferred) 
   try {
     check_children(tq_root_kind(), root, deferred, &found);
   } catch (const std::bad_alloc &) {
-    YLOG(ERR, "Memory error");
+    YLOG_SAY(kOpCheckNames, kMsgMemoryError);
   }
   for (const tq_name_finding &finding : found) warn(finding);
 }

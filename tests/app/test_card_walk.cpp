@@ -27,15 +27,21 @@ void capture(const char *line) {
   log_lines().push_back(line);
 }
 
-int record_var(tq_main *, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure, tq_measure) {
+bool record_var(tq_main *, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure, tq_measure) {
   char *name = ydom_node_get_attribute(element, "name");
   drawn().push_back(name ? name : "?");
   free(name);
-  return 1;
+  return true;
 }
 
-const tq_drawer kRecording[] = {{"var", record_var}};
-const tq_drawer_table kRecordingTable = {kRecording, 1};
+// True when `name` names the `var` element, as the registry matches names.
+bool is_var(const char *name) {
+  return tq_child_kind(&tq_kind(TQ_KIND_CARD), name) == &tq_kind(TQ_KIND_VAR);
+}
+
+tq_drawer_fn recording_drawers(const char *name) {
+  return is_var(name) ? record_var : nullptr;
+}
 
 class CardWalk : public testing::Test {
  protected:
@@ -70,13 +76,13 @@ class CardWalk : public testing::Test {
 
   std::vector<std::string> front(int index) {
     drawn().clear();
-    EXPECT_EQ(tq_walk_card(&kRecordingTable, model_, deck_, card(index), origin_, origin_), 1);
+    tq_walk_card(recording_drawers, model_, deck_, card(index), origin_, origin_);
     return drawn();
   }
 
   std::vector<std::string> back(int index) {
     drawn().clear();
-    EXPECT_EQ(tq_walk_card_back(&kRecordingTable, model_, deck_, card(index), origin_, origin_), 1);
+    tq_walk_card_back(recording_drawers, model_, deck_, card(index), origin_, origin_);
     return drawn();
   }
 
@@ -144,18 +150,19 @@ TEST_F(CardWalk, ElementsOfATemplateReceiveTheTemplateAsTheirCard) {
   std::vector<std::string> holders;
   static std::vector<std::string> *sink;
   sink = &holders;
-  const tq_drawer holder_drawer[] = {
-      {"var", [](tq_main *, tq_deck *, ydom_node_t *holder, ydom_node_t *, tq_measure, tq_measure) {
-         char *id = ydom_node_get_attribute(holder, "id");
-         sink->push_back(id ? id : holder->name);
-         free(id);
-         return 1;
-       }}};
-  const tq_drawer_table table = {holder_drawer, 1};
-  tq_walk_card(&table, model_, deck_, card(8), origin_, origin_);
+  tq_drawer_lookup holder_drawers = [](const char *name) -> tq_drawer_fn {
+    if (!is_var(name)) return nullptr;
+    return [](tq_main *, tq_deck *, ydom_node_t *holder, ydom_node_t *, tq_measure, tq_measure) {
+      char *id = ydom_node_get_attribute(holder, "id");
+      sink->push_back(id ? id : holder->name);
+      free(id);
+      return true;
+    };
+  };
+  tq_walk_card(holder_drawers, model_, deck_, card(8), origin_, origin_);
   EXPECT_EQ(holders, (ids{"frame", "frame", "card"}));
   holders.clear();
-  tq_walk_card_back(&table, model_, deck_, card(8), origin_, origin_);
+  tq_walk_card_back(holder_drawers, model_, deck_, card(8), origin_, origin_);
   EXPECT_EQ(holders, (ids{"card", "card"}));
 }
 

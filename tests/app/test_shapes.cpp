@@ -37,7 +37,7 @@ TEST(RotatePoint, MapsTheAnchorIntoTheTurnedSystemInPoints) {
   for (const rotation_case &c : kRotations) {
     SCOPED_TRACE(c.angle);
     tq_measure x = c.x, y = c.y;
-    EXPECT_EQ(tq_rotate_point(&x, &y, c.angle), 1);
+    tq_rotate_point(&x, &y, c.angle);
     EXPECT_EQ(x.unit, TQ_POINT);
     EXPECT_EQ(y.unit, TQ_POINT);
     EXPECT_NEAR(x.value, c.expected_x, 1e-9);
@@ -77,7 +77,7 @@ class DrawingModel : public testing::Test {
 
   tq_drawing drawing(const char *name, const char *value) {
     ydom_node_set_attribute(element_, name, value);
-    return {main_, element_, "test"};
+    return {main_, element_, &tq_kind(TQ_KIND_BOX)};
   }
 
   tq_main *main_ = nullptr;

@@ -91,9 +91,8 @@ class TextModel : public testing::Test {
     return text;
   }
 
-  int write(tq_text_def *def, double width, double height) {
-    return tq_write_words_in_area(main_, def, {TQ_POINT, 10}, {TQ_POINT, 10}, {TQ_POINT, width},
-                                  {TQ_POINT, height});
+  void write(tq_text_def *def, double width, double height) {
+    tq_write_words_in_area(main_, def, {TQ_POINT, 10}, {TQ_POINT, 10}, {TQ_POINT, width}, {TQ_POINT, height});
   }
 
   tq_main *main_ = nullptr;
@@ -253,23 +252,23 @@ TEST_F(TextModel, LayoutConsumesWhatItWritesAndKeepsTheRest) {
   tq_text_def *def = define(
       "<text-define id=\"d\"><block size=\"10pt\">aa bb cc<br/>dd</block>"
       "<block size=\"10pt\">ee</block></text-define>");
-  EXPECT_EQ(write(def, 100, 5), 1);  // lower than one line: nothing written
+  write(def, 100, 5);  // lower than one line: nothing written
   EXPECT_EQ(remaining(def), "|aa bb cc|<br>|dd|ee");
-  EXPECT_EQ(write(def, 13, 10), 1);  // one line, one word wide
+  write(def, 13, 10);  // one line, one word wide
   EXPECT_EQ(remaining(def), "|bb cc|<br>|dd|ee");
-  EXPECT_EQ(write(def, 100, 10), 1);  // the line break after "cc" still moves down
+  write(def, 100, 10);  // the line break after "cc" still moves down
   EXPECT_EQ(remaining(def), "|dd|ee");
-  EXPECT_EQ(write(def, 100, 20), 1);
+  write(def, 100, 20);
   EXPECT_EQ(remaining(def), "");
   EXPECT_EQ(tq_text_def_front(def), nullptr);
-  EXPECT_EQ(write(def, 100, 20), 1);
+  write(def, 100, 20);
 }
 
 TEST_F(TextModel, TooWideWordStaysWithEverythingAfterIt) {
   tq_text_def *def = define("<text-define id=\"d\"><block size=\"10pt\">a WWWWWWWW b</block></text-define>");
-  EXPECT_EQ(write(def, 20, 1000), 1);
+  write(def, 20, 1000);
   EXPECT_EQ(remaining(def), "|WWWWWWWW b");
-  EXPECT_EQ(write(def, 1000, 10), 1);
+  write(def, 1000, 10);
   EXPECT_EQ(remaining(def), "");
 }
 
@@ -277,7 +276,7 @@ TEST_F(TextModel, UnknownBlockFontIsDroppedAtLayout) {
   tq_text_def *def = define(
       "<text-define id=\"d\"><block size=\"10pt\" font=\"Nope\">x</block>"
       "<block size=\"10pt\">y</block></text-define>");
-  EXPECT_EQ(write(def, 100, 5), 1);
+  write(def, 100, 5);
   EXPECT_EQ(remaining(def), "|y");
   EXPECT_EQ(logged("[WARN] tq_write_words_in_area: Unable to find font 'Nope'."), 1);
 }

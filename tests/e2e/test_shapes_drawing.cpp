@@ -1,4 +1,4 @@
-// Lines, curves, polygons, circles, boxes, grids and hexagons drawn on a card,
+// Lines, curves, polygons, circles, ellipses, boxes, grids and hexagons drawn on a card,
 // checked in the page content read back by qpdf and in pixels rendered by
 // pdftoppm.
 #include <string>
@@ -29,6 +29,9 @@ const declaration_case kIncompleteDeclarations[] = {
      "[WARN] tq_put_polygon: Empty polygon declaration"},
     {R"(<polygon y="2" fill-color="#ff0000"/>)", "[WARN] tq_put_polygon: Empty polygon declaration"},
     {R"(<circle x="50" y="50" radius="10"/>)", "[ERR] tq_put_circle: Empty circle declaration"},
+    {R"(<ellipse x="50" y="50" rx="10" ry="5"/>)", "[ERR] tq_put_ellipse: Empty ellipse declaration"},
+    {R"(<ellipse x="50" y="50" rx="10" fill-color="#ff0000"/>)",
+     "[ERR] tq_put_ellipse: Empty ellipse declaration"},
     {R"(<box x="1" y="2" width="3" height="4"/>)", "[WARN] tq_put_box: Empty box declaration"},
     {R"(<round-box x="1" y="2" width="3" radius="1" fill-color="#ff0000"/>)",
      "[WARN] tq_put_box: Empty box declaration"},
@@ -66,6 +69,10 @@ const geometry_case kBadGeometry[] = {
     {R"(<polygon x="1" y="unknown_variable_" fill-color="#ff0000"/>)", "y"},
     {R"(<circle x="50" y="50" radius="2*3" fill-color="#ff0000"/>)", "radius"},
     {R"(<circle x="50" y="50" radius="-5" fill-color="#ff0000"/>)", "radius"},
+    {R"(<ellipse x="50" y="50" rx="10" ry="2*3" fill-color="#ff0000"/>)", "ry"},
+    {R"(<ellipse x="50" y="unknown_variable_" rx="10" ry="bad(" fill-color="#ff0000"/>)", "y"},
+    {R"(<ellipse x="50" y="50" rx="-5" ry="5" line-color="#ff0000"/>)", "rx"},
+    {R"(<ellipse x="50" y="50" rx="5" ry="-1mm" line-color="#ff0000"/>)", "ry"},
     {R"(<box x="1" y="2" width="3" height="4*5" fill-color="#ff0000"/>)", "height"},
     {R"(<grid x="0" y="0" cell-width="1" cell-height="2*3" nbr-width="2" nbr-height="2" line-color="#000000"/>)",
      "cell-height"},
@@ -142,6 +149,18 @@ const content_case kShapes[] = {
     {"circle, rotation ignored", R"(<circle x="50" y="50" radius="10" line-color="#000000" rotation="90"/>)",
      "q\n0 0 0 RG\n60 50 m\n60 55.5228 55.5228 60 50 60 c\n44.4772 60 40 55.5228 40 50 c\n"
      "40 44.4772 44.4772 40 50 40 c\n55.5228 40 60 44.4772 60 50 c\nh\nS\nQ\n"},
+    {"ellipse", R"(<ellipse x="50" y="50" rx="20" ry="10" fill-color="#0000ff"/>)",
+     "q\n0 0 1 rg\n70 50 m\n70 55.5228 61.0457 60 50 60 c\n38.9543 60 30 55.5228 30 50 c\n"
+     "30 44.4772 38.9543 40 50 40 c\n61.0457 40 70 44.4772 70 50 c\nh\nf\nQ\n"},
+    {"ellipse rotated about its centre",
+     R"(<ellipse x="50" y="50" rx="20" ry="10" line-color="#000000" rotation="90"/>)",
+     "0 1 -1 0 0 0 cm\n70 -50 m\n70 -44.4772 61.0457 -40 50 -40 c\n"},
+    {"ellipse style order",
+     R"(<ellipse x="10" y="10" rx="4" ry="2" fill-color="#ff0000" line-color="#00ff00" line-width="2" dash1="3" dash2="1" rotation="90"/>)",
+     "1 0 0 rg\n0 1 0 RG\n2 w\n0 1 -1 0 0 0 cm\n[3 1] 0 d\n14 -10 m\n"},
+    {"ellipse opacity then blend mode",
+     R"(<ellipse x="10" y="10" rx="4" ry="2" fill-color="#000000" blendmode="Multiply" opacity="0.5"/>)",
+     "q\n/GS0 gs\n/GS1 gs\n0 0 0 rg\n"},
     {"box", R"(<box x="10" y="10" width="40" height="20" fill-color="#ff0000"/>)",
      "q\n1 0 0 rg\n10 10 40 20 re\nf\nQ\n"},
     {"round-box without radius", R"(<round-box x="10" y="10" width="40" height="20" line-color="#ff0000"/>)",
@@ -309,6 +328,44 @@ TEST_F(ShapesDrawing, RenderedShapesLieWhereTheyAreDeclared) {
   EXPECT_TRUE(near(page.at_point(170, 12), probe::kWhite)) << page.at_point(170, 12);
   EXPECT_TRUE(near(page.at_point(30, 150), probe::kBlue)) << page.at_point(30, 150);
   EXPECT_TRUE(near(page.at_point(30, 155), probe::kWhite)) << page.at_point(30, 155);
+}
+
+// An ellipse covers the points inside its radii and no others; turned, it
+// turns about its centre.
+TEST_F(ShapesDrawing, RenderedEllipseCoversItsInsideOnly) {
+  run_result run =
+      run_card(R"(<ellipse x="60" y="150" rx="40" ry="10" fill-color="#ff0000"/>)"
+               R"(<ellipse x="150" y="60" rx="40" ry="10" fill-color="#0000ff" rotation="90"/>)");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log, "");
+  probe::raster page = rendering(run.pdf);
+  ASSERT_TRUE(page.ok());
+  struct {
+    int x, y;
+    probe::rgb colour;
+  } points[] = {
+      // Across 40 to each side, 10 up and down.
+      {60, 150, probe::kRed},
+      {96, 150, probe::kRed},
+      {24, 150, probe::kRed},
+      {60, 157, probe::kRed},
+      {60, 143, probe::kRed},
+      {104, 150, probe::kWhite},
+      {60, 163, probe::kWhite},
+      {95, 158, probe::kWhite},  // inside the bounding box, outside the ellipse
+      {25, 142, probe::kWhite},
+      // Turned a quarter: 10 to each side, 40 up and down.
+      {150, 60, probe::kBlue},
+      {150, 96, probe::kBlue},
+      {150, 24, probe::kBlue},
+      {157, 60, probe::kBlue},
+      {165, 60, probe::kWhite},
+      {150, 104, probe::kWhite},
+      {158, 95, probe::kWhite},
+  };
+  for (const auto &p : points)
+    EXPECT_TRUE(near(page.at_point(p.x, p.y), p.colour))
+        << p.x << ", " << p.y << ": " << page.at_point(p.x, p.y);
 }
 
 TEST_F(ShapesDrawing, OpacityAndBlendModeMixColours) {
