@@ -14,7 +14,7 @@
 #include "ydom_deferred.h"
 #include "ydom_tree.h"
 #include "ydom_xpath.h"
-#include "ylog.h"
+#include "xml_messages.h"
 #include "ymalloc.h"
 #include "ysax.h"
 #include "yxml_encoding.h"
@@ -67,7 +67,7 @@ void end_text(ydom_builder *builder) {
   if (!builder->text_node) return;
   char *kept = builder->text_failed ? nullptr : builder->store->keep(builder->text.c_str());
   if (!kept) {
-    YLOG_AS("_ydom_inside_hdlr", ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
     kept = builder->store->keep("");
   }
   builder->text_node->value = kept;
@@ -186,7 +186,7 @@ static void _ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *at
   ydom_node_t *element =
       kept_name ? _ydom_node_make(builder->store, YDOM_ELEMENT, kept_name, nullptr, sax->line) : nullptr;
   if (!element || !_ydom_take_attributes(builder, element, attributes, count, sax->line)) {
-    YLOG(ERR, "Memory alloc error");
+    YLOG_SAY(kOpYdomStartTagEvent, kMsgMemoryAllocError);
     return;
   }
   _ydom_append_child(insertion_parent(doc), element);
@@ -202,7 +202,7 @@ static void _ydom_close_hdlr(ysax_t *sax, const char *name) {
   ydom_t *doc = builder_of(sax)->doc;
   lent_utf8 name_text(name, builder_of(sax)->encoding);
   if (!name_text.text) {
-    YLOG(ERR, "Memory alloc error");
+    YLOG_SAY(kOpYdomEndTagEvent, kMsgMemoryAllocError);
     return;
   }
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
@@ -218,14 +218,14 @@ static void _ydom_inside_hdlr(ysax_t *sax, const char *lent) {
   ydom_builder *builder = builder_of(sax);
   lent_utf8 text(lent, builder->encoding);
   if (!text.text) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
     return;
   }
   ydom_t *doc = builder->doc;
   if (doc->current->type != YDOM_TEXT) {
     ydom_node_t *node = _ydom_node_make(builder->store, YDOM_TEXT, nullptr, nullptr, sax->line);
     if (!node) {
-      YLOG(ERR, "Unable to allocate memory");
+      YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
       return;
     }
     _ydom_append_child(doc->current, node);
@@ -240,12 +240,12 @@ static void _ydom_inside_hdlr(ysax_t *sax, const char *lent) {
 }
 
 static void _ydom_comment_hdlr(ysax_t *sax, char *text) {
-  if (!add_leaf(sax, YDOM_COMMENT, nullptr, text)) YLOG(ERR, "Unable to allocate memory");
+  if (!add_leaf(sax, YDOM_COMMENT, nullptr, text)) YLOG_SAY(kOpYdomCommentEvent, kMsgNoMemory);
 }
 
 static void _ydom_cdata_hdlr(ysax_t *sax, char *text) {
   text = yxml_to_utf8(text, builder_of(sax)->encoding);
-  if (!text || !add_leaf(sax, YDOM_CDATA, nullptr, text)) YLOG(DEBUG, "Unable to allocate memory");
+  if (!text || !add_leaf(sax, YDOM_CDATA, nullptr, text)) YLOG_SAY(kOpYdomCdataEvent, kMsgNoMemoryDebug);
 }
 
 // The value of pseudo-attribute `key` in XML declaration data: the key as a
@@ -296,7 +296,7 @@ static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
     free(target);
     free(data);
   } else if (!add_leaf(sax, YDOM_PROCESS_INSTR, target, data)) {
-    YLOG(DEBUG, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomProcessInstrEvent, kMsgNoMemoryDebug);
   }
 }
 
@@ -322,12 +322,12 @@ static void _ydom_set_hdlrs(ysax_t *sax) {
 // elements that `hooks` defer and is given to the document after a good
 // read.
 template <typename Parse>
-static int _ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydom_read_hooks *hooks = nullptr,
+static ystatus _ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydom_read_hooks *hooks = nullptr,
                       std::unique_ptr<ydom_deferred_file> deferred = nullptr) {
-  YLOG_TRACE_AS(operation, "Entering");
+  YLOG_TRACE_OF(operation, kTraceEntering);
   if (!doc) {
-    YLOG_AS(operation, WARN, "NULL dom pointer");
-    return 1;
+    YLOG_SAY(operation, kMsgNullDocument);
+    return TQ_OK;
   }
   ydom_builder builder(doc, _ydom_store_of(doc->root), YXML_UTF8);
   if (deferred) {
@@ -338,8 +338,8 @@ static int _ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydo
   }
   ysax_t *sax = ysax_new(&builder);
   if (!sax) {
-    YLOG_AS(operation, ERR, "Bad SAX creation");
-    doc->status = -2;
+    YLOG_SAY(operation, kMsgBadSaxCreation);
+    doc->status = TQ_ENOTHING;
     return doc->status;
   }
   _ydom_set_hdlrs(sax);
@@ -347,18 +347,18 @@ static int _ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydo
   doc->status = parse(sax);
   end_text(&builder);
   if (builder.deferring) end_deferring(sax, &builder);  // an element still open at the end
-  if (builder.failed && doc->status == YSAX_OK) {
-    YLOG_AS(operation, ERR, "Unable to allocate memory");
-    doc->status = YSAX_NO_MEMORY;
+  if (builder.failed && doc->status == TQ_OK) {
+    YLOG_SAY(operation, kMsgNoMemory);
+    doc->status = TQ_ENOMEM;
   }
-  if (builder.deferred && doc->status == YSAX_OK) _ydom_set_deferred(doc->root, deferred.release());
+  if (builder.deferred && doc->status == TQ_OK) _ydom_set_deferred(doc->root, deferred.release());
   doc->current = doc->root;
   ysax_del(sax);
-  YLOG_TRACE_AS(operation, "Exiting");
+  YLOG_TRACE_OF(operation, kTraceExiting);
   return doc->status;
 }
 
-int ydom_read_file(ydom_t *doc, const char *path) {
+ystatus ydom_read_file(ydom_t *doc, const char *path) {
   return ydom_read_file_with(doc, path, nullptr);
 }
 
@@ -376,45 +376,45 @@ static FILE *_ydom_open_regular(const char *path) {
   return file;
 }
 
-int ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks) {
+ystatus ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks) {
   FILE *file = doc && hooks && !_ydom_deferred_of(doc->root) ? _ydom_open_regular(path) : nullptr;
   if (!file)
     return _ydom_read(
-        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, "ydom_read_file");
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile);
   std::unique_ptr<ydom_deferred_file> deferred(new (std::nothrow) ydom_deferred_file(file, path));
   if (!deferred) {
     fclose(file);
     return _ydom_read(
-        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, "ydom_read_file");
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile);
   }
   return _ydom_read(
-      doc, [file](ysax_t *sax) { return ysax_read_stream(sax, file); }, "ydom_read_file", hooks,
+      doc, [file](ysax_t *sax) { return ysax_read_stream(sax, file); }, kOpYdomReadFile, hooks,
       std::move(deferred));
 }
 
-int ydom_read_stream(ydom_t *doc, FILE *stream) {
+ystatus ydom_read_stream(ydom_t *doc, FILE *stream) {
   return _ydom_read(
-      doc, [stream](ysax_t *sax) { return ysax_read_stream(sax, stream); }, __func__);
+      doc, [stream](ysax_t *sax) { return ysax_read_stream(sax, stream); }, kOpYdomReadStream);
 }
 
-int ydom_read_memory(ydom_t *doc, const char *text) {
+ystatus ydom_read_memory(ydom_t *doc, const char *text) {
   return _ydom_read(
-      doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); }, __func__);
+      doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); }, kOpYdomReadMemory);
 }
 
-int ydom_node_is_deferred(const ydom_node_t *node) {
-  if (!node || node->type != YDOM_ELEMENT) return 0;
+bool ydom_node_is_deferred(const ydom_node_t *node) {
+  if (!node || node->type != YDOM_ELEMENT) return false;
   ydom_deferred_file *deferred = _ydom_deferred_of(node);
-  return deferred && deferred->find(node) ? 1 : 0;
+  return deferred && deferred->find(node);
 }
 
-int ydom_node_load(ydom_node_t *node) {
-  if (!node || node->type != YDOM_ELEMENT) return 1;
+bool ydom_node_load(ydom_node_t *node) {
+  if (!node || node->type != YDOM_ELEMENT) return true;
   ydom_deferred_file *deferred = _ydom_deferred_of(node);
   ydom_deferred_content *content = deferred ? deferred->find(node) : nullptr;
-  if (!content || content->loaded) return 1;
+  if (!content || content->loaded) return true;
   const std::string *bytes = deferred->read(node, *content);
-  if (!bytes) return 0;
+  if (!bytes) return false;
   std::unique_ptr<ydom_store> store(new (std::nothrow) ydom_store(kContentBlockSize, _ydom_store_of(node)));
   // A document of its own for the builder, whose current element is `node`;
   // what a declaration in the content sets there is dropped.
@@ -422,7 +422,7 @@ int ydom_node_load(ydom_node_t *node) {
   reading.root = node;
   ydom_builder builder(&reading, store.get(), content->encoding);
   ysax_t *sax = store ? ysax_new(&builder) : nullptr;
-  int status = YSAX_NO_MEMORY;
+  ystatus status = TQ_ENOMEM;
   if (sax) {
     _ydom_set_hdlrs(sax);
     reading.current = node;
@@ -434,14 +434,13 @@ int ydom_node_load(ydom_node_t *node) {
   free(reading.version);
   free(reading.encoding);
   free(reading.standalone);
-  if (status != YSAX_OK) {
-    YLOG(ERR, "Unable to load the content of element '%s' [line %d]", node->name ? node->name : "",
-         node->line);
+  if (status != TQ_OK) {
+    YLOG_SAY(kOpYdomNodeLoad, kMsgContentNotLoaded, node->name ? node->name : "", node->line);
     node->first_child = node->last_child = nullptr;
-    return 0;
+    return false;
   }
   content->loaded = std::move(store);
-  return 1;
+  return true;
 }
 
 void ydom_node_unload(ydom_node_t *node) {
@@ -454,29 +453,29 @@ void ydom_node_unload(ydom_node_t *node) {
 }
 
 ydom_t *ydom_new(void) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomNew, kTraceEntering);
   auto *doc = static_cast<ydom_t *>(malloc0(sizeof(ydom_t)));
   if (doc) doc->root = _ydom_new_document_node();
   if (!doc || !doc->root) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomNew, kMsgNoMemory);
     free(doc);
     return nullptr;
   }
   doc->current = doc->root;
-  doc->status = 1;
-  YLOG_TRACE("Exiting");
+  doc->status = TQ_OK;
+  YLOG_TRACE_OF(kOpYdomNew, kTraceExiting);
   return doc;
 }
 
 void ydom_del(ydom_t *doc) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomDel, kTraceEntering);
   if (!doc) return;
   _ydom_free_document_node(doc->root);
   free(doc->version);
   free(doc->encoding);
   free(doc->standalone);
   free(doc);
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYdomDel, kTraceExiting);
 }
 
 static void _ydom_replace_text(char **field, const char *text) {
@@ -499,25 +498,25 @@ void ydom_set_standalone(ydom_t *doc, const char *text) {
 }
 
 yvect_t ydom_xpath(ydom_t *doc, const char *path) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomXpath, kTraceEntering);
   if (!doc || !doc->root) return nullptr;
   ydom_node_t *element = doc->root->first_child;
   while (element && element->type != YDOM_ELEMENT) element = element->next;
   yvect_t result = element ? ydom_node_xpath(element, path) : nullptr;
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYdomXpath, kTraceExiting);
   return result;
 }
 
 yvect_t ydom_node_xpath(ydom_node_t *node, const char *path) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomNodeXpath, kTraceEntering);
   if (!node) return nullptr;
   yvect_t context = yvect_new();
   if (!context || !yvect_append(&context, node)) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomNodeXpath, kMsgNoMemory);
     yvect_free(&context, nullptr, nullptr);
     return nullptr;
   }
   yvect_t result = ydom_get_nodes_from_xpath(context, path);
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYdomNodeXpath, kTraceExiting);
   return result;
 }

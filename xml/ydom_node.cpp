@@ -7,7 +7,7 @@
 
 #include "ydom.h"
 #include "ydom_tree.h"
-#include "ylog.h"
+#include "xml_messages.h"
 #include "ystr.h"
 #include "yxml_text.h"
 
@@ -100,7 +100,7 @@ ydom_node_t *ydom_node_last_child(const ydom_node_t *node) {
 // or an attribute).
 static ydom_store *_ydom_store_for_change(const ydom_node_t *node, const char *operation) {
   ydom_store *store = _ydom_store_of(node);
-  if (!store) YLOG_AS(operation, WARN, "Node is not in a document");
+  if (!store) YLOG_SAY(operation, kMsgNodeOutsideDocument);
   return store;
 }
 
@@ -108,7 +108,7 @@ static ydom_store *_ydom_store_for_change(const ydom_node_t *node, const char *o
 // only elements and the document have room for; null for any other kind.
 static ydom_store *_ydom_store_for_adding(const ydom_node_t *node, const char *operation) {
   if (node && !_ydom_has_children(node)) {
-    YLOG_AS(operation, WARN, "Node cannot hold children or attributes");
+    YLOG_SAY(operation, kMsgNodeHoldsNothing);
     return nullptr;
   }
   return _ydom_store_for_change(node, operation);
@@ -132,7 +132,7 @@ static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, c
   if ((kept_name || !given_name) && (kept_value || !given_value))
     node = _ydom_node_make(store, type, kept_name, kept_value, 0);
   if (!node) {
-    YLOG_AS(operation, ERR, "Unable to allocate memory");
+    YLOG_SAY(operation, kMsgNoMemory);
     return nullptr;
   }
   _ydom_append_child(parent, node);
@@ -140,19 +140,19 @@ static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, c
 }
 
 ydom_node_t *ydom_add_element(ydom_node_t *parent, char *name) {
-  return _ydom_add_child(parent, YDOM_ELEMENT, name, nullptr, __func__);
+  return _ydom_add_child(parent, YDOM_ELEMENT, name, nullptr, kOpYdomAddElement);
 }
 
 ydom_node_t *ydom_add_comment(ydom_node_t *parent, char *text) {
-  return _ydom_add_child(parent, YDOM_COMMENT, nullptr, text, __func__);
+  return _ydom_add_child(parent, YDOM_COMMENT, nullptr, text, kOpYdomAddComment);
 }
 
 ydom_node_t *ydom_add_process_instr(ydom_node_t *parent, char *target, char *data) {
-  return _ydom_add_child(parent, YDOM_PROCESS_INSTR, target, data, __func__);
+  return _ydom_add_child(parent, YDOM_PROCESS_INSTR, target, data, kOpYdomAddProcessInstr);
 }
 
 ydom_node_t *ydom_add_cdata(ydom_node_t *parent, char *text) {
-  return _ydom_add_child(parent, YDOM_CDATA, nullptr, text, __func__);
+  return _ydom_add_child(parent, YDOM_CDATA, nullptr, text, kOpYdomAddCdata);
 }
 
 // The escaped form of a text given by program; null text counts as empty.
@@ -164,11 +164,11 @@ static char *_ydom_escaped(const char *text) {
 // one, which stays unused in the storage.
 ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
   if (!parent) return nullptr;
-  ydom_store *store = _ydom_store_for_adding(parent, __func__);
+  ydom_store *store = _ydom_store_for_adding(parent, kOpYdomAddText);
   char *escaped = store ? _ydom_escaped(text) : nullptr;
   if (!escaped) return nullptr;
   ydom_node_t *last = parent->last_child;
-  if (!last || last->type != YDOM_TEXT) return _ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, __func__);
+  if (!last || last->type != YDOM_TEXT) return _ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, kOpYdomAddText);
   char *merged = nullptr;
   try {
     merged = store->keep((std::string(last->value ? last->value : "") + escaped).c_str());
@@ -183,7 +183,7 @@ ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
 
 ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, const char *value) {
   if (!element || !name) return nullptr;
-  ydom_store *store = _ydom_store_for_adding(element, __func__);
+  ydom_store *store = _ydom_store_for_adding(element, kOpYdomAddAttribute);
   if (!store) return nullptr;
   char *escaped = _ydom_escaped(value);
   char *kept_name = store->keep_name(name);
@@ -192,7 +192,7 @@ ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, con
   ydom_node_t *attribute =
       kept_name && kept_value ? _ydom_node_make(store, YDOM_ATTRIBUTE, kept_name, kept_value, 0) : nullptr;
   if (!attribute) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomAddAttribute, kMsgNoMemory);
     return nullptr;
   }
   _ydom_link_attribute(element, _ydom_last_attribute(element), attribute);
@@ -202,7 +202,7 @@ ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, con
 ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, const char *value) {
   ydom_node_t *attribute = _ydom_find_attribute(element, name);
   if (!attribute) return ydom_node_add_attribute(element, name, value);
-  ydom_store *store = _ydom_store_for_change(element, __func__);
+  ydom_store *store = _ydom_store_for_change(element, kOpYdomSetAttribute);
   char *escaped = store ? _ydom_escaped(value) : nullptr;
   char *kept = store ? store->keep(escaped) : nullptr;
   free(escaped);
@@ -225,7 +225,7 @@ void ydom_node_remove_attribute(ydom_node_t *element, const char *name) {
 ydom_node_t *ydom_node_del(ydom_node_t *node) {
   if (!node) return nullptr;
   if (node->type == YDOM_ATTRIBUTE || node->type == YDOM_DOCUMENT) {
-    YLOG(WARN, "Cannot delete an attribute or document node this way");
+    YLOG_SAY(kOpYdomNodeDel, kMsgCannotDeleteNode);
     return nullptr;
   }
   ydom_node_t *parent = node->parent;

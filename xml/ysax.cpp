@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ylog.h"
+#include "xml_messages.h"
 #include "ymalloc.h"
 #include "ystr.h"
 #include "yxml_text.h"
@@ -26,11 +26,11 @@ constexpr int end_of_input = -1;
 constexpr size_t block_size = 65536;
 
 // Ends a construct with a syntax error. The message is logged once here so
-// every rule that rejects input reports it the same way, under the name of
-// the reader of the construct (`operation`).
-int syntax_error(const char *operation) {
-  YLOG_AS(operation, ERR, "Syntax error");
-  return YSAX_SYNTAX_ERROR;
+// every rule that rejects input reports it the same way, under the reader of
+// the construct (`operation`).
+ystatus syntax_error(const char *operation) {
+  YLOG_SAY(operation, kMsgSyntaxError);
+  return TQ_ESYNTAX;
 }
 
 // Copies a work text for an event; allocation failure surfaces as bad_alloc
@@ -271,13 +271,13 @@ static void _ysax_add_attribute(ysax_t *sax, tag_work &work, yvect_t *attributes
 
 // Reads a quoted attribute value after "=". Returns 1, or a syntax error when
 // no quote opens it.
-static int _ysax_read_value(ysax_t *sax, std::string &value) {
+static ystatus _ysax_read_value(ysax_t *sax, std::string &value) {
   int quote = _ysax_skip_blanks(sax);
-  if (quote != '"' && quote != '\'') return syntax_error("_ysax_parse_open_tag");
+  if (quote != '"' && quote != '\'') return syntax_error(kOpYsaxStartTag);
   for (;;) {
     _ysax_take_until(sax, quote, &value);
     int c = _ysax_read(sax);
-    if (c == quote || c == end_of_input) return YSAX_OK;
+    if (c == quote || c == end_of_input) return TQ_OK;
     value += static_cast<char>(c);
   }
 }
@@ -296,7 +296,7 @@ struct attribute_list {
 
 // Start tag, after "<". An "=" outside attribute-name mode abandons the tag
 // without an event; the rest of it is then read as character data.
-static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
+static ystatus _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
   std::string &name = work.name, &attribute_name = work.attribute_name, &value = work.value;
   work.clear();
   attribute_list attributes;
@@ -309,7 +309,7 @@ static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
                        : mode == tag_mode::attribute_name ? &attribute_name
                                                           : nullptr);
     int c = _ysax_read(sax);
-    if (c == end_of_input || c == '<') return syntax_error(__func__);
+    if (c == end_of_input || c == '<') return syntax_error(kOpYsaxStartTag);
     if (ystr_is_blank(c)) {
       if ((mode == tag_mode::name && !name.empty()) || mode == tag_mode::after_value) {
         mode = tag_mode::attribute_name;
@@ -317,18 +317,18 @@ static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
         value.clear();
       }
     } else if (c == '/') {
-      if (_ysax_read(sax) != '>') return syntax_error(__func__);
+      if (_ysax_read(sax) != '>') return syntax_error(kOpYsaxStartTag);
       _ysax_send_open(sax, work, &attributes.items);
       _ysax_send_close(sax, name);
-      return YSAX_OK;
+      return TQ_OK;
     } else if (c == '>') {
-      if (name.empty()) return syntax_error(__func__);
+      if (name.empty()) return syntax_error(kOpYsaxStartTag);
       _ysax_send_open(sax, work, &attributes.items);
-      return YSAX_OK;
+      return TQ_OK;
     } else if (c == '=') {
-      if (mode != tag_mode::attribute_name) return YSAX_OK;
+      if (mode != tag_mode::attribute_name) return TQ_OK;
       mode = tag_mode::after_value;
-      if (_ysax_read_value(sax, value) != YSAX_OK) return YSAX_SYNTAX_ERROR;
+      if (_ysax_read_value(sax, value) != TQ_OK) return TQ_ESYNTAX;
       if (!attribute_name.empty()) _ysax_add_attribute(sax, work, &attributes.items);
       attribute_name.clear();
       value.clear();
@@ -341,7 +341,7 @@ static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
 }
 
 // End tag, after "</": one word, optionally surrounded by blanks.
-static int _ysax_parse_close_tag(ysax_t *sax) {
+static ystatus _ysax_parse_close_tag(ysax_t *sax) {
   std::string name;
   int c = _ysax_skip_blanks(sax);
   while (c != '>' && c != '<' && c != end_of_input && !ystr_is_blank(c)) {
@@ -351,38 +351,38 @@ static int _ysax_parse_close_tag(ysax_t *sax) {
   }
   if (ystr_is_blank(c)) {
     c = _ysax_skip_blanks(sax);
-    if (c != '>' && c != '<') return syntax_error(__func__);
+    if (c != '>' && c != '<') return syntax_error(kOpYsaxEndTag);
   }
-  if (c == '<') return YSAX_SYNTAX_ERROR;
-  if (c == end_of_input) return syntax_error(__func__);
+  if (c == '<') return TQ_ESYNTAX;
+  if (c == end_of_input) return syntax_error(kOpYsaxEndTag);
   _ysax_send_close(sax, name);
-  return YSAX_OK;
+  return TQ_OK;
 }
 
 // Comment, after "<!-": the text up to "--", which must be followed by ">".
-static int _ysax_parse_comment(ysax_t *sax) {
-  if (_ysax_read(sax) != '-') return syntax_error(__func__);
+static ystatus _ysax_parse_comment(ysax_t *sax) {
+  if (_ysax_read(sax) != '-') return syntax_error(kOpYsaxComment);
   std::string text;
   for (;;) {
     _ysax_take_until(sax, '-', sax->comment_hdlr ? &text : nullptr);
     int c = _ysax_read(sax);
-    if (c == end_of_input) return syntax_error(__func__);
+    if (c == end_of_input) return syntax_error(kOpYsaxComment);
     if (c == '-') {
       int next = _ysax_read(sax);
-      if (next == end_of_input) return syntax_error(__func__);
+      if (next == end_of_input) return syntax_error(kOpYsaxComment);
       if (next == '-') break;
       text += '-';
       c = next;
     }
     if (sax->comment_hdlr) text += static_cast<char>(c);
   }
-  if (_ysax_read(sax) != '>') return syntax_error(__func__);
+  if (_ysax_read(sax) != '>') return syntax_error(kOpYsaxComment);
   if (sax->comment_hdlr) sax->comment_hdlr(sax, event_copy(text));
-  return YSAX_OK;
+  return TQ_OK;
 }
 
 // Processing instruction, after "<?": a target, then optional data up to "?>".
-static int _ysax_parse_process_instr(ysax_t *sax) {
+static ystatus _ysax_parse_process_instr(ysax_t *sax) {
   std::string target, data;
   int c = _ysax_read(sax);
   while (c != '?' && c != end_of_input && !ystr_is_blank(c)) {
@@ -392,12 +392,12 @@ static int _ysax_parse_process_instr(ysax_t *sax) {
   bool without_data = c == '?' && _ysax_read(sax) == '>';
   if (!without_data) {
     for (c = _ysax_read(sax); c != '?'; c = _ysax_read(sax)) {
-      if (c == end_of_input) return syntax_error(__func__);
+      if (c == end_of_input) return syntax_error(kOpYsaxProcessInstr);
       data += static_cast<char>(c);
     }
-    if (_ysax_read(sax) != '>') return syntax_error(__func__);
+    if (_ysax_read(sax) != '>') return syntax_error(kOpYsaxProcessInstr);
   }
-  if (!sax->process_instr_hdlr) return YSAX_OK;
+  if (!sax->process_instr_hdlr) return TQ_OK;
   char *target_copy = event_copy(target);
   char *data_copy = nullptr;
   if (!without_data) {
@@ -408,39 +408,39 @@ static int _ysax_parse_process_instr(ysax_t *sax) {
     }
   }
   sax->process_instr_hdlr(sax, target_copy, data_copy);
-  return YSAX_OK;
+  return TQ_OK;
 }
 
 // CDATA section, after "<![": "CDATA[", the text up to the first "]", "]>".
-static int _ysax_parse_cdata(ysax_t *sax) {
+static ystatus _ysax_parse_cdata(ysax_t *sax) {
   for (const char *expected = "CDATA["; *expected; expected++)
-    if (_ysax_read(sax) != *expected) return syntax_error(__func__);
+    if (_ysax_read(sax) != *expected) return syntax_error(kOpYsaxCdata);
   std::string text;
   for (;;) {
     _ysax_take_until(sax, ']', &text);
     int c = _ysax_read(sax);
     if (c == ']') break;
-    if (c == end_of_input) return syntax_error(__func__);
+    if (c == end_of_input) return syntax_error(kOpYsaxCdata);
     text += static_cast<char>(c);
   }
-  if (_ysax_read(sax) != ']' || _ysax_read(sax) != '>') return syntax_error(__func__);
+  if (_ysax_read(sax) != ']' || _ysax_read(sax) != '>') return syntax_error(kOpYsaxCdata);
   if (sax->cdata_hdlr) sax->cdata_hdlr(sax, event_copy(text));
-  return YSAX_OK;
+  return TQ_OK;
 }
 
 // Markup after "<", chosen by its next character. End of input right after
 // "<" or "<!" reports nothing and succeeds.
-static int _ysax_do_open_tag(ysax_t *sax, tag_work &work) {
+static ystatus _ysax_do_open_tag(ysax_t *sax, tag_work &work) {
   int c = _ysax_read(sax);
   switch (c) {
     case end_of_input:
-      return YSAX_OK;
+      return TQ_OK;
     case '!':
       c = _ysax_read(sax);
       if (c == '-') return _ysax_parse_comment(sax);
       if (c == '[') return _ysax_parse_cdata(sax);
-      if (c == end_of_input) return YSAX_OK;
-      return syntax_error(__func__);
+      if (c == end_of_input) return TQ_OK;
+      return syntax_error(kOpYsaxMarkup);
     case '/':
       return _ysax_parse_close_tag(sax);
     case '?':
@@ -502,7 +502,7 @@ static void _ysax_send_text(ysax_t *sax, const std::string &text) {
     sax->inside_hdlr(sax, event_copy(text));
 }
 
-static int _ysax_parse_loop(ysax_t *sax) {
+static ystatus _ysax_parse_loop(ysax_t *sax) {
   text_collector collector;
   tag_work work;
   for (;;) {
@@ -522,8 +522,8 @@ static int _ysax_parse_loop(ysax_t *sax) {
     if (!collector.text.empty()) _ysax_send_text(sax, collector.text);
     collector.reset();
     sax->status = _ysax_do_open_tag(sax, work);
-    if (sax->status != YSAX_OK) {
-      YLOG_AS("_ysax_parse", ERR, "Bad end");
+    if (sax->status != TQ_OK) {
+      YLOG_SAY(kOpYsaxParse, kMsgBadEnd);
       return sax->status;
     }
   }
@@ -531,45 +531,45 @@ static int _ysax_parse_loop(ysax_t *sax) {
 
 // Runs one parse over the source already set in the parser, whose first
 // byte is on line `first_line`.
-static int _ysax_parse(ysax_t *sax, int first_line = 1) {
+static ystatus _ysax_parse(ysax_t *sax, int first_line = 1) {
   if (!sax) {
-    YLOG(WARN, "Bad pointer");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxParse, kMsgBadPointer);
+    return TQ_NOTHING;
   }
   sax->line = first_line;
-  sax->status = YSAX_OK;
+  sax->status = TQ_OK;
   try {
     sax->status = _ysax_parse_loop(sax);
   } catch (const std::bad_alloc &) {
-    YLOG(ERR, "Unable to allocate memory");
-    sax->status = YSAX_NO_MEMORY;
+    YLOG_SAY(kOpYsaxParse, kMsgNoMemory);
+    sax->status = TQ_ENOMEM;
   }
   return sax->status;
 }
 
 ysax_t *ysax_new(void *user_data) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYsaxNew, kTraceEntering);
   auto *sax = static_cast<ysax_t *>(malloc0(sizeof(ysax_t)));
   if (!sax) {
-    YLOG(ERR, "Memory allocation error");
+    YLOG_SAY(kOpYsaxNew, kMsgMemoryAllocationError);
     return nullptr;
   }
   sax->user_data = user_data;
-  sax->status = YSAX_OK;
-  YLOG_TRACE("Exiting");
+  sax->status = TQ_OK;
+  YLOG_TRACE_OF(kOpYsaxNew, kTraceExiting);
   return sax;
 }
 
 void ysax_del(ysax_t *sax) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYsaxDel, kTraceEntering);
   if (!sax) {
-    YLOG(WARN, "%s: %s", "ysax_del", "Bad pointer");
+    YLOG_SAY(kOpYsaxDel, kMsgBadPointerOf, kOpYsaxDel);
     return;
   }
-  if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0) YLOG(ERR, "Unable to close file");
+  if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0) YLOG_SAY(kOpYsaxDel, kMsgUnableToCloseFile);
   free(sax->block);
   free(sax);
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYsaxDel, kTraceExiting);
 }
 
 void ysax_set_tag_hdlrs(ysax_t *sax, ysax_open_tag_hdlr_t open_fn, ysax_close_tag_hdlr_t close_fn) {
@@ -628,79 +628,79 @@ static void _ysax_give_back_block(ysax_t *sax) {
   sax->block_next = sax->block_end = 0;
 }
 
-int ysax_read_file(ysax_t *sax, const char *path) {
-  YLOG_TRACE("Entering");
+ystatus ysax_read_file(ysax_t *sax, const char *path) {
+  YLOG_TRACE_OF(kOpYsaxReadFile, kTraceEntering);
   if (!sax) return _ysax_parse(sax);
   FILE *stream = path ? fopen(path, "r") : nullptr;
   if (!stream) {
-    YLOG(ERR, "Bad file parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadFile, kMsgBadFileParameter);
+    return TQ_NOTHING;
   }
   _ysax_use_stream(sax, stream, 1);
-  int status = _ysax_parse(sax);
-  YLOG_TRACE("Exiting");
+  ystatus status = _ysax_parse(sax);
+  YLOG_TRACE_OF(kOpYsaxReadFile, kTraceExiting);
   return status;
 }
 
-int ysax_read_stream(ysax_t *sax, FILE *stream) {
-  YLOG_TRACE("Entering");
+ystatus ysax_read_stream(ysax_t *sax, FILE *stream) {
+  YLOG_TRACE_OF(kOpYsaxReadStream, kTraceEntering);
   if (!sax) return _ysax_parse(sax);
   if (!stream) {
-    YLOG(ERR, "Bad stream parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadStream, kMsgBadStreamParameter);
+    return TQ_NOTHING;
   }
   _ysax_use_stream(sax, stream, 0);
-  int status = _ysax_parse(sax);
+  ystatus status = _ysax_parse(sax);
   _ysax_give_back_block(sax);
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYsaxReadStream, kTraceExiting);
   return status;
 }
 
-int ysax_read_memory(ysax_t *sax, const char *text) {
-  YLOG_TRACE("Entering");
+ystatus ysax_read_memory(ysax_t *sax, const char *text) {
+  YLOG_TRACE_OF(kOpYsaxReadMemory, kTraceEntering);
   if (!sax) return _ysax_parse(sax);
   if (!text) {
-    YLOG(ERR, "Bad mem parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadMemory, kMsgBadMemParameter);
+    return TQ_NOTHING;
   }
   _ysax_use_stream(sax, nullptr, 0);
   sax->mem_cursor = text;
   sax->mem_end = text + strlen(text);
-  int status = _ysax_parse(sax);
+  ystatus status = _ysax_parse(sax);
   sax->mem_cursor = sax->mem_end = nullptr;
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYsaxReadMemory, kTraceExiting);
   return status;
 }
 
-int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument) {
-  YLOG_TRACE("Entering");
+ystatus ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument) {
+  YLOG_TRACE_OF(kOpYsaxReadHandler, kTraceEntering);
   if (!sax) return _ysax_parse(sax);
   if (!read_fn || !unread_fn) {
-    YLOG(ERR, "Invalid handler");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadHandler, kMsgInvalidHandler);
+    return TQ_NOTHING;
   }
   _ysax_use_stream(sax, nullptr, 0);
   sax->read_fn = read_fn;
   sax->unread_fn = unread_fn;
   sax->fn_argument = argument;
-  int status = _ysax_parse(sax);
-  YLOG_TRACE("Exiting");
+  ystatus status = _ysax_parse(sax);
+  YLOG_TRACE_OF(kOpYsaxReadHandler, kTraceExiting);
   return status;
 }
 
-int ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line) {
-  YLOG_TRACE("Entering");
+ystatus ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line) {
+  YLOG_TRACE_OF(kOpYsaxReadBytes, kTraceEntering);
   if (!sax) return _ysax_parse(sax);
   if (!data && size > 0) {
-    YLOG(ERR, "Bad mem parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadBytes, kMsgBadMemParameter);
+    return TQ_NOTHING;
   }
   _ysax_use_stream(sax, nullptr, 0);
   sax->mem_cursor = data ? data : "";
   sax->mem_end = sax->mem_cursor + size;
-  int status = _ysax_parse(sax, first_line);
+  ystatus status = _ysax_parse(sax, first_line);
   sax->mem_cursor = sax->mem_end = nullptr;
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYsaxReadBytes, kTraceExiting);
   return status;
 }
 
