@@ -52,19 +52,19 @@ bool _ystr_reserve(ystr_t *s, uint64_t needed) {
 }
 
 // Inserts n characters of t at the front or the back of the variable's text.
-int _ystr_insert(ystr_t *s, const char *t, size_t n, bool at_front) {
-  if (!s) return 0;
-  if (!t || n == 0) return 1;
+bool _ystr_insert(ystr_t *s, const char *t, size_t n, bool at_front) {
+  if (!s) return false;
+  if (!t || n == 0) return true;
   if (!*s) {
     *s = ystr_new(nullptr);
-    if (!*s) return 0;
+    if (!*s) return false;
   }
   uint32_t length = ystr_len(*s);
   // The inserted text may be part of the string itself (appending a string
   // to itself); growth frees the old block, so it is then read from the new.
   uintptr_t offset = reinterpret_cast<uintptr_t>(t) - reinterpret_cast<uintptr_t>(*s);
   bool from_itself = offset <= length;
-  if (!_ystr_reserve(s, static_cast<uint64_t>(length) + n)) return 0;
+  if (!_ystr_reserve(s, static_cast<uint64_t>(length) + n)) return false;
   if (from_itself) t = *s + offset;
   if (at_front) {
     memmove(*s + n, *s, length + 1);
@@ -73,7 +73,7 @@ int _ystr_insert(ystr_t *s, const char *t, size_t n, bool at_front) {
     memcpy(*s + length, t, n);
   }
   set_length(*s, static_cast<uint32_t>(length + n));
-  return 1;
+  return true;
 }
 
 // Removes the first n characters by moving the rest, terminator included.
@@ -93,8 +93,8 @@ ystr_t _ystr_from(const char *t, size_t n) {
 // string itself is still read intact, then moves the text into a block of at
 // least the current capacity: the text is cut at YSTR_FORMAT_LIMIT
 // characters whatever the string's capacity.
-int _ystr_format(ystr_t *s, const char *format, va_list args, bool clear_on_failure) {
-  if (!s || !*s) return 0;
+bool _ystr_format(ystr_t *s, const char *format, va_list args, bool clear_on_failure) {
+  if (!s || !*s) return false;
   char text[YSTR_FORMAT_LIMIT + 1];
   int written = format ? vsnprintf(text, sizeof text, format, args) : -1;
   uint32_t stored = written < 0                   ? 0
@@ -103,13 +103,13 @@ int _ystr_format(ystr_t *s, const char *format, va_list args, bool clear_on_fail
   ystr_t formatted = written < 0 ? nullptr : _ystr_alloc(ymalloc_capacity(capacity_of(*s), stored));
   if (!formatted) {
     if (clear_on_failure) ystr_clear(*s);
-    return 0;
+    return false;
   }
   memcpy(formatted, text, stored);
   set_length(formatted, stored);
   free(header_of(*s));
   *s = formatted;
-  return 1;
+  return true;
 }
 
 char ascii_lower(char c) {
@@ -173,28 +173,28 @@ char *ystr_to_cstr(const ystr_t s) {
   return copy;
 }
 
-int ystr_append(ystr_t *s, const char *t) {
+bool ystr_append(ystr_t *s, const char *t) {
   return _ystr_insert(s, t, t ? strlen(t) : 0, false);
 }
 
-int ystr_append_n(ystr_t *s, const char *t, uint32_t n) {
+bool ystr_append_n(ystr_t *s, const char *t, uint32_t n) {
   // n is limited to the text's length so a too-large count never reads past it.
   return _ystr_insert(s, t, t ? strnlen(t, n) : 0, false);
 }
 
-int ystr_append_char(ystr_t *s, char c) {
+bool ystr_append_char(ystr_t *s, char c) {
   return _ystr_insert(s, &c, c ? 1 : 0, false);
 }
 
-int ystr_prepend(ystr_t *s, const char *t) {
+bool ystr_prepend(ystr_t *s, const char *t) {
   return _ystr_insert(s, t, t ? strlen(t) : 0, true);
 }
 
-int ystr_prepend_n(ystr_t *s, const char *t, uint32_t n) {
+bool ystr_prepend_n(ystr_t *s, const char *t, uint32_t n) {
   return _ystr_insert(s, t, t ? strnlen(t, n) : 0, true);
 }
 
-int ystr_prepend_char(ystr_t *s, char c) {
+bool ystr_prepend_char(ystr_t *s, char c) {
   return _ystr_insert(s, &c, c ? 1 : 0, true);
 }
 
@@ -253,15 +253,15 @@ char ystr_pop_char(ystr_t s) {
   return last;
 }
 
-int ystr_printf(ystr_t *s, const char *format, ...) {
+bool ystr_printf(ystr_t *s, const char *format, ...) {
   va_list args;
   va_start(args, format);
-  int result = _ystr_format(s, format, args, false);
+  bool result = _ystr_format(s, format, args, false);
   va_end(args);
   return result;
 }
 
-int ystr_vprintf(ystr_t *s, const char *format, va_list args) {
+bool ystr_vprintf(ystr_t *s, const char *format, va_list args) {
   return _ystr_format(s, format, args, true);
 }
 

@@ -68,36 +68,36 @@ uint32_t yvect_count(yvect_t v) {
   return v ? header_of(v)->count : 0;
 }
 
-int yvect_append(yvect_t *v, void *p) {
-  if (!v || !*v) return 0;
+bool yvect_append(yvect_t *v, void *p) {
+  if (!v || !*v) return false;
   return yvect_append_array(v, &p, 1);
 }
 
-int yvect_prepend(yvect_t *v, void *p) {
-  if (!v || !*v) return 0;
+bool yvect_prepend(yvect_t *v, void *p) {
+  if (!v || !*v) return false;
   uint32_t count = yvect_count(*v);
-  if (!_yvect_reserve(v, static_cast<uint64_t>(count) + 1)) return 0;
+  if (!_yvect_reserve(v, static_cast<uint64_t>(count) + 1)) return false;
   memmove(*v + 1, *v, (count + 1) * sizeof(void *));
   (*v)[0] = p;
   header_of(*v)->count = count + 1;
-  return 1;
+  return true;
 }
 
-int yvect_concat(yvect_t *v, yvect_t w) {
-  if (!w) return 1;
+bool yvect_concat(yvect_t *v, yvect_t w) {
+  if (!w) return true;
   return yvect_append_array(v, w, yvect_count(w));
 }
 
-int yvect_append_array(yvect_t *v, void **array, uint32_t n) {
-  if (!v || !*v || !array || n == 0) return 1;
+bool yvect_append_array(yvect_t *v, void **array, uint32_t n) {
+  if (!v || !*v || !array || n == 0) return true;
   // A vector concatenated onto itself: growth frees the old block, so the
   // elements are then read from the new one.
   bool from_itself = array == *v;
   uint32_t count = yvect_count(*v);
-  if (!_yvect_reserve(v, static_cast<uint64_t>(count) + n)) return 0;
+  if (!_yvect_reserve(v, static_cast<uint64_t>(count) + n)) return false;
   memmove(*v + count, from_itself ? *v : array, n * sizeof(void *));
   _yvect_set_count(*v, count + n);
-  return 1;
+  return true;
 }
 
 yvect_t yvect_dup(yvect_t v) {

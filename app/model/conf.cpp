@@ -134,7 +134,7 @@ void tq_note_used_file(tq_main *main, const char *path) {
   if (!main->used_files) main->used_files = yvect_new();
   char *copy = strdup(path);
   // A path that cannot be kept is only not watched: the run goes on.
-  if (!copy || yvect_append(&main->used_files, copy) != 1) free(copy);
+  if (!copy || !yvect_append(&main->used_files, copy)) free(copy);
 }
 
 ydom_node_t *tq_find_template(tq_main *main, const char *id, uint32_t *from) {
