@@ -92,9 +92,9 @@ const std::string *ydom_deferred_file::read(const ydom_node_t *element,
   return nullptr;
 }
 
-bool _ydom_content_is_out(const ydom_node_t *node) {
+bool ydom_content_is_out(const ydom_node_t *node) {
   if (!node || node->type != YDOM_ELEMENT) return false;
-  ydom_deferred_file *deferred = _ydom_deferred_of(node);
+  ydom_deferred_file *deferred = ydom_deferred_of(node);
   ydom_deferred_content *content = deferred ? deferred->find(node) : nullptr;
   return content && !content->loaded;
 }

@@ -114,7 +114,7 @@ struct xml_writer {
     const ydom_node_t *node = document->first_child;
     int depth = 0;
     while (node) {
-      if (_ydom_content_is_out(node)) {
+      if (ydom_content_is_out(node)) {
         if (!ydom_node_load(const_cast<ydom_node_t *>(node))) return false;
         loaded.push_back(node);
       }
