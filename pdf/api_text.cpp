@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "kit_error.h"
-#include "pdf_messages.h"
 #include "option_list.h"
+#include "pdf_messages.h"
 #include "pdflib.h"
 #include "text_draw.h"
 #include "text_layout.h"

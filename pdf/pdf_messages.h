@@ -12,6 +12,7 @@ inline constexpr const char kOpPdfShowBoxed[] = "PDF_show_boxed";
 inline constexpr const char kOpPdfFitTextline[] = "PDF_fit_textline";
 
 inline constexpr ylog_message kMsgBadSourceDateEpoch = {
-    YLOG_WARN, "SOURCE_DATE_EPOCH '%s' is not a number of seconds from 1970 to 9999; the current time is used."};
-inline constexpr ylog_message kMsgMissingCharacter = {YLOG_WARN,
-                                                      "No font has the character U+%04X of a text in font '%s'."};
+    YLOG_WARN,
+    "SOURCE_DATE_EPOCH '%s' is not a number of seconds from 1970 to 9999; the current time is used."};
+inline constexpr ylog_message kMsgMissingCharacter = {
+    YLOG_WARN, "No font has the character U+%04X of a text in font '%s'."};

@@ -90,4 +90,5 @@ inline constexpr ylog_message kMsgCannotDeleteNode = {YLOG_WARN,
 inline constexpr ylog_message kMsgContentNotLoaded = {YLOG_ERR,
                                                       "Unable to load the content of element '%s' [line %d]"};
 inline constexpr ylog_message kMsgFileChanged = {
-    YLOG_ERR, "File '%s' changed while it was in use: the content of element '%s' [line %d] is no longer there."};
+    YLOG_ERR,
+    "File '%s' changed while it was in use: the content of element '%s' [line %d] is no longer there."};

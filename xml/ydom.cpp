@@ -11,10 +11,10 @@
 #include <new>
 #include <string>
 
+#include "xml_messages.h"
 #include "ydom_deferred.h"
 #include "ydom_tree.h"
 #include "ydom_xpath.h"
-#include "xml_messages.h"
 #include "ymalloc.h"
 #include "ysax.h"
 #include "yxml_encoding.h"
@@ -162,7 +162,7 @@ struct lent_utf8 {
 // Gives `element` the `count` name and value pairs of `attributes`; false
 // when memory ran out.
 static bool ydom_take_attributes(ydom_builder *builder, ydom_node_t *element, const char *const *attributes,
-                                  size_t count, int line) {
+                                 size_t count, int line) {
   ydom_node_t *last = nullptr;  // a new element has no attributes yet
   for (size_t i = 0; i < count; i++) {
     lent_utf8 value_text(attributes[2 * i + 1], builder->encoding);
@@ -322,8 +322,9 @@ static void ydom_set_hdlrs(ysax_t *sax) {
 // elements that `hooks` defer and is given to the document after a good
 // read.
 template <typename Parse>
-static ystatus ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydom_read_hooks *hooks = nullptr,
-                      std::unique_ptr<ydom_deferred_file> deferred = nullptr) {
+static ystatus ydom_read(ydom_t *doc, Parse parse, const char *operation,
+                         const ydom_read_hooks *hooks = nullptr,
+                         std::unique_ptr<ydom_deferred_file> deferred = nullptr) {
   YLOG_TRACE_OF(operation, kTraceEntering);
   if (!doc) {
     YLOG_SAY(operation, kMsgNullDocument);

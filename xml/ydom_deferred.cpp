@@ -88,7 +88,8 @@ const std::string *ydom_deferred_file::read(const ydom_node_t *element,
   ydom_checksum checksum;
   checksum.add(reinterpret_cast<const unsigned char *>(buffer_.data()), done);
   if (done == buffer_.size() && checksum.value() == content.checksum) return &buffer_;
-  YLOG_SAY(kOpYdomNodeLoad, kMsgFileChanged, path_.c_str(), element->name ? element->name : "", element->line);
+  YLOG_SAY(kOpYdomNodeLoad, kMsgFileChanged, path_.c_str(), element->name ? element->name : "",
+           element->line);
   return nullptr;
 }
 

@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
+#include "xml_messages.h"
 #include "ydom.h"
 #include "ydom_tree.h"
-#include "xml_messages.h"
 #include "ystr.h"
 #include "yxml_text.h"
 
@@ -118,7 +118,7 @@ static ydom_store *ydom_store_for_adding(const ydom_node_t *node, const char *op
 // in every case so that the caller's handed-over strings never leak.
 // Messages name `operation`, the builder called.
 static ydom_node_t *ydom_add_child(ydom_node_t *parent, int type, char *name, char *value,
-                                    const char *operation) {
+                                   const char *operation) {
   ydom_store *store = parent ? ydom_store_for_adding(parent, operation) : nullptr;
   if (!store) {
     free(name);
@@ -168,7 +168,8 @@ ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
   char *escaped = store ? ydom_escaped(text) : nullptr;
   if (!escaped) return nullptr;
   ydom_node_t *last = parent->last_child;
-  if (!last || last->type != YDOM_TEXT) return ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, kOpYdomAddText);
+  if (!last || last->type != YDOM_TEXT)
+    return ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, kOpYdomAddText);
   char *merged = nullptr;
   try {
     merged = store->keep((std::string(last->value ? last->value : "") + escaped).c_str());

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "xml_messages.h"
 #include "ydom.h"
 #include "ydom_deferred.h"
-#include "xml_messages.h"
 
 #define YLOG_MODULE_NAME "ydom"
 

@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ydom.h"
 #include "xml_messages.h"
+#include "ydom.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "ydom"

@@ -305,9 +305,9 @@ static ystatus ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
     // The bytes of the name or attribute name being read; after a value they
     // are dropped.
     ysax_take_outside(sax, kTagStops,
-                       mode == tag_mode::name             ? &name
-                       : mode == tag_mode::attribute_name ? &attribute_name
-                                                          : nullptr);
+                      mode == tag_mode::name             ? &name
+                      : mode == tag_mode::attribute_name ? &attribute_name
+                                                         : nullptr);
     int c = ysax_read(sax);
     if (c == end_of_input || c == '<') return syntax_error(kOpYsaxStartTag);
     if (ystr_is_blank(c)) {
@@ -508,9 +508,9 @@ static ystatus ysax_parse_loop(ysax_t *sax) {
   for (;;) {
     if (ysax_wants_text(sax))
       ysax_take_run(sax, false, ysax_find('<'),
-                     [&collector](const unsigned char *begin, const unsigned char *end) {
-                       collector.add_range(begin, end);
-                     });
+                    [&collector](const unsigned char *begin, const unsigned char *end) {
+                      collector.add_range(begin, end);
+                    });
     else
       ysax_take_until(sax, '<', nullptr);
     int c = ysax_read(sax);
@@ -566,7 +566,8 @@ void ysax_del(ysax_t *sax) {
     YLOG_SAY(kOpYsaxDel, kMsgBadPointerOf, kOpYsaxDel);
     return;
   }
-  if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0) YLOG_SAY(kOpYsaxDel, kMsgUnableToCloseFile);
+  if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0)
+    YLOG_SAY(kOpYsaxDel, kMsgUnableToCloseFile);
   free(sax->block);
   free(sax);
   YLOG_TRACE_OF(kOpYsaxDel, kTraceExiting);

@@ -65,7 +65,7 @@ struct ysax_s {
   ysax_process_instr_hdlr_t process_instr_hdlr;
   ysax_cdata_hdlr_t cdata_hdlr;
   ystatus status;  // TQ_OK while parsing goes well, else the code that ended it
-  int line;    // line of the last character read
+  int line;        // line of the last character read
   // A stream is read in blocks: the bytes read from it and not yet parsed
   // are block[block_next .. block_end).
   unsigned char *block;

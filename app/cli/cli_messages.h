@@ -14,9 +14,10 @@ inline constexpr const char kOpWatch[] = "tq_watch";
 inline constexpr ylog_message kMsgUnreadableInput = {YLOG_ERR, "Unable to read input file '%s'"};
 inline constexpr ylog_message kMsgOutputIsInput = {
     YLOG_ERR, "Output file '%s' is the input deck or one of its included files."};
-inline constexpr ylog_message kMsgNoStdoutDirectory = {YLOG_ERR,
-                                                       "Unable to create a temporary directory for standard output"};
-inline constexpr ylog_message kMsgStdoutWriteFailed = {YLOG_ERR, "Unable to write the PDF to standard output"};
+inline constexpr ylog_message kMsgNoStdoutDirectory = {
+    YLOG_ERR, "Unable to create a temporary directory for standard output"};
+inline constexpr ylog_message kMsgStdoutWriteFailed = {YLOG_ERR,
+                                                       "Unable to write the PDF to standard output"};
 
 // Passwords.
 inline constexpr ylog_message kMsgUnreadablePasswordFile = {YLOG_ERR, "Unable to read password file '%s'"};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "cli_messages.h"
 #include "document/document.h"
 #include "model/model.h"
 #include "overrides.h"
@@ -13,7 +14,6 @@
 #include "reader/reader.h"
 #include "stdout_output.h"
 #include "watch.h"
-#include "cli_messages.h"
 
 #define YLOG_MODULE_NAME "main"
 

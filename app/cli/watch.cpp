@@ -21,8 +21,8 @@
 #include <map>
 #include <set>
 
-#include "progress_line.h"
 #include "cli_messages.h"
+#include "progress_line.h"
 
 #define YLOG_MODULE_NAME "main"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data.h"
-#include "expr/expr.h"
 #include "data_messages.h"
+#include "expr/expr.h"
 
 #define YLOG_MODULE_NAME "data"
 

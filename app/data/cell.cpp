@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "data.h"
-#include "expr/expr.h"
 #include "data_messages.h"
+#include "expr/expr.h"
 
 #define YLOG_MODULE_NAME "data"
 

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "data.h"
-#include "data_text.h"
-
 #include "data_messages.h"
+#include "data_text.h"
 
 #define YLOG_MODULE_NAME "data"
 

@@ -9,8 +9,8 @@
 
 #include "expr_eval.h"
 #include "expr_functions.h"
-#include "model/model.h"
 #include "expr_messages.h"
+#include "model/model.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "expr"
@@ -209,7 +209,8 @@ ystatus apply_operator(tq_main *main, tq_expr_fn fn, held_value &left, held_valu
 }
 
 // Reads the arguments of a call up to and including its ")".
-ystatus read_arguments(tq_main *main, const char *name, const char **cursor, std::vector<tq_expr_value> &args) {
+ystatus read_arguments(tq_main *main, const char *name, const char **cursor,
+                       std::vector<tq_expr_value> &args) {
   if (**cursor == ')') {
     ++*cursor;
     return TQ_OK;

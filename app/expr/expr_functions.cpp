@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "expr_messages.h"
 #include "font_lookup.h"
 #include "model/model.h"
 #include "pdflib.h"
-#include "expr_messages.h"
 
 #define YLOG_MODULE_NAME "expr"
 
@@ -53,16 +53,14 @@ ystatus set_string(tq_expr_value *result, const std::string &text) {
   return TQ_OK;
 }
 
-ystatus set_scalar(tq_expr_value *result, double number) {
+void set_scalar(tq_expr_value *result, double number) {
   result->kind = TQ_EXPR_SCALAR;
   result->scalar = number;
-  return TQ_OK;
 }
 
-ystatus set_measure(tq_expr_value *result, tq_measure measure) {
+void set_measure(tq_expr_value *result, tq_measure measure) {
   result->kind = TQ_EXPR_MEASURE;
   result->measure = measure;
-  return TQ_OK;
 }
 
 // Angles are reduced to one turn before they become radians: a huge angle
@@ -96,6 +94,24 @@ constexpr angle_function kAngleFunctions[] = {
     {kOpExprSin, sin_degrees},   {kOpExprCos, cos_degrees},   {kOpExprTan, tan_degrees},
     {kOpExprAsin, asin_degrees}, {kOpExprAcos, acos_degrees}, {kOpExprAtan, atan_degrees},
 };
+
+// The number a value stands for: a measure in the default unit, an element
+// as its area, a colour as the mean of its components.
+double scalar_of(const tq_main *main, const tq_expr_value &x) {
+  tq_unit unit = main ? main->default_unit : TQ_POINT;
+  switch (x.kind) {
+    case TQ_EXPR_SCALAR:
+      return x.scalar;
+    case TQ_EXPR_MEASURE:
+      return tq_measure_convert(x.measure, unit);
+    case TQ_EXPR_STRING:
+      return strtod(text_of(x), nullptr);
+    case TQ_EXPR_ELEMENT:
+      return tq_measure_convert(x.element.width, unit) * tq_measure_convert(x.element.height, unit);
+    default:
+      return (x.color.red + x.color.green + x.color.blue) / 3;
+  }
+}
 
 std::string measure_text(const tq_main *main, tq_measure measure) {
   return tq_expr_number_text(main, tq_measure_convert(measure, main->default_unit));
@@ -174,12 +190,14 @@ ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_
 
 ystatus tq_expr_f_width(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
   if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprWidth);
-  return set_measure(result, x.element.width);
+  set_measure(result, x.element.width);
+  return TQ_OK;
 }
 
 ystatus tq_expr_f_height(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
   if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprHeight);
-  return set_measure(result, x.element.height);
+  set_measure(result, x.element.height);
+  return TQ_OK;
 }
 
 ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
@@ -191,11 +209,12 @@ ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, tq_expr_value x, t
 
 ystatus tq_expr_f_strlen(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
   if (x.kind != TQ_EXPR_STRING) return invalid_parameter(kOpExprStrlen);
-  return set_scalar(result, static_cast<double>(strlen(text_of(x))));
+  set_scalar(result, static_cast<double>(strlen(text_of(x))));
+  return TQ_OK;
 }
 
 ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
-                       tq_expr_value text) {
+                           tq_expr_value text) {
   if (font.kind != TQ_EXPR_STRING || size.kind != TQ_EXPR_MEASURE || text.kind != TQ_EXPR_STRING)
     return invalid_parameter(kOpExprStrwidth);
   // Widths exist only while the document does, that is while cards are drawn.
@@ -205,16 +224,19 @@ ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value f
     return TQ_EINVAL;
   }
   double points = tq_measure_convert(size.measure, TQ_POINT);
-  return set_measure(result, {TQ_POINT, PDF_stringwidth(main->pdf, text_of(text), handle, points)});
+  set_measure(result, {TQ_POINT, PDF_stringwidth(main->pdf, text_of(text), handle, points)});
+  return TQ_OK;
 }
 
 ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, tq_expr_value *result) {
   const angle_function &function = kAngleFunctions[fn];
   if (x.kind != TQ_EXPR_SCALAR) return invalid_parameter(function.operation);
-  return set_scalar(result, function.fn(x.scalar));
+  set_scalar(result, function.fn(x.scalar));
+  return TQ_OK;
 }
 
-ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
+                         tq_expr_value) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
@@ -231,32 +253,24 @@ ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, 
   }
 }
 
-ystatus tq_expr_f_scalar(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  tq_unit unit = main ? main->default_unit : TQ_POINT;
-  switch (x.kind) {
-    case TQ_EXPR_SCALAR:
-      return set_scalar(result, x.scalar);
-    case TQ_EXPR_MEASURE:
-      return set_scalar(result, tq_measure_convert(x.measure, unit));
-    case TQ_EXPR_STRING:
-      return set_scalar(result, strtod(text_of(x), nullptr));
-    case TQ_EXPR_ELEMENT:
-      return set_scalar(
-          result, tq_measure_convert(x.element.width, unit) * tq_measure_convert(x.element.height, unit));
-    default:
-      return set_scalar(result, (x.color.red + x.color.green + x.color.blue) / 3);
-  }
+ystatus tq_expr_f_scalar(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
+                         tq_expr_value) {
+  set_scalar(result, scalar_of(main, x));
+  return TQ_OK;
 }
 
 ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
-      return set_measure(result, {unit, x.scalar});
+      set_measure(result, {unit, x.scalar});
+      return TQ_OK;
     case TQ_EXPR_MEASURE:
-      return set_measure(result, x.measure);
+      set_measure(result, x.measure);
+      return TQ_OK;
     case TQ_EXPR_STRING:
-      return set_measure(result, tq_measure_parse(text_of(x), unit));
+      set_measure(result, tq_measure_parse(text_of(x), unit));
+      return TQ_OK;
     default:
       return invalid_parameter(kOpExprValue);
   }

@@ -10,8 +10,8 @@
 // The five operators, also callable as plus, minus, mult, div and mod.
 enum tq_expr_operator { TQ_EXPR_PLUS, TQ_EXPR_MINUS, TQ_EXPR_MULT, TQ_EXPR_DIV, TQ_EXPR_MOD };
 // Applies `op` to the two operands; the result has the kind of the left one.
-ystatus tq_expr_operate(tq_main *main, tq_expr_operator op, const tq_expr_value &left, const tq_expr_value &right,
-                        tq_expr_value *result);
+ystatus tq_expr_operate(tq_main *main, tq_expr_operator op, const tq_expr_value &left,
+                        const tq_expr_value &right, tq_expr_value *result);
 // An operator in the shape of the function table.
 template <tq_expr_operator op>
 ystatus tq_expr_f_operator(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
@@ -20,7 +20,14 @@ ystatus tq_expr_f_operator(tq_main *main, tq_expr_value *result, tq_expr_value l
 }
 
 // The trigonometric functions, in degrees: a scalar in, a scalar out.
-enum tq_expr_angle_function { TQ_EXPR_SIN, TQ_EXPR_COS, TQ_EXPR_TAN, TQ_EXPR_ASIN, TQ_EXPR_ACOS, TQ_EXPR_ATAN };
+enum tq_expr_angle_function {
+  TQ_EXPR_SIN,
+  TQ_EXPR_COS,
+  TQ_EXPR_TAN,
+  TQ_EXPR_ASIN,
+  TQ_EXPR_ACOS,
+  TQ_EXPR_ATAN
+};
 ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, tq_expr_value *result);
 // A trigonometric function in the shape of the function table.
 template <tq_expr_angle_function fn>
@@ -47,7 +54,7 @@ TQ_EXPR_UNARY(tq_expr_f_color);
 
 // Width of `text` in the font named `font` at `size`, as a measure in points.
 ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
-                       tq_expr_value text);
+                           tq_expr_value text);
 
 // A number in the context's precision ("%f" when it is negative).
 std::string tq_expr_number_text(const tq_main *main, double number);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "expr_functions.h"
-#include "model/model.h"
 #include "expr_messages.h"
+#include "model/model.h"
 
 #define YLOG_MODULE_NAME "expr"
 
@@ -107,7 +107,7 @@ std::string appended_text(const tq_main *main, const tq_expr_value &right) {
 }
 
 ystatus concatenate(tq_main *main, tq_expr_operator op, const tq_expr_value &left, const tq_expr_value &right,
-                tq_expr_value *result, const char *operation) {
+                    tq_expr_value *result, const char *operation) {
   if (op != TQ_EXPR_PLUS) {
     YLOG_SAY(operation, kMsgInvalidFirstString);
     return TQ_EINVAL;
@@ -126,8 +126,8 @@ ystatus concatenate(tq_main *main, tq_expr_operator op, const tq_expr_value &lef
   return TQ_OK;
 }
 
-ystatus scalar_left(tq_main *main, tq_expr_operator op, double left, const tq_expr_value &right, tq_expr_value *result,
-                const char *operation) {
+ystatus scalar_left(tq_main *main, tq_expr_operator op, double left, const tq_expr_value &right,
+                    tq_expr_value *result, const char *operation) {
   double divisor;
   if (right.kind == TQ_EXPR_SCALAR)
     divisor = right.scalar;
@@ -142,7 +142,7 @@ ystatus scalar_left(tq_main *main, tq_expr_operator op, double left, const tq_ex
 }
 
 ystatus measure_left(tq_expr_operator op, tq_measure left, const tq_expr_value &right, tq_expr_value *result,
-                 const char *operation) {
+                     const char *operation) {
   double divisor;
   if (right.kind == TQ_EXPR_SCALAR)
     divisor = right.scalar;
@@ -156,8 +156,8 @@ ystatus measure_left(tq_expr_operator op, tq_measure left, const tq_expr_value &
   return TQ_OK;
 }
 
-ystatus element_left(tq_expr_operator op, const tq_expr_element &left, const tq_expr_value &right, tq_expr_value *result,
-                 const char *operation) {
+ystatus element_left(tq_expr_operator op, const tq_expr_element &left, const tq_expr_value &right,
+                     tq_expr_value *result, const char *operation) {
   double width, height;
   switch (right.kind) {
     case TQ_EXPR_SCALAR:
@@ -185,8 +185,8 @@ ystatus element_left(tq_expr_operator op, const tq_expr_element &left, const tq_
   return TQ_OK;
 }
 
-ystatus color_left(tq_expr_operator op, const tq_expr_color &left, const tq_expr_value &right, tq_expr_value *result,
-               const char *operation) {
+ystatus color_left(tq_expr_operator op, const tq_expr_color &left, const tq_expr_value &right,
+                   tq_expr_value *result, const char *operation) {
   tq_expr_color other;
   if (right.kind == TQ_EXPR_SCALAR)
     other = {right.scalar, right.scalar, right.scalar};
@@ -205,8 +205,8 @@ ystatus color_left(tq_expr_operator op, const tq_expr_color &left, const tq_expr
 
 }  // namespace
 
-ystatus tq_expr_operate(tq_main *main, tq_expr_operator op, const tq_expr_value &left, const tq_expr_value &right,
-                        tq_expr_value *result) {
+ystatus tq_expr_operate(tq_main *main, tq_expr_operator op, const tq_expr_value &left,
+                        const tq_expr_value &right, tq_expr_value *result) {
   if (!main || !result) return TQ_EINVAL;
   const char *operation = kOperations[op];
   if (left.kind == TQ_EXPR_STRING) return concatenate(main, op, left, right, result, operation);

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "expr_eval.h"
+#include "expr_messages.h"
 #include "model/model.h"
 #include "pdflib.h"
-#include "expr_messages.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "card"

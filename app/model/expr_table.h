@@ -50,7 +50,7 @@ struct tq_expr_value {
 // arguments, which stay owned by the caller; unused arguments are zero-filled.
 // Returns TQ_OK, or a failure code after logging.
 typedef ystatus (*tq_expr_fn)(tq_main *main, tq_expr_value *result, tq_expr_value arg1, tq_expr_value arg2,
-                          tq_expr_value arg3);
+                              tq_expr_value arg3);
 
 struct tq_expr_func {
   char *name;

@@ -22,8 +22,8 @@ bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32
   char *text = tq_node_attribute(element, name);
   if (!text) return false;
   tq_expr_value value = {};
-  bool ok =
-      tq_eval_attribute(main, text, &value, main->default_unit) == TQ_OK && value.kind == kind && accept(value);
+  bool ok = tq_eval_attribute(main, text, &value, main->default_unit) == TQ_OK && value.kind == kind &&
+            accept(value);
   if (!ok) YLOG_SAY(kOpReadConf, kMsgExpressionError, name, element->line);
   tq_expr_free_value(&value, 1);
   free(text);

@@ -7,13 +7,12 @@
 
 #include "data/data.h"
 #include "deck_reader.h"
-#include "resources.h"
 #include "reader_messages.h"
+#include "resources.h"
 
 #define YLOG_MODULE_NAME "conf"
 
 namespace {
-
 
 bool is_cards_element(const ydom_node_t *node) {
   return strcmp(node->name, "cards") == 0;

@@ -13,9 +13,9 @@
 #include "data/data.h"
 #include "deck_reader.h"
 #include "expr/expr.h"
+#include "reader_messages.h"
 #include "resources.h"
 #include "typo_check.h"
-#include "reader_messages.h"
 #include "ymalloc.h"
 #include "ystatus.h"
 
@@ -213,7 +213,8 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
     if (tq_conf_is_named(element, "font"))
       import_font(main, element);
     else if (tq_conf_is_named(element, "path"))
-      with_required_attribute<kMsgPathWithoutDir>(element, "dir", [main](char *dir) { add_font_paths(main, dir); });
+      with_required_attribute<kMsgPathWithoutDir>(element, "dir",
+                                                  [main](char *dir) { add_font_paths(main, dir); });
   });
 }
 
@@ -224,7 +225,8 @@ void read_images(tq_main *main, ydom_node_t *root) {
     else if (tq_conf_is_named(element, "mask"))
       import_image(main, element, 1);
     else if (tq_conf_is_named(element, "path"))
-      with_required_attribute<kMsgPathWithoutDir>(element, "dir", [main](char *dir) { add_img_paths(main, dir); });
+      with_required_attribute<kMsgPathWithoutDir>(element, "dir",
+                                                  [main](char *dir) { add_img_paths(main, dir); });
   });
 }
 
@@ -244,7 +246,8 @@ void read_includes(tq_main *main, ydom_node_t *root) {
       with_required_attribute<kMsgIncludeWithoutFile>(
           element, "file", [main, element](char *file) { include_file(main, file, element->line); });
     else if (tq_conf_is_named(element, "path"))
-      with_required_attribute<kMsgPathWithoutDir>(element, "dir", [main](char *dir) { add_inc_paths(main, dir); });
+      with_required_attribute<kMsgPathWithoutDir>(element, "dir",
+                                                  [main](char *dir) { add_inc_paths(main, dir); });
   });
 }
 
@@ -310,7 +313,7 @@ bool tq_conf_was_read(const char *path) {
   return is_listed(files_read, path);
 }
 
-int tq_read_conf(tq_main *main, const char *path, int is_main) {
+bool tq_read_conf(tq_main *main, const char *path, int is_main) {
   tq_note_used_file(main, path);
   // A file included twice is read twice, but its names are checked once.
   bool read_before = tq_conf_was_read(path);
@@ -319,29 +322,29 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
   ydom_t *doc = ydom_new();
   if (!doc) {
     YLOG_SAY(kOpReadConf, kMsgMemoryError);
-    return TQ_ENOMEM;
+    return false;
   }
   card_deferral deferral{{}, !read_before};
   ydom_read_hooks hooks = {defer_card, check_card_names, &deferral};
   if (ydom_read_file_with(doc, path, &hooks) != TQ_OK) {
     YLOG_SAY(kOpReadConf, kMsgFileProblem, path);
     ydom_del(doc);
-    return TQ_EINVAL;
+    return false;
   }
   ydom_node_t *root = find_root(doc);
   if (!root) {
     YLOG_SAY(kOpReadConf, kMsgNoConfiguration);
     ydom_del(doc);
-    return TQ_EINVAL;
+    return false;
   }
   if (!yvect_append(&main->documents, doc)) {
     YLOG_SAY(kOpReadConf, kMsgMemoryError);
     ydom_del(doc);
-    return TQ_ENOMEM;
+    return false;
   }
   reading_guard guard(path);
   if (!read_before) tq_check_names(root, &deferral.names);
-  return read_root(main, root, is_main) ? TQ_OK : TQ_EINVAL;
+  return read_root(main, root, is_main);
 }
 
 void include_file(tq_main *main, const char *file, int line) {
@@ -377,7 +380,7 @@ tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<c
   add_inc_paths(main, include_dirs);
   if (tq_expr_init(main) != TQ_OK) YLOG_SAY(kOpInit, kMsgParserInitError);
   for (const char *define : defines) tq_data_define(main, define);
-  if (tq_read_conf(main, path, 1) != TQ_OK) {
+  if (!tq_read_conf(main, path, 1)) {
     YLOG_SAY(kOpInit, kMsgInputProblem);
     tq_free_main(main);
     return nullptr;

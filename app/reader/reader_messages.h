@@ -28,7 +28,8 @@ inline constexpr ylog_message kMsgIncludeNotRegular = {
     YLOG_WARN, "Included file '%s' is not a regular file; include skipped [line %d]."};
 inline constexpr ylog_message kMsgIncludesItself = {YLOG_WARN,
                                                     "File '%s' includes itself; include skipped [line %d]."};
-inline constexpr ylog_message kMsgIncludeWithoutFile = {YLOG_WARN, "Include without 'file' argument [line %d]."};
+inline constexpr ylog_message kMsgIncludeWithoutFile = {YLOG_WARN,
+                                                        "Include without 'file' argument [line %d]."};
 inline constexpr ylog_message kMsgPathWithoutDir = {YLOG_WARN, "Path without 'dir' argument [line %d]."};
 inline constexpr ylog_message kMsgNoMainStructure = {YLOG_WARN, "No main structure."};
 // A directory that cannot be kept for lack of memory is only warned about.
@@ -43,8 +44,10 @@ inline constexpr ylog_message kMsgOnePassword = {
     YLOG_WARN, "Only one of master-password and user-password [line %d]: the file will not be encrypted."};
 inline constexpr ylog_message kMsgPasswordsDropped = {
     YLOG_WARN,
-    "This 'pdf' element has no passwords and drops those read before [line %d]: the file will not be encrypted."};
-inline constexpr ylog_message kMsgExpressionError = {YLOG_WARN, "Expression error ('%s' parameter) [line %d]."};
+    "This 'pdf' element has no passwords and drops those read before [line %d]: the file will not be "
+    "encrypted."};
+inline constexpr ylog_message kMsgExpressionError = {YLOG_WARN,
+                                                     "Expression error ('%s' parameter) [line %d]."};
 
 // Fonts and images.
 inline constexpr ylog_message kMsgEmptyFont = {YLOG_WARN, "Empty font declaration [line %d]."};
@@ -54,13 +57,15 @@ inline constexpr ylog_message kMsgFontFilesNotFound = {YLOG_WARN,
 inline constexpr ylog_message kMsgFontFileNotFound = {YLOG_WARN, "Unable to find file '%s' in font paths."};
 inline constexpr ylog_message kMsgFontFileAndOutline = {
     YLOG_WARN, "Font '%s' has both 'file' and 'outline' or 'metrics'; declaration dropped [line %d]."};
-inline constexpr ylog_message kMsgBadFontIndex = {YLOG_WARN, "Bad font index '%s' [line %d]; declaration dropped."};
+inline constexpr ylog_message kMsgBadFontIndex = {YLOG_WARN,
+                                                  "Bad font index '%s' [line %d]; declaration dropped."};
 inline constexpr ylog_message kMsgEmptyImage = {YLOG_WARN, "Empty image declaration [line %d]."};
 inline constexpr ylog_message kMsgEmptyMask = {YLOG_WARN, "Empty image mask declaration [line %d]."};
 inline constexpr ylog_message kMsgImageFileNotFound = {YLOG_WARN, "Unable to find file '%s' in image paths."};
 
 // Cards from data files.
 inline constexpr ylog_message kMsgDataFileNotFound = {YLOG_WARN, "Unable to find data file '%s' [line %d]."};
-inline constexpr ylog_message kMsgInvalidSeparator = {YLOG_WARN, "Invalid separator '%s' [line %d]. ',' used."};
+inline constexpr ylog_message kMsgInvalidSeparator = {YLOG_WARN,
+                                                      "Invalid separator '%s' [line %d]. ',' used."};
 inline constexpr ylog_message kMsgCardsWithoutData = {YLOG_WARN, "Cards without 'data' argument [line %d]."};
 inline constexpr ylog_message kMsgUnknownDataFormat = {YLOG_WARN, "Unknown data format of '%s' [line %d]."};
