@@ -13,13 +13,14 @@
 #include <ctime>
 #include <string>
 
+#include "foundation_messages.h"
 #include "ymalloc.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "ylog"
 
-// The logger's own messages name the public operation they come from
-// (YLOG_AS), not the helper that notices the failure.
+// The logger's own messages name the public operation they come from, not
+// the helper that notices the failure.
 
 namespace {
 
@@ -166,9 +167,9 @@ void rotate_log_file(const struct tm &now) {
   state.file = fopen(state.path, "a");
   if (!state.file) switch_to_stderr(YLOG_FILE);
   state.rotating = true;
-  if (close_failed) YLOG_AS("ylog_write", WARN, "Unable to close file");
-  if (!renamed) YLOG_AS("ylog_write", WARN, "Unable to rename file '%s'", state.path);
-  if (!state.file) YLOG_AS("ylog_write", ERR, "Unable to open file '%s'", state.path);
+  if (close_failed) YLOG_SAY(kOpYlogWrite, kMsgLogCloseFailed);
+  if (!renamed) YLOG_SAY(kOpYlogWrite, kMsgLogRenameFailed, state.path);
+  if (!state.file) YLOG_SAY(kOpYlogWrite, kMsgLogOpenFailed, state.path);
   state.rotating = false;
 }
 
@@ -177,7 +178,7 @@ bool write_to_file(const char *line, const struct tm &now) {
   if (fputs(line, state.file) == EOF || fflush(state.file) != 0) {
     close_log_file();
     switch_to_stderr(YLOG_FILE);
-    YLOG_AS("ylog_write", ERR, "Problem to write log to file '%s'", state.path);
+    YLOG_SAY(kOpYlogWrite, kMsgLogWriteFailed, state.path);
     return false;
   }
   if (!state.rotating && log_file_is_full()) rotate_log_file(now);
@@ -239,7 +240,7 @@ void ylog_init(unsigned flags, const char *path, const char *program, unsigned s
     if (!state.file) {
       release(&state.path);
       switch_to_stderr(YLOG_FILE);
-      YLOG_AS("ylog_init", ERR, "Problem with file '%s'", or_empty(path));
+      YLOG_SAY(kOpYlogInit, kMsgLogFileProblem, or_empty(path));
     }
   }
   const char *modules = getenv("YLOG_MODULES");

@@ -56,16 +56,3 @@ struct ylog_message {
     if (ylog_module_enabled(YLOG_MODULE_NAME))                                      \
       ylog_write(YLOG_DEBUG, YLOG_MODULE_NAME, __LINE__, operation, "%s", message); \
   } while (0)
-
-// The older macros, which name a function: YLOG names the caller, YLOG_AS
-// names `function`, YLOG_IN also the module. Being replaced room by room by
-// YLOG_SAY and the rooms' named operations and messages.
-#define YLOG(level, ...) YLOG_AS(__func__, level, __VA_ARGS__)
-#define YLOG_AS(function, level, ...) YLOG_IN(YLOG_MODULE_NAME, function, level, __VA_ARGS__)
-#define YLOG_IN(module, function, level, ...) \
-  ylog_write(YLOG_##level, module, __LINE__, function, __VA_ARGS__)
-#define YLOG_TRACE(message) YLOG_TRACE_AS(__func__, message)
-#define YLOG_TRACE_AS(function, message)                                          \
-  do {                                                                            \
-    if (ylog_module_enabled(YLOG_MODULE_NAME)) YLOG_AS(function, DEBUG, message); \
-  } while (0)

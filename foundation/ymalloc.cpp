@@ -3,17 +3,17 @@
 
 #include <climits>
 
-#include "ylog.h"
+#include "foundation_messages.h"
 
 #define YLOG_MODULE_NAME "ymalloc"
 
 void *malloc0(int size) {
   if (size <= 0) {
-    YLOG(ERR, "Malloc error - size=%d", size);
+    YLOG_SAY(kOpMalloc0, kMsgMallocError, size);
     return nullptr;
   }
   void *block = calloc(1, static_cast<size_t>(size));
-  if (!block) YLOG(ERR, "Malloc error - size=%d", size);
+  if (!block) YLOG_SAY(kOpMalloc0, kMsgMallocError, size);
   return block;
 }
 
@@ -30,7 +30,7 @@ void *ymalloc_slots(uint32_t capacity, uint32_t slot_size) {
   uint64_t bytes = header_size + static_cast<uint64_t>(capacity) * slot_size;
   // malloc0 takes an int; a larger block is refused rather than truncated.
   if (capacity == 0 || bytes > INT_MAX) {
-    YLOG_AS("malloc0", ERR, "Malloc error - size=%llu", static_cast<unsigned long long>(bytes));
+    YLOG_SAY(kOpMalloc0, kMsgMallocErrorLarge, static_cast<unsigned long long>(bytes));
     return nullptr;
   }
   return malloc0(static_cast<int>(bytes));

@@ -31,7 +31,7 @@ void set_length(ystr_t s, uint32_t length) {
   s[length] = '\0';
 }
 
-ystr_t _ystr_alloc(uint32_t capacity) {
+ystr_t ystr_alloc(uint32_t capacity) {
   auto *header = static_cast<ystr_header *>(ymalloc_slots(capacity, 1));
   if (!header) return nullptr;
   header->capacity = capacity;
@@ -40,9 +40,9 @@ ystr_t _ystr_alloc(uint32_t capacity) {
 
 // Makes room for a text of `needed` characters, moving the string to a
 // larger block when it does not fit. The string is untouched on failure.
-bool _ystr_reserve(ystr_t *s, uint64_t needed) {
+bool ystr_reserve(ystr_t *s, uint64_t needed) {
   if (needed + 1 <= capacity_of(*s)) return true;
-  ystr_t grown = _ystr_alloc(ymalloc_capacity(capacity_of(*s), needed));
+  ystr_t grown = ystr_alloc(ymalloc_capacity(capacity_of(*s), needed));
   if (!grown) return false;
   memcpy(grown, *s, ystr_len(*s) + 1);
   header_of(grown)->length = ystr_len(*s);
@@ -52,19 +52,19 @@ bool _ystr_reserve(ystr_t *s, uint64_t needed) {
 }
 
 // Inserts n characters of t at the front or the back of the variable's text.
-int _ystr_insert(ystr_t *s, const char *t, size_t n, bool at_front) {
-  if (!s) return 0;
-  if (!t || n == 0) return 1;
+bool ystr_insert(ystr_t *s, const char *t, size_t n, bool at_front) {
+  if (!s) return false;
+  if (!t || n == 0) return true;
   if (!*s) {
     *s = ystr_new(nullptr);
-    if (!*s) return 0;
+    if (!*s) return false;
   }
   uint32_t length = ystr_len(*s);
   // The inserted text may be part of the string itself (appending a string
   // to itself); growth frees the old block, so it is then read from the new.
   uintptr_t offset = reinterpret_cast<uintptr_t>(t) - reinterpret_cast<uintptr_t>(*s);
   bool from_itself = offset <= length;
-  if (!_ystr_reserve(s, static_cast<uint64_t>(length) + n)) return 0;
+  if (!ystr_reserve(s, static_cast<uint64_t>(length) + n)) return false;
   if (from_itself) t = *s + offset;
   if (at_front) {
     memmove(*s + n, *s, length + 1);
@@ -73,17 +73,17 @@ int _ystr_insert(ystr_t *s, const char *t, size_t n, bool at_front) {
     memcpy(*s + length, t, n);
   }
   set_length(*s, static_cast<uint32_t>(length + n));
-  return 1;
+  return true;
 }
 
 // Removes the first n characters by moving the rest, terminator included.
-void _ystr_drop_front(ystr_t s, uint32_t n) {
+void ystr_drop_front(ystr_t s, uint32_t n) {
   uint32_t length = ystr_len(s);
   memmove(s, s + n, length - n + 1);
   header_of(s)->length = length - n;
 }
 
-ystr_t _ystr_from(const char *t, size_t n) {
+ystr_t ystr_from(const char *t, size_t n) {
   ystr_t s = ystr_new(nullptr);
   if (s && !ystr_append_n(&s, t, static_cast<uint32_t>(n))) ystr_free(&s);
   return s;
@@ -93,23 +93,23 @@ ystr_t _ystr_from(const char *t, size_t n) {
 // string itself is still read intact, then moves the text into a block of at
 // least the current capacity: the text is cut at YSTR_FORMAT_LIMIT
 // characters whatever the string's capacity.
-int _ystr_format(ystr_t *s, const char *format, va_list args, bool clear_on_failure) {
-  if (!s || !*s) return 0;
+bool ystr_format(ystr_t *s, const char *format, va_list args, bool clear_on_failure) {
+  if (!s || !*s) return false;
   char text[YSTR_FORMAT_LIMIT + 1];
   int written = format ? vsnprintf(text, sizeof text, format, args) : -1;
   uint32_t stored = written < 0                   ? 0
                     : written > YSTR_FORMAT_LIMIT ? YSTR_FORMAT_LIMIT
                                                   : static_cast<uint32_t>(written);
-  ystr_t formatted = written < 0 ? nullptr : _ystr_alloc(ymalloc_capacity(capacity_of(*s), stored));
+  ystr_t formatted = written < 0 ? nullptr : ystr_alloc(ymalloc_capacity(capacity_of(*s), stored));
   if (!formatted) {
     if (clear_on_failure) ystr_clear(*s);
-    return 0;
+    return false;
   }
   memcpy(formatted, text, stored);
   set_length(formatted, stored);
   free(header_of(*s));
   *s = formatted;
-  return 1;
+  return true;
 }
 
 char ascii_lower(char c) {
@@ -124,7 +124,7 @@ bool starts_with(const char *text, const char *pattern, size_t n, bool ignore_ca
   return true;
 }
 
-ystr_t _ystr_replace(const char *src, const char *pattern, const char *replacement, bool ignore_case) {
+ystr_t replace_all(const char *src, const char *pattern, const char *replacement, bool ignore_case) {
   if (!src) return nullptr;
   ystr_t result = ystr_new(nullptr);
   size_t pattern_length = pattern ? strlen(pattern) : 0;
@@ -145,7 +145,7 @@ ystr_t _ystr_replace(const char *src, const char *pattern, const char *replaceme
 
 ystr_t ystr_new(const char *s) {
   size_t length = s ? strlen(s) : 0;
-  ystr_t str = _ystr_alloc(ymalloc_capacity(initial_capacity, length));
+  ystr_t str = ystr_alloc(ymalloc_capacity(initial_capacity, length));
   if (!str) return nullptr;
   memcpy(str, s ? s : "", length + 1);
   header_of(str)->length = static_cast<uint32_t>(length);
@@ -173,35 +173,35 @@ char *ystr_to_cstr(const ystr_t s) {
   return copy;
 }
 
-int ystr_append(ystr_t *s, const char *t) {
-  return _ystr_insert(s, t, t ? strlen(t) : 0, false);
+bool ystr_append(ystr_t *s, const char *t) {
+  return ystr_insert(s, t, t ? strlen(t) : 0, false);
 }
 
-int ystr_append_n(ystr_t *s, const char *t, uint32_t n) {
+bool ystr_append_n(ystr_t *s, const char *t, uint32_t n) {
   // n is limited to the text's length so a too-large count never reads past it.
-  return _ystr_insert(s, t, t ? strnlen(t, n) : 0, false);
+  return ystr_insert(s, t, t ? strnlen(t, n) : 0, false);
 }
 
-int ystr_append_char(ystr_t *s, char c) {
-  return _ystr_insert(s, &c, c ? 1 : 0, false);
+bool ystr_append_char(ystr_t *s, char c) {
+  return ystr_insert(s, &c, c ? 1 : 0, false);
 }
 
-int ystr_prepend(ystr_t *s, const char *t) {
-  return _ystr_insert(s, t, t ? strlen(t) : 0, true);
+bool ystr_prepend(ystr_t *s, const char *t) {
+  return ystr_insert(s, t, t ? strlen(t) : 0, true);
 }
 
-int ystr_prepend_n(ystr_t *s, const char *t, uint32_t n) {
-  return _ystr_insert(s, t, t ? strnlen(t, n) : 0, true);
+bool ystr_prepend_n(ystr_t *s, const char *t, uint32_t n) {
+  return ystr_insert(s, t, t ? strnlen(t, n) : 0, true);
 }
 
-int ystr_prepend_char(ystr_t *s, char c) {
-  return _ystr_insert(s, &c, c ? 1 : 0, true);
+bool ystr_prepend_char(ystr_t *s, char c) {
+  return ystr_insert(s, &c, c ? 1 : 0, true);
 }
 
 void ystr_ltrim(ystr_t s) {
   uint32_t n = 0;
   while (s && ystr_is_blank(s[n])) n++;
-  if (n) _ystr_drop_front(s, n);
+  if (n) ystr_drop_front(s, n);
 }
 
 void ystr_rtrim(ystr_t s) {
@@ -220,10 +220,10 @@ ystr_t ystr_cut_first_word(ystr_t s) {
   ystr_ltrim(s);
   uint32_t end = 0;
   while (s[end] && !ystr_is_blank(s[end])) end++;
-  ystr_t word = _ystr_from(s, end);
+  ystr_t word = ystr_from(s, end);
   if (!word) return nullptr;
   while (ystr_is_blank(s[end])) end++;
-  _ystr_drop_front(s, end);
+  ystr_drop_front(s, end);
   return word;
 }
 
@@ -240,7 +240,7 @@ ystr_t ystr_cut_last_word(ystr_t s) {
 char ystr_shift_char(ystr_t s) {
   if (ystr_len(s) == 0) return 0;
   char first = s[0];
-  _ystr_drop_front(s, 1);
+  ystr_drop_front(s, 1);
   ystr_ltrim(s);
   return first;
 }
@@ -253,29 +253,29 @@ char ystr_pop_char(ystr_t s) {
   return last;
 }
 
-int ystr_printf(ystr_t *s, const char *format, ...) {
+bool ystr_printf(ystr_t *s, const char *format, ...) {
   va_list args;
   va_start(args, format);
-  int result = _ystr_format(s, format, args, false);
+  bool result = ystr_format(s, format, args, false);
   va_end(args);
   return result;
 }
 
-int ystr_vprintf(ystr_t *s, const char *format, va_list args) {
-  return _ystr_format(s, format, args, true);
+bool ystr_vprintf(ystr_t *s, const char *format, va_list args) {
+  return ystr_format(s, format, args, true);
 }
 
 ystr_t ystr_replace(const char *src, const char *pattern, const char *replacement) {
-  return _ystr_replace(src, pattern, replacement, false);
+  return replace_all(src, pattern, replacement, false);
 }
 
 ystr_t ystr_replace_nocase(const char *src, const char *pattern, const char *replacement) {
-  return _ystr_replace(src, pattern, replacement, true);
+  return replace_all(src, pattern, replacement, true);
 }
 
 ystr_t ystr_dup(const ystr_t s) {
   if (!s) return ystr_new(nullptr);
-  ystr_t copy = _ystr_alloc(capacity_of(s));
+  ystr_t copy = ystr_alloc(capacity_of(s));
   if (!copy) return nullptr;
   memcpy(copy, s, ystr_len(s) + 1);
   header_of(copy)->length = ystr_len(s);

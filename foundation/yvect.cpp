@@ -22,7 +22,7 @@ yvect_header *header_of(yvect_t v) {
   return reinterpret_cast<yvect_header *>(v) - 1;
 }
 
-yvect_t _yvect_alloc(uint32_t capacity) {
+yvect_t yvect_alloc(uint32_t capacity) {
   auto *header = static_cast<yvect_header *>(ymalloc_slots(capacity, sizeof(void *)));
   if (!header) return nullptr;
   header->capacity = capacity;
@@ -31,11 +31,11 @@ yvect_t _yvect_alloc(uint32_t capacity) {
 
 // Makes room for `needed` elements plus the terminator, moving the vector to
 // a larger block when it is full. The vector is untouched on failure.
-bool _yvect_reserve(yvect_t *v, uint64_t needed) {
+bool yvect_reserve(yvect_t *v, uint64_t needed) {
   yvect_header *header = header_of(*v);
   if (needed + 1 <= header->capacity) return true;
   uint32_t capacity = ymalloc_capacity(header->capacity, needed);
-  yvect_t grown = _yvect_alloc(capacity);
+  yvect_t grown = yvect_alloc(capacity);
   if (!grown) return false;
   memcpy(grown, *v, (header->count + 1) * sizeof(void *));
   header_of(grown)->count = header->count;
@@ -44,7 +44,7 @@ bool _yvect_reserve(yvect_t *v, uint64_t needed) {
   return true;
 }
 
-void _yvect_set_count(yvect_t v, uint32_t count) {
+void yvect_set_count(yvect_t v, uint32_t count) {
   header_of(v)->count = count;
   v[count] = nullptr;
 }
@@ -52,7 +52,7 @@ void _yvect_set_count(yvect_t v, uint32_t count) {
 }  // namespace
 
 yvect_t yvect_new(void) {
-  return _yvect_alloc(initial_capacity);
+  return yvect_alloc(initial_capacity);
 }
 
 void yvect_free(yvect_t *v, void (*fn)(void *element, void *user), void *user) {
@@ -68,41 +68,41 @@ uint32_t yvect_count(yvect_t v) {
   return v ? header_of(v)->count : 0;
 }
 
-int yvect_append(yvect_t *v, void *p) {
-  if (!v || !*v) return 0;
+bool yvect_append(yvect_t *v, void *p) {
+  if (!v || !*v) return false;
   return yvect_append_array(v, &p, 1);
 }
 
-int yvect_prepend(yvect_t *v, void *p) {
-  if (!v || !*v) return 0;
+bool yvect_prepend(yvect_t *v, void *p) {
+  if (!v || !*v) return false;
   uint32_t count = yvect_count(*v);
-  if (!_yvect_reserve(v, static_cast<uint64_t>(count) + 1)) return 0;
+  if (!yvect_reserve(v, static_cast<uint64_t>(count) + 1)) return false;
   memmove(*v + 1, *v, (count + 1) * sizeof(void *));
   (*v)[0] = p;
   header_of(*v)->count = count + 1;
-  return 1;
+  return true;
 }
 
-int yvect_concat(yvect_t *v, yvect_t w) {
-  if (!w) return 1;
+bool yvect_concat(yvect_t *v, yvect_t w) {
+  if (!w) return true;
   return yvect_append_array(v, w, yvect_count(w));
 }
 
-int yvect_append_array(yvect_t *v, void **array, uint32_t n) {
-  if (!v || !*v || !array || n == 0) return 1;
+bool yvect_append_array(yvect_t *v, void **array, uint32_t n) {
+  if (!v || !*v || !array || n == 0) return true;
   // A vector concatenated onto itself: growth frees the old block, so the
   // elements are then read from the new one.
   bool from_itself = array == *v;
   uint32_t count = yvect_count(*v);
-  if (!_yvect_reserve(v, static_cast<uint64_t>(count) + n)) return 0;
+  if (!yvect_reserve(v, static_cast<uint64_t>(count) + n)) return false;
   memmove(*v + count, from_itself ? *v : array, n * sizeof(void *));
-  _yvect_set_count(*v, count + n);
-  return 1;
+  yvect_set_count(*v, count + n);
+  return true;
 }
 
 yvect_t yvect_dup(yvect_t v) {
   if (!v) return nullptr;
-  yvect_t copy = _yvect_alloc(header_of(v)->capacity);
+  yvect_t copy = yvect_alloc(header_of(v)->capacity);
   if (!copy) return nullptr;
   memcpy(copy, v, (yvect_count(v) + 1) * sizeof(void *));
   header_of(copy)->count = yvect_count(v);
@@ -123,7 +123,7 @@ void *yvect_pop(yvect_t v) {
   uint32_t count = yvect_count(v);
   if (count == 0) return nullptr;
   void *last = v[count - 1];
-  _yvect_set_count(v, count - 1);
+  yvect_set_count(v, count - 1);
   return last;
 }
 
@@ -143,7 +143,7 @@ void yvect_unique(yvect_t v) {
   for (uint32_t i = 0; i < count; i++) {
     if (seen.insert(v[i]).second) v[kept++] = v[i];
   }
-  if (v) _yvect_set_count(v, kept);
+  if (v) yvect_set_count(v, kept);
 }
 
 void yvect_sort(yvect_t v, int (*cmp)(const void *, const void *)) {

@@ -12,10 +12,12 @@ yvect_t yvect_new(void);
 // and nulls the caller's variable.
 void yvect_free(yvect_t *v, void (*fn)(void *element, void *user), void *user);
 uint32_t yvect_count(yvect_t v);
-int yvect_append(yvect_t *v, void *p);
-int yvect_prepend(yvect_t *v, void *p);
-int yvect_concat(yvect_t *v, yvect_t w);
-int yvect_append_array(yvect_t *v, void **array, uint32_t n);
+// The growing operations return false when memory runs out (or, except for
+// adding nothing, when `v` is null or holds no vector).
+bool yvect_append(yvect_t *v, void *p);
+bool yvect_prepend(yvect_t *v, void *p);
+bool yvect_concat(yvect_t *v, yvect_t w);
+bool yvect_append_array(yvect_t *v, void **array, uint32_t n);
 yvect_t yvect_dup(yvect_t v);
 yvect_t yvect_dup_concat(yvect_t v, yvect_t w);
 void *yvect_shift(yvect_t v);

@@ -4,6 +4,7 @@
 
 #include "kit_error.h"
 #include "option_list.h"
+#include "pdf_messages.h"
 #include "pdflib.h"
 #include "text_draw.h"
 #include "text_layout.h"
@@ -67,7 +68,7 @@ double PDF_stringwidth(PDF *p, const char *text, int font, double fontsize) {
     state.font = font;
     state.size = fontsize;
     pdf_prepared_text &prepared = prepared_scratch();
-    pdf_prepare_text(doc, given, font, "PDF_stringwidth", prepared);
+    pdf_prepare_text(doc, given, font, kOpPdfStringwidth, prepared);
     return pdf_prepared_width(doc, state, prepared, 0, prepared.chars.size());
   });
 }
@@ -82,7 +83,7 @@ int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double 
     current_font(doc, p->text);
     const pdf_text_state &state = p->text;
     pdf_prepared_text &prepared = prepared_scratch();
-    pdf_prepare_text(doc, text ? text : "", state.font, "PDF_show_boxed", prepared);
+    pdf_prepare_text(doc, text ? text : "", state.font, kOpPdfShowBoxed, prepared);
     const std::u32string_view chars(prepared.chars);
     double leading = state.leading < 0 ? state.size : state.leading;
     auto width_of = [&](std::u32string_view run) {
@@ -112,7 +113,7 @@ void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, con
     // Plain text in a single-byte font, the common case, is written as it is.
     if (pdf_prints_as_bytes(font, given)) return pdf_draw_byte_line(doc, p->text, given, x, y);
     pdf_prepared_text &prepared = prepared_scratch();
-    pdf_prepare_text(doc, given, p->text.font, "PDF_fit_textline", prepared);
+    pdf_prepare_text(doc, given, p->text.font, kOpPdfFitTextline, prepared);
     pdf_draw_text_line(doc, p->text, prepared, 0, prepared.chars.size(), x, y, 0);
   });
 }

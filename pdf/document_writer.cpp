@@ -10,7 +10,7 @@
 
 #include "kit_error.h"
 #include "option_list.h"
-#include "ylog.h"
+#include "pdf_messages.h"
 
 #define YLOG_MODULE_NAME "pdf"
 
@@ -62,9 +62,7 @@ std::time_t creation_time() {
   errno = 0;
   long long seconds = digits ? std::strtoll(epoch, nullptr, 10) : -1;
   if (digits && errno == 0 && seconds <= last_date_second) return static_cast<std::time_t>(seconds);
-  YLOG_AS("PDF_end_document", WARN,
-          "SOURCE_DATE_EPOCH '%s' is not a number of seconds from 1970 to 9999; the current time is used.",
-          epoch);
+  YLOG_SAY(kOpPdfEndDocument, kMsgBadSourceDateEpoch, epoch);
   return now;
 }
 

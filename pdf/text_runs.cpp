@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "pdf_messages.h"
 #include "symbol_unicode.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "pdf"
 
@@ -73,8 +73,7 @@ bool assign(pdf_document &doc, const std::vector<int> &candidates, pdf_prepared_
 
 void warn_missing(pdf_document &doc, int font, char32_t c, const char *apiname) {
   if (!doc.missing_characters.emplace(font, c).second) return;
-  YLOG_AS(apiname, WARN, "No font has the character U+%04X of a text in font '%s'.", static_cast<unsigned>(c),
-          pdf_font_at(doc, font).name.c_str());
+  YLOG_SAY(apiname, kMsgMissingCharacter, static_cast<unsigned>(c), pdf_font_at(doc, font).name.c_str());
 }
 
 // The replacement of a missing character in `font`: "?" when the font has

@@ -11,10 +11,10 @@
 #include <new>
 #include <string>
 
+#include "xml_messages.h"
 #include "ydom_deferred.h"
 #include "ydom_tree.h"
 #include "ydom_xpath.h"
-#include "ylog.h"
 #include "ymalloc.h"
 #include "ysax.h"
 #include "yxml_encoding.h"
@@ -22,7 +22,7 @@
 
 #define YLOG_MODULE_NAME "ydom"
 
-static void _ydom_set_leaf_hdlrs(ysax_t *sax, bool build);
+static void ydom_set_leaf_hdlrs(ysax_t *sax, bool build);
 
 namespace {
 
@@ -67,7 +67,7 @@ void end_text(ydom_builder *builder) {
   if (!builder->text_node) return;
   char *kept = builder->text_failed ? nullptr : builder->store->keep(builder->text.c_str());
   if (!kept) {
-    YLOG_AS("_ydom_inside_hdlr", ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
     kept = builder->store->keep("");
   }
   builder->text_node->value = kept;
@@ -84,7 +84,7 @@ ydom_node_t *insertion_parent(ydom_t *doc) {
 // Places a comment, CDATA or instruction node; text after it starts a new
 // text node.
 void place_leaf(ydom_t *doc, ydom_node_t *node) {
-  _ydom_append_child(insertion_parent(doc), node);
+  ydom_append_child(insertion_parent(doc), node);
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
 }
 
@@ -93,11 +93,11 @@ void place_leaf(ydom_t *doc, ydom_node_t *node) {
 bool add_leaf(ysax_t *sax, int type, char *name, char *value) {
   ydom_builder *builder = builder_of(sax);
   end_text(builder);
-  char *kept_name = _ydom_keep_owned(builder->store, name, true);
-  char *kept_value = _ydom_keep_owned(builder->store, value, false);
+  char *kept_name = ydom_keep_owned(builder->store, name, true);
+  char *kept_value = ydom_keep_owned(builder->store, value, false);
   ydom_node_t *node = nullptr;
   if ((kept_name || !name) && (kept_value || !value))
-    node = _ydom_node_make(builder->store, type, kept_name, kept_value, sax->line);
+    node = ydom_node_make(builder->store, type, kept_name, kept_value, sax->line);
   if (!node) return false;
   place_leaf(builder->doc, node);
   return true;
@@ -118,7 +118,7 @@ void begin_deferring(ysax_t *sax, ydom_builder *builder, ydom_node_t *element) {
   builder->content = {ysax_offset(sax), 0, sax->line, builder->encoding, 0, nullptr};
   builder->checksum = ydom_checksum();
   ysax_watch_begin(sax, add_to_checksum, &builder->checksum);
-  _ydom_set_leaf_hdlrs(sax, false);
+  ydom_set_leaf_hdlrs(sax, false);
   builder->tree_store = builder->store;
   builder->store = builder->scratch.get();
 }
@@ -135,7 +135,7 @@ void end_deferring(ysax_t *sax, ydom_builder *builder) {
   builder->scratch->reset();
   builder->store = builder->tree_store;
   builder->deferring = nullptr;
-  _ydom_set_leaf_hdlrs(sax, true);
+  ydom_set_leaf_hdlrs(sax, true);
   if (!builder->deferred->add(element, std::move(builder->content))) builder->failed = true;
 }
 
@@ -161,35 +161,35 @@ struct lent_utf8 {
 
 // Gives `element` the `count` name and value pairs of `attributes`; false
 // when memory ran out.
-static bool _ydom_take_attributes(ydom_builder *builder, ydom_node_t *element, const char *const *attributes,
-                                  size_t count, int line) {
+static bool ydom_take_attributes(ydom_builder *builder, ydom_node_t *element, const char *const *attributes,
+                                 size_t count, int line) {
   ydom_node_t *last = nullptr;  // a new element has no attributes yet
   for (size_t i = 0; i < count; i++) {
     lent_utf8 value_text(attributes[2 * i + 1], builder->encoding);
     char *name = builder->store->keep_name(attributes[2 * i]);
     char *value = builder->store->keep(value_text.text);
     if (!name || !value) return false;
-    ydom_node_t *attribute = _ydom_node_make(builder->store, YDOM_ATTRIBUTE, name, value, line);
+    ydom_node_t *attribute = ydom_node_make(builder->store, YDOM_ATTRIBUTE, name, value, line);
     if (!attribute) return false;
-    _ydom_link_attribute(element, last, attribute);
+    ydom_link_attribute(element, last, attribute);
     last = attribute;
   }
   return true;
 }
 
-static void _ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *attributes, size_t count) {
+static void ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *attributes, size_t count) {
   ydom_builder *builder = builder_of(sax);
   end_text(builder);
   ydom_t *doc = builder->doc;
   lent_utf8 name_text(name, builder->encoding);
   char *kept_name = builder->store->keep_name(name_text.text);
   ydom_node_t *element =
-      kept_name ? _ydom_node_make(builder->store, YDOM_ELEMENT, kept_name, nullptr, sax->line) : nullptr;
-  if (!element || !_ydom_take_attributes(builder, element, attributes, count, sax->line)) {
-    YLOG(ERR, "Memory alloc error");
+      kept_name ? ydom_node_make(builder->store, YDOM_ELEMENT, kept_name, nullptr, sax->line) : nullptr;
+  if (!element || !ydom_take_attributes(builder, element, attributes, count, sax->line)) {
+    YLOG_SAY(kOpYdomStartTagEvent, kMsgMemoryAllocError);
     return;
   }
-  _ydom_append_child(insertion_parent(doc), element);
+  ydom_append_child(insertion_parent(doc), element);
   doc->current = element;
   begin_deferring(sax, builder, element);
 }
@@ -197,12 +197,12 @@ static void _ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *at
 // An end tag closes the open element of that name; any other end tag is
 // ignored and later nodes go into the element still open. The name is
 // compared in UTF-8, the form the start tag's name was kept in.
-static void _ydom_close_hdlr(ysax_t *sax, const char *name) {
+static void ydom_close_hdlr(ysax_t *sax, const char *name) {
   end_text(builder_of(sax));
   ydom_t *doc = builder_of(sax)->doc;
   lent_utf8 name_text(name, builder_of(sax)->encoding);
   if (!name_text.text) {
-    YLOG(ERR, "Memory alloc error");
+    YLOG_SAY(kOpYdomEndTagEvent, kMsgMemoryAllocError);
     return;
   }
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
@@ -214,21 +214,21 @@ static void _ydom_close_hdlr(ysax_t *sax, const char *name) {
   }
 }
 
-static void _ydom_inside_hdlr(ysax_t *sax, const char *lent) {
+static void ydom_inside_hdlr(ysax_t *sax, const char *lent) {
   ydom_builder *builder = builder_of(sax);
   lent_utf8 text(lent, builder->encoding);
   if (!text.text) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
     return;
   }
   ydom_t *doc = builder->doc;
   if (doc->current->type != YDOM_TEXT) {
-    ydom_node_t *node = _ydom_node_make(builder->store, YDOM_TEXT, nullptr, nullptr, sax->line);
+    ydom_node_t *node = ydom_node_make(builder->store, YDOM_TEXT, nullptr, nullptr, sax->line);
     if (!node) {
-      YLOG(ERR, "Unable to allocate memory");
+      YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
       return;
     }
-    _ydom_append_child(doc->current, node);
+    ydom_append_child(doc->current, node);
     doc->current = node;
     builder->text_node = node;
   }
@@ -239,20 +239,20 @@ static void _ydom_inside_hdlr(ysax_t *sax, const char *lent) {
   }
 }
 
-static void _ydom_comment_hdlr(ysax_t *sax, char *text) {
-  if (!add_leaf(sax, YDOM_COMMENT, nullptr, text)) YLOG(ERR, "Unable to allocate memory");
+static void ydom_comment_hdlr(ysax_t *sax, char *text) {
+  if (!add_leaf(sax, YDOM_COMMENT, nullptr, text)) YLOG_SAY(kOpYdomCommentEvent, kMsgNoMemory);
 }
 
-static void _ydom_cdata_hdlr(ysax_t *sax, char *text) {
+static void ydom_cdata_hdlr(ysax_t *sax, char *text) {
   text = yxml_to_utf8(text, builder_of(sax)->encoding);
-  if (!text || !add_leaf(sax, YDOM_CDATA, nullptr, text)) YLOG(DEBUG, "Unable to allocate memory");
+  if (!text || !add_leaf(sax, YDOM_CDATA, nullptr, text)) YLOG_SAY(kOpYdomCdataEvent, kMsgNoMemoryDebug);
 }
 
 // The value of pseudo-attribute `key` in XML declaration data: the key as a
 // word, "=", then a text between a pair of the same quotes (blanks allowed
 // around "="). Null when absent or malformed. Pairing the quotes keeps a
 // declaration that mixes quote styles from giving one key another's value.
-static char *_ydom_declaration_value(const char *data, const char *key) {
+static char *ydom_declaration_value(const char *data, const char *key) {
   size_t key_length = strlen(key);
   for (const char *p = strstr(data, key); p; p = strstr(p + 1, key)) {
     bool word_start = p == data || isspace(static_cast<unsigned char>(p[-1]));
@@ -268,12 +268,12 @@ static char *_ydom_declaration_value(const char *data, const char *key) {
   return nullptr;
 }
 
-static void _ydom_read_declaration(ydom_t *doc, const char *data) {
+static void ydom_read_declaration(ydom_t *doc, const char *data) {
   if (!data) return;
   char **fields[] = {&doc->version, &doc->encoding, &doc->standalone};
   const char *keys[] = {"version", "encoding", "standalone"};
   for (int i = 0; i < 3; i++) {
-    char *value = _ydom_declaration_value(data, keys[i]);
+    char *value = ydom_declaration_value(data, keys[i]);
     if (!value) continue;
     free(*fields[i]);
     *fields[i] = value;
@@ -282,11 +282,11 @@ static void _ydom_read_declaration(ydom_t *doc, const char *data) {
 
 // The XML declaration fills the document's declaration texts; any other
 // instruction becomes a node.
-static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
+static void ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
   ydom_t *doc = builder_of(sax)->doc;
   if (strcmp(target, "xml") == 0) {
     end_text(builder_of(sax));
-    _ydom_read_declaration(doc, data);
+    ydom_read_declaration(doc, data);
     builder_of(sax)->encoding = yxml_encoding_of(doc->encoding);
     free(target);
     free(data);
@@ -296,7 +296,7 @@ static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
     free(target);
     free(data);
   } else if (!add_leaf(sax, YDOM_PROCESS_INSTR, target, data)) {
-    YLOG(DEBUG, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomProcessInstrEvent, kMsgNoMemoryDebug);
   }
 }
 
@@ -304,17 +304,17 @@ static void _ydom_process_instr_hdlr(ysax_t *sax, char *target, char *data) {
 // content of a deferred element is read back later, so on the first read
 // only its elements are built: the parser then does not even gather the
 // rest. Instructions are still seen, for a declaration there.
-static void _ydom_set_leaf_hdlrs(ysax_t *sax, bool build) {
-  ysax_set_inside_lent_hdlr(sax, build ? _ydom_inside_hdlr : nullptr);
-  ysax_set_comment_hdlr(sax, build ? _ydom_comment_hdlr : nullptr);
-  ysax_set_cdata_hdlr(sax, build ? _ydom_cdata_hdlr : nullptr);
+static void ydom_set_leaf_hdlrs(ysax_t *sax, bool build) {
+  ysax_set_inside_lent_hdlr(sax, build ? ydom_inside_hdlr : nullptr);
+  ysax_set_comment_hdlr(sax, build ? ydom_comment_hdlr : nullptr);
+  ysax_set_cdata_hdlr(sax, build ? ydom_cdata_hdlr : nullptr);
 }
 
 // Sets the event functions of the builder on `sax`.
-static void _ydom_set_hdlrs(ysax_t *sax) {
-  ysax_set_tag_lent_hdlrs(sax, _ydom_open_hdlr, _ydom_close_hdlr);
-  ysax_set_process_instr_hdlr(sax, _ydom_process_instr_hdlr);
-  _ydom_set_leaf_hdlrs(sax, true);
+static void ydom_set_hdlrs(ysax_t *sax) {
+  ysax_set_tag_lent_hdlrs(sax, ydom_open_hdlr, ydom_close_hdlr);
+  ysax_set_process_instr_hdlr(sax, ydom_process_instr_hdlr);
+  ydom_set_leaf_hdlrs(sax, true);
 }
 
 // Builds the tree through a parser running `parse` on its source; messages
@@ -322,14 +322,15 @@ static void _ydom_set_hdlrs(ysax_t *sax) {
 // elements that `hooks` defer and is given to the document after a good
 // read.
 template <typename Parse>
-static int _ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydom_read_hooks *hooks = nullptr,
-                      std::unique_ptr<ydom_deferred_file> deferred = nullptr) {
-  YLOG_TRACE_AS(operation, "Entering");
+static ystatus ydom_read(ydom_t *doc, Parse parse, const char *operation,
+                         const ydom_read_hooks *hooks = nullptr,
+                         std::unique_ptr<ydom_deferred_file> deferred = nullptr) {
+  YLOG_TRACE_OF(operation, kTraceEntering);
   if (!doc) {
-    YLOG_AS(operation, WARN, "NULL dom pointer");
-    return 1;
+    YLOG_SAY(operation, kMsgNullDocument);
+    return TQ_OK;
   }
-  ydom_builder builder(doc, _ydom_store_of(doc->root), YXML_UTF8);
+  ydom_builder builder(doc, ydom_store_of(doc->root), YXML_UTF8);
   if (deferred) {
     builder.hooks = hooks;
     builder.deferred = deferred.get();
@@ -338,34 +339,34 @@ static int _ydom_read(ydom_t *doc, Parse parse, const char *operation, const ydo
   }
   ysax_t *sax = ysax_new(&builder);
   if (!sax) {
-    YLOG_AS(operation, ERR, "Bad SAX creation");
-    doc->status = -2;
+    YLOG_SAY(operation, kMsgBadSaxCreation);
+    doc->status = TQ_ENOTHING;
     return doc->status;
   }
-  _ydom_set_hdlrs(sax);
+  ydom_set_hdlrs(sax);
   doc->current = doc->root;
   doc->status = parse(sax);
   end_text(&builder);
   if (builder.deferring) end_deferring(sax, &builder);  // an element still open at the end
-  if (builder.failed && doc->status == YSAX_OK) {
-    YLOG_AS(operation, ERR, "Unable to allocate memory");
-    doc->status = YSAX_NO_MEMORY;
+  if (builder.failed && doc->status == TQ_OK) {
+    YLOG_SAY(operation, kMsgNoMemory);
+    doc->status = TQ_ENOMEM;
   }
-  if (builder.deferred && doc->status == YSAX_OK) _ydom_set_deferred(doc->root, deferred.release());
+  if (builder.deferred && doc->status == TQ_OK) ydom_set_deferred(doc->root, deferred.release());
   doc->current = doc->root;
   ysax_del(sax);
-  YLOG_TRACE_AS(operation, "Exiting");
+  YLOG_TRACE_OF(operation, kTraceExiting);
   return doc->status;
 }
 
-int ydom_read_file(ydom_t *doc, const char *path) {
+ystatus ydom_read_file(ydom_t *doc, const char *path) {
   return ydom_read_file_with(doc, path, nullptr);
 }
 
 // The file at `path` opened for a read that defers content, or null when it
 // is not a regular file (standard input, a pipe, a device): only a regular
 // file can be read again at a given offset.
-static FILE *_ydom_open_regular(const char *path) {
+static FILE *ydom_open_regular(const char *path) {
   struct stat status;
   if (!path || stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   FILE *file = fopen(path, "r");
@@ -376,55 +377,55 @@ static FILE *_ydom_open_regular(const char *path) {
   return file;
 }
 
-int ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks) {
-  FILE *file = doc && hooks && !_ydom_deferred_of(doc->root) ? _ydom_open_regular(path) : nullptr;
+ystatus ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks) {
+  FILE *file = doc && hooks && !ydom_deferred_of(doc->root) ? ydom_open_regular(path) : nullptr;
   if (!file)
-    return _ydom_read(
-        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, "ydom_read_file");
+    return ydom_read(
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile);
   std::unique_ptr<ydom_deferred_file> deferred(new (std::nothrow) ydom_deferred_file(file, path));
   if (!deferred) {
     fclose(file);
-    return _ydom_read(
-        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, "ydom_read_file");
+    return ydom_read(
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile);
   }
-  return _ydom_read(
-      doc, [file](ysax_t *sax) { return ysax_read_stream(sax, file); }, "ydom_read_file", hooks,
+  return ydom_read(
+      doc, [file](ysax_t *sax) { return ysax_read_stream(sax, file); }, kOpYdomReadFile, hooks,
       std::move(deferred));
 }
 
-int ydom_read_stream(ydom_t *doc, FILE *stream) {
-  return _ydom_read(
-      doc, [stream](ysax_t *sax) { return ysax_read_stream(sax, stream); }, __func__);
+ystatus ydom_read_stream(ydom_t *doc, FILE *stream) {
+  return ydom_read(
+      doc, [stream](ysax_t *sax) { return ysax_read_stream(sax, stream); }, kOpYdomReadStream);
 }
 
-int ydom_read_memory(ydom_t *doc, const char *text) {
-  return _ydom_read(
-      doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); }, __func__);
+ystatus ydom_read_memory(ydom_t *doc, const char *text) {
+  return ydom_read(
+      doc, [text](ysax_t *sax) { return ysax_read_memory(sax, text); }, kOpYdomReadMemory);
 }
 
-int ydom_node_is_deferred(const ydom_node_t *node) {
-  if (!node || node->type != YDOM_ELEMENT) return 0;
-  ydom_deferred_file *deferred = _ydom_deferred_of(node);
-  return deferred && deferred->find(node) ? 1 : 0;
+bool ydom_node_is_deferred(const ydom_node_t *node) {
+  if (!node || node->type != YDOM_ELEMENT) return false;
+  ydom_deferred_file *deferred = ydom_deferred_of(node);
+  return deferred && deferred->find(node);
 }
 
-int ydom_node_load(ydom_node_t *node) {
-  if (!node || node->type != YDOM_ELEMENT) return 1;
-  ydom_deferred_file *deferred = _ydom_deferred_of(node);
+bool ydom_node_load(ydom_node_t *node) {
+  if (!node || node->type != YDOM_ELEMENT) return true;
+  ydom_deferred_file *deferred = ydom_deferred_of(node);
   ydom_deferred_content *content = deferred ? deferred->find(node) : nullptr;
-  if (!content || content->loaded) return 1;
+  if (!content || content->loaded) return true;
   const std::string *bytes = deferred->read(node, *content);
-  if (!bytes) return 0;
-  std::unique_ptr<ydom_store> store(new (std::nothrow) ydom_store(kContentBlockSize, _ydom_store_of(node)));
+  if (!bytes) return false;
+  std::unique_ptr<ydom_store> store(new (std::nothrow) ydom_store(kContentBlockSize, ydom_store_of(node)));
   // A document of its own for the builder, whose current element is `node`;
   // what a declaration in the content sets there is dropped.
   ydom_t reading = {};
   reading.root = node;
   ydom_builder builder(&reading, store.get(), content->encoding);
   ysax_t *sax = store ? ysax_new(&builder) : nullptr;
-  int status = YSAX_NO_MEMORY;
+  ystatus status = TQ_ENOMEM;
   if (sax) {
-    _ydom_set_hdlrs(sax);
+    ydom_set_hdlrs(sax);
     reading.current = node;
     node->first_child = node->last_child = nullptr;
     status = ysax_read_bytes(sax, bytes->data(), bytes->size(), content->line);
@@ -434,19 +435,18 @@ int ydom_node_load(ydom_node_t *node) {
   free(reading.version);
   free(reading.encoding);
   free(reading.standalone);
-  if (status != YSAX_OK) {
-    YLOG(ERR, "Unable to load the content of element '%s' [line %d]", node->name ? node->name : "",
-         node->line);
+  if (status != TQ_OK) {
+    YLOG_SAY(kOpYdomNodeLoad, kMsgContentNotLoaded, node->name ? node->name : "", node->line);
     node->first_child = node->last_child = nullptr;
-    return 0;
+    return false;
   }
   content->loaded = std::move(store);
-  return 1;
+  return true;
 }
 
 void ydom_node_unload(ydom_node_t *node) {
   if (!node || node->type != YDOM_ELEMENT) return;
-  ydom_deferred_file *deferred = _ydom_deferred_of(node);
+  ydom_deferred_file *deferred = ydom_deferred_of(node);
   ydom_deferred_content *content = deferred ? deferred->find(node) : nullptr;
   if (!content || !content->loaded) return;
   node->first_child = node->last_child = nullptr;
@@ -454,32 +454,32 @@ void ydom_node_unload(ydom_node_t *node) {
 }
 
 ydom_t *ydom_new(void) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomNew, kTraceEntering);
   auto *doc = static_cast<ydom_t *>(malloc0(sizeof(ydom_t)));
-  if (doc) doc->root = _ydom_new_document_node();
+  if (doc) doc->root = ydom_new_document_node();
   if (!doc || !doc->root) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomNew, kMsgNoMemory);
     free(doc);
     return nullptr;
   }
   doc->current = doc->root;
-  doc->status = 1;
-  YLOG_TRACE("Exiting");
+  doc->status = TQ_OK;
+  YLOG_TRACE_OF(kOpYdomNew, kTraceExiting);
   return doc;
 }
 
 void ydom_del(ydom_t *doc) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomDel, kTraceEntering);
   if (!doc) return;
-  _ydom_free_document_node(doc->root);
+  ydom_free_document_node(doc->root);
   free(doc->version);
   free(doc->encoding);
   free(doc->standalone);
   free(doc);
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYdomDel, kTraceExiting);
 }
 
-static void _ydom_replace_text(char **field, const char *text) {
+static void ydom_replace_text(char **field, const char *text) {
   char *copy = yxml_copy(text);
   if (text && !copy) return;
   free(*field);
@@ -487,37 +487,37 @@ static void _ydom_replace_text(char **field, const char *text) {
 }
 
 void ydom_set_version(ydom_t *doc, const char *text) {
-  if (doc) _ydom_replace_text(&doc->version, text);
+  if (doc) ydom_replace_text(&doc->version, text);
 }
 
 void ydom_set_encoding(ydom_t *doc, const char *text) {
-  if (doc) _ydom_replace_text(&doc->encoding, text);
+  if (doc) ydom_replace_text(&doc->encoding, text);
 }
 
 void ydom_set_standalone(ydom_t *doc, const char *text) {
-  if (doc) _ydom_replace_text(&doc->standalone, text);
+  if (doc) ydom_replace_text(&doc->standalone, text);
 }
 
 yvect_t ydom_xpath(ydom_t *doc, const char *path) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomXpath, kTraceEntering);
   if (!doc || !doc->root) return nullptr;
   ydom_node_t *element = doc->root->first_child;
   while (element && element->type != YDOM_ELEMENT) element = element->next;
   yvect_t result = element ? ydom_node_xpath(element, path) : nullptr;
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYdomXpath, kTraceExiting);
   return result;
 }
 
 yvect_t ydom_node_xpath(ydom_node_t *node, const char *path) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomNodeXpath, kTraceEntering);
   if (!node) return nullptr;
   yvect_t context = yvect_new();
   if (!context || !yvect_append(&context, node)) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomNodeXpath, kMsgNoMemory);
     yvect_free(&context, nullptr, nullptr);
     return nullptr;
   }
   yvect_t result = ydom_get_nodes_from_xpath(context, path);
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYdomNodeXpath, kTraceExiting);
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "ystatus.h"
 #include "ystr.h"
 #include "yvect.h"
 
@@ -41,7 +42,7 @@ typedef struct ydom_node_s {
 typedef struct ydom_s {
   ydom_node_t *root;     // the document node
   ydom_node_t *current;  // insertion point while reading
-  int status;            // 1 after a good read, else the code it ended with
+  ystatus status;        // TQ_OK after a good read, else the code it ended with
   char *version;         // from the XML declaration, or null
   char *encoding;
   char *standalone;
@@ -50,7 +51,10 @@ typedef struct ydom_s {
 // Documents.
 ydom_t *ydom_new(void);
 void ydom_del(ydom_t *doc);
-int ydom_read_file(ydom_t *doc, const char *path);
+// The reads return the document's status: TQ_OK, TQ_NOTHING for a file or
+// text that cannot be read, TQ_ENOMEM, TQ_ESYNTAX, or TQ_ENOTHING when no
+// parser could be made. A null document is left alone (TQ_OK).
+ystatus ydom_read_file(ydom_t *doc, const char *path);
 
 // Deferred content: a read may leave the content of chosen elements in the
 // file. Such an element keeps its name, attributes and line in the tree but
@@ -71,24 +75,24 @@ typedef struct ydom_read_hooks_s {
 
 // ydom_read_file with `hooks` (null: none). Only a regular file read from
 // the start defers anything; any other file is read whole.
-int ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks);
-// 1 when `node` is an element whose content was left in its file.
-int ydom_node_is_deferred(const ydom_node_t *node);
+ystatus ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks *hooks);
+// True when `node` is an element whose content was left in its file.
+bool ydom_node_is_deferred(const ydom_node_t *node);
 // Reads the content of a deferred element back into the tree, giving the same
-// nodes and lines as a read of the whole file would. Returns 1 when the
-// content is in place (loaded now or before, or never deferred), 0 after an
-// ERR naming the file when it cannot be read or the file has changed since.
-int ydom_node_load(ydom_node_t *node);
+// nodes and lines as a read of the whole file would. True when the content
+// is in place (loaded now or before, or never deferred), false after an ERR
+// naming the file when it cannot be read or the file has changed since.
+bool ydom_node_load(ydom_node_t *node);
 // Releases the loaded content of a deferred element; children added to it by
 // program go with it. Nothing for any other node.
 void ydom_node_unload(ydom_node_t *node);
 
-int ydom_read_stream(ydom_t *doc, FILE *stream);
-int ydom_read_memory(ydom_t *doc, const char *text);
-// Indented XML; returns 1 when written, 0 otherwise (null or failed document,
-// write error). The content of deferred elements is loaded for the writing
+ystatus ydom_read_stream(ydom_t *doc, FILE *stream);
+ystatus ydom_read_memory(ydom_t *doc, const char *text);
+// Indented XML; true when written, false otherwise (null or failed
+// document, write error). The content of deferred elements is loaded for the writing
 // and released again.
-int ydom_write(ydom_t *doc, FILE *stream);
+bool ydom_write(ydom_t *doc, FILE *stream);
 // Same content without indentation or line ends; null for a null or failed
 // document. Release with ystr_free.
 ystr_t ydom_to_string(ydom_t *doc);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "ylog.h"
+#include "xml_messages.h"
 
 #define YLOG_MODULE_NAME "ydom"
 
@@ -74,7 +74,7 @@ const std::string *ydom_deferred_file::read(const ydom_node_t *element,
   try {
     buffer_.resize(static_cast<size_t>(content.size));
   } catch (const std::bad_alloc &) {
-    YLOG_AS("ydom_node_load", ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomNodeLoad, kMsgNoMemory);
     return nullptr;
   }
   size_t done = 0;
@@ -88,15 +88,14 @@ const std::string *ydom_deferred_file::read(const ydom_node_t *element,
   ydom_checksum checksum;
   checksum.add(reinterpret_cast<const unsigned char *>(buffer_.data()), done);
   if (done == buffer_.size() && checksum.value() == content.checksum) return &buffer_;
-  YLOG_AS("ydom_node_load", ERR,
-          "File '%s' changed while it was in use: the content of element '%s' [line %d] is no longer there.",
-          path_.c_str(), element->name ? element->name : "", element->line);
+  YLOG_SAY(kOpYdomNodeLoad, kMsgFileChanged, path_.c_str(), element->name ? element->name : "",
+           element->line);
   return nullptr;
 }
 
-bool _ydom_content_is_out(const ydom_node_t *node) {
+bool ydom_content_is_out(const ydom_node_t *node) {
   if (!node || node->type != YDOM_ELEMENT) return false;
-  ydom_deferred_file *deferred = _ydom_deferred_of(node);
+  ydom_deferred_file *deferred = ydom_deferred_of(node);
   ydom_deferred_content *content = deferred ? deferred->find(node) : nullptr;
   return content && !content->loaded;
 }

@@ -71,8 +71,8 @@ class ydom_deferred_file {
 };
 
 // The deferred elements of the document that `node` belongs to, or null.
-ydom_deferred_file *_ydom_deferred_of(const ydom_node_t *node);
+ydom_deferred_file *ydom_deferred_of(const ydom_node_t *node);
 // True for a deferred element whose content is not loaded.
-bool _ydom_content_is_out(const ydom_node_t *node);
+bool ydom_content_is_out(const ydom_node_t *node);
 // Gives the document whose node is `root` its deferred elements (taken over).
-void _ydom_set_deferred(ydom_node_t *root, ydom_deferred_file *deferred);
+void ydom_set_deferred(ydom_node_t *root, ydom_deferred_file *deferred);

@@ -5,15 +5,15 @@
 #include <new>
 #include <string>
 
+#include "xml_messages.h"
 #include "ydom.h"
 #include "ydom_tree.h"
-#include "ylog.h"
 #include "ystr.h"
 #include "yxml_text.h"
 
 #define YLOG_MODULE_NAME "ydom"
 
-static int _ydom_has_type(const ydom_node_t *node, int type) {
+static int ydom_has_type(const ydom_node_t *node, int type) {
   return node && node->type == type;
 }
 
@@ -21,25 +21,25 @@ int ydom_node_type(const ydom_node_t *node) {
   return node ? node->type : 0;
 }
 int ydom_node_is_element(const ydom_node_t *node) {
-  return _ydom_has_type(node, YDOM_ELEMENT);
+  return ydom_has_type(node, YDOM_ELEMENT);
 }
 int ydom_node_is_attribute(const ydom_node_t *node) {
-  return _ydom_has_type(node, YDOM_ATTRIBUTE);
+  return ydom_has_type(node, YDOM_ATTRIBUTE);
 }
 int ydom_node_is_text(const ydom_node_t *node) {
-  return _ydom_has_type(node, YDOM_TEXT);
+  return ydom_has_type(node, YDOM_TEXT);
 }
 int ydom_node_is_cdata(const ydom_node_t *node) {
-  return _ydom_has_type(node, YDOM_CDATA);
+  return ydom_has_type(node, YDOM_CDATA);
 }
 int ydom_node_is_process_instr(const ydom_node_t *node) {
-  return _ydom_has_type(node, YDOM_PROCESS_INSTR);
+  return ydom_has_type(node, YDOM_PROCESS_INSTR);
 }
 int ydom_node_is_comment(const ydom_node_t *node) {
-  return _ydom_has_type(node, YDOM_COMMENT);
+  return ydom_has_type(node, YDOM_COMMENT);
 }
 int ydom_node_is_document(const ydom_node_t *node) {
-  return _ydom_has_type(node, YDOM_DOCUMENT);
+  return ydom_has_type(node, YDOM_DOCUMENT);
 }
 
 char *ydom_node_name(const ydom_node_t *node) {
@@ -51,15 +51,15 @@ char *ydom_node_value(const ydom_node_t *node) {
   return ystr_xml_unescape(node->value);
 }
 
-static ydom_node_t *_ydom_find_attribute(const ydom_node_t *node, const char *name) {
-  if (!node || !name || !_ydom_has_children(node)) return nullptr;
+static ydom_node_t *ydom_find_attribute(const ydom_node_t *node, const char *name) {
+  if (!node || !name || !ydom_has_children(node)) return nullptr;
   for (ydom_node_t *attribute = node->first_attribute; attribute; attribute = attribute->next)
     if (attribute->name && strcmp(attribute->name, name) == 0) return attribute;
   return nullptr;
 }
 
 char *ydom_node_get_attribute(const ydom_node_t *node, const char *name) {
-  return ydom_node_value(_ydom_find_attribute(node, name));
+  return ydom_node_value(ydom_find_attribute(node, name));
 }
 
 int ydom_node_child_count(const ydom_node_t *node) {
@@ -77,7 +77,7 @@ int ydom_node_attribute_count(const ydom_node_t *node, const char *name) {
 
 // The links after `next`, which an attribute's short record does not have.
 ydom_node_t *ydom_node_parent(const ydom_node_t *node) {
-  return node && _ydom_has_links(node) ? node->parent : nullptr;
+  return node && ydom_has_links(node) ? node->parent : nullptr;
 }
 ydom_node_t *ydom_node_prev(const ydom_node_t *node) {
   return node ? node->prev : nullptr;
@@ -86,77 +86,77 @@ ydom_node_t *ydom_node_next(const ydom_node_t *node) {
   return node ? node->next : nullptr;
 }
 ydom_node_t *ydom_node_first_attribute(const ydom_node_t *node) {
-  return node && _ydom_has_children(node) ? node->first_attribute : nullptr;
+  return node && ydom_has_children(node) ? node->first_attribute : nullptr;
 }
 ydom_node_t *ydom_node_first_child(const ydom_node_t *node) {
-  return node && _ydom_has_children(node) ? node->first_child : nullptr;
+  return node && ydom_has_children(node) ? node->first_child : nullptr;
 }
 ydom_node_t *ydom_node_last_child(const ydom_node_t *node) {
-  return node && _ydom_has_children(node) ? node->last_child : nullptr;
+  return node && ydom_has_children(node) ? node->last_child : nullptr;
 }
 
 // The storage that changes to `node`'s tree go to; null, with a warning
 // naming `operation`, for a node outside any document (one cut from its tree
 // or an attribute).
-static ydom_store *_ydom_store_for_change(const ydom_node_t *node, const char *operation) {
-  ydom_store *store = _ydom_store_of(node);
-  if (!store) YLOG_AS(operation, WARN, "Node is not in a document");
+static ydom_store *ydom_store_for_change(const ydom_node_t *node, const char *operation) {
+  ydom_store *store = ydom_store_of(node);
+  if (!store) YLOG_SAY(operation, kMsgNodeOutsideDocument);
   return store;
 }
 
 // The same for a change that adds to `node`'s children or attributes, which
 // only elements and the document have room for; null for any other kind.
-static ydom_store *_ydom_store_for_adding(const ydom_node_t *node, const char *operation) {
-  if (node && !_ydom_has_children(node)) {
-    YLOG_AS(operation, WARN, "Node cannot hold children or attributes");
+static ydom_store *ydom_store_for_adding(const ydom_node_t *node, const char *operation) {
+  if (node && !ydom_has_children(node)) {
+    YLOG_SAY(operation, kMsgNodeHoldsNothing);
     return nullptr;
   }
-  return _ydom_store_for_change(node, operation);
+  return ydom_store_for_change(node, operation);
 }
 
 // Appends a new node with copies of `name` and `value`, which are released
 // in every case so that the caller's handed-over strings never leak.
 // Messages name `operation`, the builder called.
-static ydom_node_t *_ydom_add_child(ydom_node_t *parent, int type, char *name, char *value,
-                                    const char *operation) {
-  ydom_store *store = parent ? _ydom_store_for_adding(parent, operation) : nullptr;
+static ydom_node_t *ydom_add_child(ydom_node_t *parent, int type, char *name, char *value,
+                                   const char *operation) {
+  ydom_store *store = parent ? ydom_store_for_adding(parent, operation) : nullptr;
   if (!store) {
     free(name);
     free(value);
     return nullptr;
   }
   bool given_name = name, given_value = value;
-  char *kept_name = _ydom_keep_owned(store, name, true);
-  char *kept_value = _ydom_keep_owned(store, value, false);
+  char *kept_name = ydom_keep_owned(store, name, true);
+  char *kept_value = ydom_keep_owned(store, value, false);
   ydom_node_t *node = nullptr;
   if ((kept_name || !given_name) && (kept_value || !given_value))
-    node = _ydom_node_make(store, type, kept_name, kept_value, 0);
+    node = ydom_node_make(store, type, kept_name, kept_value, 0);
   if (!node) {
-    YLOG_AS(operation, ERR, "Unable to allocate memory");
+    YLOG_SAY(operation, kMsgNoMemory);
     return nullptr;
   }
-  _ydom_append_child(parent, node);
+  ydom_append_child(parent, node);
   return node;
 }
 
 ydom_node_t *ydom_add_element(ydom_node_t *parent, char *name) {
-  return _ydom_add_child(parent, YDOM_ELEMENT, name, nullptr, __func__);
+  return ydom_add_child(parent, YDOM_ELEMENT, name, nullptr, kOpYdomAddElement);
 }
 
 ydom_node_t *ydom_add_comment(ydom_node_t *parent, char *text) {
-  return _ydom_add_child(parent, YDOM_COMMENT, nullptr, text, __func__);
+  return ydom_add_child(parent, YDOM_COMMENT, nullptr, text, kOpYdomAddComment);
 }
 
 ydom_node_t *ydom_add_process_instr(ydom_node_t *parent, char *target, char *data) {
-  return _ydom_add_child(parent, YDOM_PROCESS_INSTR, target, data, __func__);
+  return ydom_add_child(parent, YDOM_PROCESS_INSTR, target, data, kOpYdomAddProcessInstr);
 }
 
 ydom_node_t *ydom_add_cdata(ydom_node_t *parent, char *text) {
-  return _ydom_add_child(parent, YDOM_CDATA, nullptr, text, __func__);
+  return ydom_add_child(parent, YDOM_CDATA, nullptr, text, kOpYdomAddCdata);
 }
 
 // The escaped form of a text given by program; null text counts as empty.
-static char *_ydom_escaped(const char *text) {
+static char *ydom_escaped(const char *text) {
   return ystr_xml_escape(text ? text : "");
 }
 
@@ -164,11 +164,12 @@ static char *_ydom_escaped(const char *text) {
 // one, which stays unused in the storage.
 ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
   if (!parent) return nullptr;
-  ydom_store *store = _ydom_store_for_adding(parent, __func__);
-  char *escaped = store ? _ydom_escaped(text) : nullptr;
+  ydom_store *store = ydom_store_for_adding(parent, kOpYdomAddText);
+  char *escaped = store ? ydom_escaped(text) : nullptr;
   if (!escaped) return nullptr;
   ydom_node_t *last = parent->last_child;
-  if (!last || last->type != YDOM_TEXT) return _ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, __func__);
+  if (!last || last->type != YDOM_TEXT)
+    return ydom_add_child(parent, YDOM_TEXT, nullptr, escaped, kOpYdomAddText);
   char *merged = nullptr;
   try {
     merged = store->keep((std::string(last->value ? last->value : "") + escaped).c_str());
@@ -183,27 +184,27 @@ ydom_node_t *ydom_add_text(ydom_node_t *parent, const char *text) {
 
 ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, const char *value) {
   if (!element || !name) return nullptr;
-  ydom_store *store = _ydom_store_for_adding(element, __func__);
+  ydom_store *store = ydom_store_for_adding(element, kOpYdomAddAttribute);
   if (!store) return nullptr;
-  char *escaped = _ydom_escaped(value);
+  char *escaped = ydom_escaped(value);
   char *kept_name = store->keep_name(name);
   char *kept_value = store->keep(escaped);
   free(escaped);
   ydom_node_t *attribute =
-      kept_name && kept_value ? _ydom_node_make(store, YDOM_ATTRIBUTE, kept_name, kept_value, 0) : nullptr;
+      kept_name && kept_value ? ydom_node_make(store, YDOM_ATTRIBUTE, kept_name, kept_value, 0) : nullptr;
   if (!attribute) {
-    YLOG(ERR, "Unable to allocate memory");
+    YLOG_SAY(kOpYdomAddAttribute, kMsgNoMemory);
     return nullptr;
   }
-  _ydom_link_attribute(element, _ydom_last_attribute(element), attribute);
+  ydom_link_attribute(element, ydom_last_attribute(element), attribute);
   return attribute;
 }
 
 ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, const char *value) {
-  ydom_node_t *attribute = _ydom_find_attribute(element, name);
+  ydom_node_t *attribute = ydom_find_attribute(element, name);
   if (!attribute) return ydom_node_add_attribute(element, name, value);
-  ydom_store *store = _ydom_store_for_change(element, __func__);
-  char *escaped = store ? _ydom_escaped(value) : nullptr;
+  ydom_store *store = ydom_store_for_change(element, kOpYdomSetAttribute);
+  char *escaped = store ? ydom_escaped(value) : nullptr;
   char *kept = store ? store->keep(escaped) : nullptr;
   free(escaped);
   if (!kept) return nullptr;
@@ -212,7 +213,7 @@ ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, con
 }
 
 void ydom_node_remove_attribute(ydom_node_t *element, const char *name) {
-  ydom_node_t *attribute = _ydom_find_attribute(element, name);
+  ydom_node_t *attribute = ydom_find_attribute(element, name);
   if (!attribute) return;
   if (attribute->prev)
     attribute->prev->next = attribute->next;
@@ -225,7 +226,7 @@ void ydom_node_remove_attribute(ydom_node_t *element, const char *name) {
 ydom_node_t *ydom_node_del(ydom_node_t *node) {
   if (!node) return nullptr;
   if (node->type == YDOM_ATTRIBUTE || node->type == YDOM_DOCUMENT) {
-    YLOG(WARN, "Cannot delete an attribute or document node this way");
+    YLOG_SAY(kOpYdomNodeDel, kMsgCannotDeleteNode);
     return nullptr;
   }
   ydom_node_t *parent = node->parent;

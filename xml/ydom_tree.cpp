@@ -20,13 +20,13 @@ struct document_record {
 // The record of the document that `node` belongs to, found through its
 // parents; null for an attribute or a node cut from its tree.
 document_record *record_of(const ydom_node_t *node) {
-  while (node && node->type != YDOM_DOCUMENT) node = _ydom_has_links(node) ? node->parent : nullptr;
+  while (node && node->type != YDOM_DOCUMENT) node = ydom_has_links(node) ? node->parent : nullptr;
   return node ? reinterpret_cast<document_record *>(const_cast<ydom_node_t *>(node)) : nullptr;
 }
 
 }  // namespace
 
-ydom_node_t *_ydom_new_document_node(void) {
+ydom_node_t *ydom_new_document_node(void) {
   auto *store = new (std::nothrow) ydom_store;
   if (!store) return nullptr;
   auto *record = static_cast<document_record *>(store->allocate(sizeof(document_record)));
@@ -39,36 +39,36 @@ ydom_node_t *_ydom_new_document_node(void) {
   return &record->node;
 }
 
-void _ydom_free_document_node(ydom_node_t *root) {
+void ydom_free_document_node(ydom_node_t *root) {
   if (!root) return;
   auto *record = reinterpret_cast<document_record *>(root);
   delete record->deferred;
   delete record->store;
 }
 
-ydom_store *_ydom_store_of(const ydom_node_t *node) {
+ydom_store *ydom_store_of(const ydom_node_t *node) {
   document_record *record = record_of(node);
   return record ? record->store : nullptr;
 }
 
-ydom_deferred_file *_ydom_deferred_of(const ydom_node_t *node) {
+ydom_deferred_file *ydom_deferred_of(const ydom_node_t *node) {
   document_record *record = record_of(node);
   return record ? record->deferred : nullptr;
 }
 
-void _ydom_set_deferred(ydom_node_t *root, ydom_deferred_file *deferred) {
+void ydom_set_deferred(ydom_node_t *root, ydom_deferred_file *deferred) {
   auto *record = reinterpret_cast<document_record *>(root);
   delete record->deferred;
   record->deferred = deferred;
 }
 
-char *_ydom_keep_owned(ydom_store *store, char *text, bool name) {
+char *ydom_keep_owned(ydom_store *store, char *text, bool name) {
   char *kept = name ? store->keep_name(text) : store->keep(text);
   free(text);
   return kept;
 }
 
-ydom_node_t *_ydom_node_make(ydom_store *store, int type, char *name, char *value, int line) {
+ydom_node_t *ydom_node_make(ydom_store *store, int type, char *name, char *value, int line) {
   size_t size = sizeof(ydom_node_t);
   if (type == YDOM_ATTRIBUTE)
     size = offsetof(ydom_node_t, parent);
@@ -83,7 +83,7 @@ ydom_node_t *_ydom_node_make(ydom_store *store, int type, char *name, char *valu
   return node;
 }
 
-void _ydom_append_child(ydom_node_t *parent, ydom_node_t *child) {
+void ydom_append_child(ydom_node_t *parent, ydom_node_t *child) {
   child->parent = parent;
   child->prev = parent->last_child;
   child->next = nullptr;
@@ -94,13 +94,13 @@ void _ydom_append_child(ydom_node_t *parent, ydom_node_t *child) {
   parent->last_child = child;
 }
 
-ydom_node_t *_ydom_last_attribute(const ydom_node_t *element) {
+ydom_node_t *ydom_last_attribute(const ydom_node_t *element) {
   ydom_node_t *last = element->first_attribute;
   while (last && last->next) last = last->next;
   return last;
 }
 
-void _ydom_link_attribute(ydom_node_t *element, ydom_node_t *last, ydom_node_t *attribute) {
+void ydom_link_attribute(ydom_node_t *element, ydom_node_t *last, ydom_node_t *attribute) {
   attribute->prev = last;
   attribute->next = nullptr;
   if (last)

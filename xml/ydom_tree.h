@@ -9,40 +9,40 @@
 
 // Whether `node` has the `parent` field: every kind but the attribute, whose
 // short record ends after `next`.
-inline bool _ydom_has_links(const ydom_node_t *node) {
+inline bool ydom_has_links(const ydom_node_t *node) {
   return node->type != YDOM_ATTRIBUTE;
 }
 
 // Whether `node` has the attribute and child fields after `parent`: only
 // elements and the document. Texts, comments, CDATA and instructions hold
 // none, so their records end after `parent`.
-inline bool _ydom_has_children(const ydom_node_t *node) {
+inline bool ydom_has_children(const ydom_node_t *node) {
   return node->type == YDOM_ELEMENT || node->type == YDOM_DOCUMENT;
 }
 
 // A new document node with its own storage; null when memory runs out.
-ydom_node_t *_ydom_new_document_node(void);
+ydom_node_t *ydom_new_document_node(void);
 // Releases the storage of the document whose node is `root`, and with it
 // every node and string of that document.
-void _ydom_free_document_node(ydom_node_t *root);
+void ydom_free_document_node(ydom_node_t *root);
 // The storage of the document that `node` belongs to: found through its
 // parents, so null for an attribute or a node cut from its tree.
-ydom_store *_ydom_store_of(const ydom_node_t *node);
+ydom_store *ydom_store_of(const ydom_node_t *node);
 
 // `text`, handed over by a caller or the parser, copied into `store` (as a
 // name when `name` is set) and released; null when it was null or memory ran
 // out.
-char *_ydom_keep_owned(ydom_store *store, char *text, bool name);
+char *ydom_keep_owned(ydom_store *store, char *text, bool name);
 
 // A new node in `store` with `name` and `value` (either may be null), which
 // must already be kept by the store; null when memory runs out. An attribute
 // gets the short record, and so does every other kind without children.
-ydom_node_t *_ydom_node_make(ydom_store *store, int type, char *name, char *value, int line);
+ydom_node_t *ydom_node_make(ydom_store *store, int type, char *name, char *value, int line);
 // Appends `child` at the end of `parent`'s child list.
-void _ydom_append_child(ydom_node_t *parent, ydom_node_t *child);
+void ydom_append_child(ydom_node_t *parent, ydom_node_t *child);
 // The last attribute of `element`, or null; found by walking the list.
-ydom_node_t *_ydom_last_attribute(const ydom_node_t *element);
+ydom_node_t *ydom_last_attribute(const ydom_node_t *element);
 // Links `attribute` after `last`, which must be `element`'s last attribute
 // (null when it has none). Callers that add many attributes keep `last`
 // themselves, so adding n attributes takes time linear in n.
-void _ydom_link_attribute(ydom_node_t *element, ydom_node_t *last, ydom_node_t *attribute);
+void ydom_link_attribute(ydom_node_t *element, ydom_node_t *last, ydom_node_t *attribute);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "xml_messages.h"
 #include "ydom.h"
 #include "ydom_deferred.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "ydom"
 
@@ -114,7 +114,7 @@ struct xml_writer {
     const ydom_node_t *node = document->first_child;
     int depth = 0;
     while (node) {
-      if (_ydom_content_is_out(node)) {
+      if (ydom_content_is_out(node)) {
         if (!ydom_node_load(const_cast<ydom_node_t *>(node))) return false;
         loaded.push_back(node);
       }
@@ -150,31 +150,31 @@ bool serialise(const ydom_t *doc, xml_writer &writer, const char *operation) {
     writer.declaration(doc);
     return writer.tree(doc->root);
   } catch (const std::bad_alloc &) {
-    YLOG_AS(operation, ERR, "Unable to allocate memory");
+    YLOG_SAY(operation, kMsgNoMemory);
     return false;
   }
 }
 
 }  // namespace
 
-int ydom_write(ydom_t *doc, FILE *stream) {
+bool ydom_write(ydom_t *doc, FILE *stream) {
   if (!doc) {
-    YLOG(WARN, "NULL dom pointer");
-    return 0;
+    YLOG_SAY(kOpYdomWrite, kMsgNullDocument);
+    return false;
   }
-  if (doc->status != 1) {
-    YLOG(ERR, "Previous error");
-    return 0;
+  if (doc->status != TQ_OK) {
+    YLOG_SAY(kOpYdomWrite, kMsgPreviousError);
+    return false;
   }
-  if (!stream) return 0;
+  if (!stream) return false;
   xml_writer writer{{}, true};
-  if (!serialise(doc, writer, __func__)) return 0;
-  return fwrite(writer.out.data(), 1, writer.out.size(), stream) == writer.out.size() ? 1 : 0;
+  if (!serialise(doc, writer, kOpYdomWrite)) return false;
+  return fwrite(writer.out.data(), 1, writer.out.size(), stream) == writer.out.size();
 }
 
 ystr_t ydom_to_string(ydom_t *doc) {
-  if (!doc || doc->status != 1) return nullptr;
+  if (!doc || doc->status != TQ_OK) return nullptr;
   xml_writer writer{{}, false};
-  if (!serialise(doc, writer, __func__)) return nullptr;
+  if (!serialise(doc, writer, kOpYdomToString)) return nullptr;
   return ystr_new(writer.out.c_str());
 }

@@ -13,16 +13,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "xml_messages.h"
 #include "ydom.h"
-#include "ylog.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "ydom"
 
 namespace {
-
-// The steps report under the operation that evaluates the path.
-constexpr const char *kOperation = "ydom_get_nodes_from_xpath";
 
 using node_set = std::vector<ydom_node_t *>;
 
@@ -242,7 +239,7 @@ void do_comparison(evaluation &state, size_t length, bool supported) {
   state.cursor += length;
   token value = read_token(&state.cursor);
   state.nodes = step_comparison(state.nodes, unquote(value.text), equal);
-  YLOG_TRACE_AS(kOperation, "Exiting after boolean expression");
+  YLOG_TRACE_OF(kOpYdomPath, kTraceAfterComparison);
 }
 
 // A child step; a missing or invalid last name ends the evaluation with the
@@ -251,7 +248,7 @@ void do_child_step(evaluation &state) {
   const char *before = state.cursor;
   std::vector<token> alternatives = read_alternatives(&state.cursor);
   if (!alternatives.back().valid || state.cursor == before) {
-    YLOG_TRACE_AS(kOperation, "Exiting abnormally");
+    YLOG_TRACE_OF(kOpYdomPath, kTraceAbnormalEnd);
     state.finished = true;
     return;
   }
@@ -312,16 +309,16 @@ yvect_t evaluate(evaluation &state) {
   }
   if (state.refused) return nullptr;
   yvect_t result = to_yvect(state.nodes);
-  if (!result) YLOG_AS(kOperation, ERR, "Unable to allocate memory");
+  if (!result) YLOG_SAY(kOpYdomPath, kMsgNoMemory);
   return result;
 }
 
 }  // namespace
 
 yvect_t ydom_get_nodes_from_xpath(yvect_t nodes, const char *path) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYdomPath, kTraceEntering);
   if (!nodes || yvect_count(nodes) == 0 || !path || !*path) {
-    YLOG_TRACE("No input nodes");
+    YLOG_TRACE_OF(kOpYdomPath, kTraceNoInputNodes);
     yvect_free(&nodes, nullptr, nullptr);
     return nullptr;
   }
@@ -332,9 +329,9 @@ yvect_t ydom_get_nodes_from_xpath(yvect_t nodes, const char *path) {
     yvect_free(&nodes, nullptr, nullptr);
     result = evaluate(state);
   } catch (const std::bad_alloc &) {
-    YLOG_TRACE("Memory error");
+    YLOG_TRACE_OF(kOpYdomPath, kTraceMemoryError);
     yvect_free(&nodes, nullptr, nullptr);
   }
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYdomPath, kTraceExiting);
   return result;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ylog.h"
+#include "xml_messages.h"
 #include "ymalloc.h"
 #include "ystr.h"
 #include "yxml_text.h"
@@ -26,11 +26,11 @@ constexpr int end_of_input = -1;
 constexpr size_t block_size = 65536;
 
 // Ends a construct with a syntax error. The message is logged once here so
-// every rule that rejects input reports it the same way, under the name of
-// the reader of the construct (`operation`).
-int syntax_error(const char *operation) {
-  YLOG_AS(operation, ERR, "Syntax error");
-  return YSAX_SYNTAX_ERROR;
+// every rule that rejects input reports it the same way, under the reader of
+// the construct (`operation`).
+ystatus syntax_error(const char *operation) {
+  YLOG_SAY(operation, kMsgSyntaxError);
+  return TQ_ESYNTAX;
 }
 
 // Copies a work text for an event; allocation failure surfaces as bad_alloc
@@ -44,7 +44,7 @@ char *event_copy(const std::string &text) {
 }  // namespace
 
 // Hands the watched bytes consumed so far to the watch.
-static void _ysax_pass_watched(ysax_t *sax) {
+static void ysax_pass_watched(ysax_t *sax) {
   if (!sax->watch_fn || sax->block_next <= sax->watch_next) return;
   sax->watch_fn(sax->block + sax->watch_next, sax->block_next - sax->watch_next, sax->watch_argument);
   sax->watch_next = sax->block_next;
@@ -52,11 +52,11 @@ static void _ysax_pass_watched(ysax_t *sax) {
 
 // Makes the block hold unparsed bytes, reading the next one when it is used
 // up; false at the end of the stream.
-static bool _ysax_fill_block(ysax_t *sax) {
+static bool ysax_fill_block(ysax_t *sax) {
   if (sax->block_next < sax->block_end) return true;
   if (!sax->block && !(sax->block = static_cast<unsigned char *>(malloc0(block_size))))
     throw std::bad_alloc();
-  _ysax_pass_watched(sax);
+  ysax_pass_watched(sax);
   sax->block_offset += static_cast<long long>(sax->block_end);
   sax->block_next = sax->watch_next = 0;
   sax->block_end = fread(sax->block, 1, block_size, sax->stream);
@@ -65,14 +65,14 @@ static bool _ysax_fill_block(ysax_t *sax) {
 
 // Next byte from the caller's functions or a new block of the stream, or
 // end_of_input.
-static int _ysax_read_slowly(ysax_t *sax) {
+static int ysax_read_slowly(ysax_t *sax) {
   int c;
   if (sax->read_fn) {
     c = sax->read_fn(sax->fn_argument);
     if (c < 0) return end_of_input;
     c &= 0xFF;
   } else {
-    if (!_ysax_fill_block(sax)) return end_of_input;
+    if (!ysax_fill_block(sax)) return end_of_input;
     c = sax->block[sax->block_next++];
   }
   if (c == '\n') sax->line++;
@@ -82,7 +82,7 @@ static int _ysax_read_slowly(ysax_t *sax) {
 // Next byte, or end_of_input. Only the real end of the source ends the input:
 // a byte 255 is an ordinary character. Bytes in memory or in the stream's
 // block are taken here; the rest costs a call.
-static inline int _ysax_read(ysax_t *sax) {
+static inline int ysax_read(ysax_t *sax) {
   int c;
   if (sax->mem_cursor) {
     if (sax->mem_cursor == sax->mem_end) return end_of_input;
@@ -90,7 +90,7 @@ static inline int _ysax_read(ysax_t *sax) {
   } else if (sax->block_next < sax->block_end) {
     c = sax->block[sax->block_next++];
   } else {
-    return _ysax_read_slowly(sax);
+    return ysax_read_slowly(sax);
   }
   if (c == '\n') sax->line++;
   return c;
@@ -122,13 +122,13 @@ constexpr byte_set kEndTagStops = byte_set_of("<> \t\n\r");
 // or at the end of the input, nothing is taken, so the byte-by-byte reading
 // that follows every call is always the reference.
 template <typename Find, typename Take>
-static void _ysax_take_run(ysax_t *sax, bool stops_at_line_feeds, Find find, Take take) {
+static void ysax_take_run(ysax_t *sax, bool stops_at_line_feeds, Find find, Take take) {
   for (;;) {
     const unsigned char *begin, *end;
     if (sax->mem_cursor) {
       begin = reinterpret_cast<const unsigned char *>(sax->mem_cursor);
       end = reinterpret_cast<const unsigned char *>(sax->mem_end);
-    } else if (!sax->read_fn && _ysax_fill_block(sax)) {
+    } else if (!sax->read_fn && ysax_fill_block(sax)) {
       begin = sax->block + sax->block_next;
       end = sax->block + sax->block_end;
     } else {
@@ -147,25 +147,25 @@ static void _ysax_take_run(ysax_t *sax, bool stops_at_line_feeds, Find find, Tak
 }
 
 // Adds the bytes of a run to `out` when it is given.
-static auto _ysax_append_to(std::string *out) {
+static auto ysax_append_to(std::string *out) {
   return [out](const unsigned char *begin, const unsigned char *end) {
     if (out) out->append(reinterpret_cast<const char *>(begin), static_cast<size_t>(end - begin));
   };
 }
 
 // Takes the bytes before the first one in `stops`.
-static void _ysax_take_outside(ysax_t *sax, const byte_set &stops, std::string *out) {
-  _ysax_take_run(
+static void ysax_take_outside(ysax_t *sax, const byte_set &stops, std::string *out) {
+  ysax_take_run(
       sax, stops.has['\n'],
       [&stops](const unsigned char *p, const unsigned char *end) {
         while (p < end && !stops.has[*p]) p++;
         return p;
       },
-      _ysax_append_to(out));
+      ysax_append_to(out));
 }
 
 // Finds the first `stop` in a range.
-static auto _ysax_find(int stop) {
+static auto ysax_find(int stop) {
   return [stop](const unsigned char *begin, const unsigned char *end) {
     auto *found = static_cast<const unsigned char *>(memchr(begin, stop, static_cast<size_t>(end - begin)));
     return found ? found : end;
@@ -173,11 +173,11 @@ static auto _ysax_find(int stop) {
 }
 
 // Takes the bytes before the first `stop`.
-static void _ysax_take_until(ysax_t *sax, int stop, std::string *out) {
-  _ysax_take_run(sax, stop == '\n', _ysax_find(stop), _ysax_append_to(out));
+static void ysax_take_until(ysax_t *sax, int stop, std::string *out) {
+  ysax_take_run(sax, stop == '\n', ysax_find(stop), ysax_append_to(out));
 }
 
-static void _ysax_unread(ysax_t *sax, int c) {
+static void ysax_unread(ysax_t *sax, int c) {
   if (c == end_of_input) return;
   if (c == '\n') sax->line--;
   if (sax->mem_cursor)
@@ -188,9 +188,9 @@ static void _ysax_unread(ysax_t *sax, int c) {
     sax->block_next--;  // the byte just read is still in the block
 }
 
-static int _ysax_skip_blanks(ysax_t *sax) {
-  int c = _ysax_read(sax);
-  while (ystr_is_blank(c)) c = _ysax_read(sax);
+static int ysax_skip_blanks(ysax_t *sax) {
+  int c = ysax_read(sax);
+  while (ystr_is_blank(c)) c = ysax_read(sax);
   return c;
 }
 
@@ -221,7 +221,7 @@ struct tag_work {
 
 }  // namespace
 
-static void _ysax_send_open(ysax_t *sax, tag_work &work, yvect_t *attributes) {
+static void ysax_send_open(ysax_t *sax, tag_work &work, yvect_t *attributes) {
   if (sax->open_tag_lent_hdlr) {
     work.attribute_pointers.clear();
     for (size_t start : work.attribute_starts)
@@ -241,7 +241,7 @@ static void _ysax_send_open(ysax_t *sax, tag_work &work, yvect_t *attributes) {
   sax->open_tag_hdlr(sax, copy, handed);
 }
 
-static void _ysax_send_close(ysax_t *sax, const std::string &name) {
+static void ysax_send_close(ysax_t *sax, const std::string &name) {
   if (sax->close_tag_lent_hdlr)
     sax->close_tag_lent_hdlr(sax, name.c_str());
   else if (sax->close_tag_hdlr)
@@ -251,7 +251,7 @@ static void _ysax_send_close(ysax_t *sax, const std::string &name) {
 // The vector is made with the first attribute: most tags have none, and an
 // empty vector still costs a full initial block. A lent event takes the
 // attributes from the work texts instead.
-static void _ysax_add_attribute(ysax_t *sax, tag_work &work, yvect_t *attributes) {
+static void ysax_add_attribute(ysax_t *sax, tag_work &work, yvect_t *attributes) {
   const std::string &name = work.attribute_name, &value = work.value;
   if (sax->open_tag_lent_hdlr) {
     work.add_lent(name);
@@ -271,13 +271,13 @@ static void _ysax_add_attribute(ysax_t *sax, tag_work &work, yvect_t *attributes
 
 // Reads a quoted attribute value after "=". Returns 1, or a syntax error when
 // no quote opens it.
-static int _ysax_read_value(ysax_t *sax, std::string &value) {
-  int quote = _ysax_skip_blanks(sax);
-  if (quote != '"' && quote != '\'') return syntax_error("_ysax_parse_open_tag");
+static ystatus ysax_read_value(ysax_t *sax, std::string &value) {
+  int quote = ysax_skip_blanks(sax);
+  if (quote != '"' && quote != '\'') return syntax_error(kOpYsaxStartTag);
   for (;;) {
-    _ysax_take_until(sax, quote, &value);
-    int c = _ysax_read(sax);
-    if (c == quote || c == end_of_input) return YSAX_OK;
+    ysax_take_until(sax, quote, &value);
+    int c = ysax_read(sax);
+    if (c == quote || c == end_of_input) return TQ_OK;
     value += static_cast<char>(c);
   }
 }
@@ -296,7 +296,7 @@ struct attribute_list {
 
 // Start tag, after "<". An "=" outside attribute-name mode abandons the tag
 // without an event; the rest of it is then read as character data.
-static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
+static ystatus ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
   std::string &name = work.name, &attribute_name = work.attribute_name, &value = work.value;
   work.clear();
   attribute_list attributes;
@@ -304,12 +304,12 @@ static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
   for (;;) {
     // The bytes of the name or attribute name being read; after a value they
     // are dropped.
-    _ysax_take_outside(sax, kTagStops,
-                       mode == tag_mode::name             ? &name
-                       : mode == tag_mode::attribute_name ? &attribute_name
-                                                          : nullptr);
-    int c = _ysax_read(sax);
-    if (c == end_of_input || c == '<') return syntax_error(__func__);
+    ysax_take_outside(sax, kTagStops,
+                      mode == tag_mode::name             ? &name
+                      : mode == tag_mode::attribute_name ? &attribute_name
+                                                         : nullptr);
+    int c = ysax_read(sax);
+    if (c == end_of_input || c == '<') return syntax_error(kOpYsaxStartTag);
     if (ystr_is_blank(c)) {
       if ((mode == tag_mode::name && !name.empty()) || mode == tag_mode::after_value) {
         mode = tag_mode::attribute_name;
@@ -317,19 +317,19 @@ static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
         value.clear();
       }
     } else if (c == '/') {
-      if (_ysax_read(sax) != '>') return syntax_error(__func__);
-      _ysax_send_open(sax, work, &attributes.items);
-      _ysax_send_close(sax, name);
-      return YSAX_OK;
+      if (ysax_read(sax) != '>') return syntax_error(kOpYsaxStartTag);
+      ysax_send_open(sax, work, &attributes.items);
+      ysax_send_close(sax, name);
+      return TQ_OK;
     } else if (c == '>') {
-      if (name.empty()) return syntax_error(__func__);
-      _ysax_send_open(sax, work, &attributes.items);
-      return YSAX_OK;
+      if (name.empty()) return syntax_error(kOpYsaxStartTag);
+      ysax_send_open(sax, work, &attributes.items);
+      return TQ_OK;
     } else if (c == '=') {
-      if (mode != tag_mode::attribute_name) return YSAX_OK;
+      if (mode != tag_mode::attribute_name) return TQ_OK;
       mode = tag_mode::after_value;
-      if (_ysax_read_value(sax, value) != YSAX_OK) return YSAX_SYNTAX_ERROR;
-      if (!attribute_name.empty()) _ysax_add_attribute(sax, work, &attributes.items);
+      if (ysax_read_value(sax, value) != TQ_OK) return TQ_ESYNTAX;
+      if (!attribute_name.empty()) ysax_add_attribute(sax, work, &attributes.items);
       attribute_name.clear();
       value.clear();
     } else if (mode == tag_mode::name) {
@@ -341,63 +341,63 @@ static int _ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
 }
 
 // End tag, after "</": one word, optionally surrounded by blanks.
-static int _ysax_parse_close_tag(ysax_t *sax) {
+static ystatus ysax_parse_close_tag(ysax_t *sax) {
   std::string name;
-  int c = _ysax_skip_blanks(sax);
+  int c = ysax_skip_blanks(sax);
   while (c != '>' && c != '<' && c != end_of_input && !ystr_is_blank(c)) {
     name += static_cast<char>(c);
-    _ysax_take_outside(sax, kEndTagStops, &name);
-    c = _ysax_read(sax);
+    ysax_take_outside(sax, kEndTagStops, &name);
+    c = ysax_read(sax);
   }
   if (ystr_is_blank(c)) {
-    c = _ysax_skip_blanks(sax);
-    if (c != '>' && c != '<') return syntax_error(__func__);
+    c = ysax_skip_blanks(sax);
+    if (c != '>' && c != '<') return syntax_error(kOpYsaxEndTag);
   }
-  if (c == '<') return YSAX_SYNTAX_ERROR;
-  if (c == end_of_input) return syntax_error(__func__);
-  _ysax_send_close(sax, name);
-  return YSAX_OK;
+  if (c == '<') return TQ_ESYNTAX;
+  if (c == end_of_input) return syntax_error(kOpYsaxEndTag);
+  ysax_send_close(sax, name);
+  return TQ_OK;
 }
 
 // Comment, after "<!-": the text up to "--", which must be followed by ">".
-static int _ysax_parse_comment(ysax_t *sax) {
-  if (_ysax_read(sax) != '-') return syntax_error(__func__);
+static ystatus ysax_parse_comment(ysax_t *sax) {
+  if (ysax_read(sax) != '-') return syntax_error(kOpYsaxComment);
   std::string text;
   for (;;) {
-    _ysax_take_until(sax, '-', sax->comment_hdlr ? &text : nullptr);
-    int c = _ysax_read(sax);
-    if (c == end_of_input) return syntax_error(__func__);
+    ysax_take_until(sax, '-', sax->comment_hdlr ? &text : nullptr);
+    int c = ysax_read(sax);
+    if (c == end_of_input) return syntax_error(kOpYsaxComment);
     if (c == '-') {
-      int next = _ysax_read(sax);
-      if (next == end_of_input) return syntax_error(__func__);
+      int next = ysax_read(sax);
+      if (next == end_of_input) return syntax_error(kOpYsaxComment);
       if (next == '-') break;
       text += '-';
       c = next;
     }
     if (sax->comment_hdlr) text += static_cast<char>(c);
   }
-  if (_ysax_read(sax) != '>') return syntax_error(__func__);
+  if (ysax_read(sax) != '>') return syntax_error(kOpYsaxComment);
   if (sax->comment_hdlr) sax->comment_hdlr(sax, event_copy(text));
-  return YSAX_OK;
+  return TQ_OK;
 }
 
 // Processing instruction, after "<?": a target, then optional data up to "?>".
-static int _ysax_parse_process_instr(ysax_t *sax) {
+static ystatus ysax_parse_process_instr(ysax_t *sax) {
   std::string target, data;
-  int c = _ysax_read(sax);
+  int c = ysax_read(sax);
   while (c != '?' && c != end_of_input && !ystr_is_blank(c)) {
     target += static_cast<char>(c);
-    c = _ysax_read(sax);
+    c = ysax_read(sax);
   }
-  bool without_data = c == '?' && _ysax_read(sax) == '>';
+  bool without_data = c == '?' && ysax_read(sax) == '>';
   if (!without_data) {
-    for (c = _ysax_read(sax); c != '?'; c = _ysax_read(sax)) {
-      if (c == end_of_input) return syntax_error(__func__);
+    for (c = ysax_read(sax); c != '?'; c = ysax_read(sax)) {
+      if (c == end_of_input) return syntax_error(kOpYsaxProcessInstr);
       data += static_cast<char>(c);
     }
-    if (_ysax_read(sax) != '>') return syntax_error(__func__);
+    if (ysax_read(sax) != '>') return syntax_error(kOpYsaxProcessInstr);
   }
-  if (!sax->process_instr_hdlr) return YSAX_OK;
+  if (!sax->process_instr_hdlr) return TQ_OK;
   char *target_copy = event_copy(target);
   char *data_copy = nullptr;
   if (!without_data) {
@@ -408,46 +408,46 @@ static int _ysax_parse_process_instr(ysax_t *sax) {
     }
   }
   sax->process_instr_hdlr(sax, target_copy, data_copy);
-  return YSAX_OK;
+  return TQ_OK;
 }
 
 // CDATA section, after "<![": "CDATA[", the text up to the first "]", "]>".
-static int _ysax_parse_cdata(ysax_t *sax) {
+static ystatus ysax_parse_cdata(ysax_t *sax) {
   for (const char *expected = "CDATA["; *expected; expected++)
-    if (_ysax_read(sax) != *expected) return syntax_error(__func__);
+    if (ysax_read(sax) != *expected) return syntax_error(kOpYsaxCdata);
   std::string text;
   for (;;) {
-    _ysax_take_until(sax, ']', &text);
-    int c = _ysax_read(sax);
+    ysax_take_until(sax, ']', &text);
+    int c = ysax_read(sax);
     if (c == ']') break;
-    if (c == end_of_input) return syntax_error(__func__);
+    if (c == end_of_input) return syntax_error(kOpYsaxCdata);
     text += static_cast<char>(c);
   }
-  if (_ysax_read(sax) != ']' || _ysax_read(sax) != '>') return syntax_error(__func__);
+  if (ysax_read(sax) != ']' || ysax_read(sax) != '>') return syntax_error(kOpYsaxCdata);
   if (sax->cdata_hdlr) sax->cdata_hdlr(sax, event_copy(text));
-  return YSAX_OK;
+  return TQ_OK;
 }
 
 // Markup after "<", chosen by its next character. End of input right after
 // "<" or "<!" reports nothing and succeeds.
-static int _ysax_do_open_tag(ysax_t *sax, tag_work &work) {
-  int c = _ysax_read(sax);
+static ystatus ysax_do_open_tag(ysax_t *sax, tag_work &work) {
+  int c = ysax_read(sax);
   switch (c) {
     case end_of_input:
-      return YSAX_OK;
+      return TQ_OK;
     case '!':
-      c = _ysax_read(sax);
-      if (c == '-') return _ysax_parse_comment(sax);
-      if (c == '[') return _ysax_parse_cdata(sax);
-      if (c == end_of_input) return YSAX_OK;
-      return syntax_error(__func__);
+      c = ysax_read(sax);
+      if (c == '-') return ysax_parse_comment(sax);
+      if (c == '[') return ysax_parse_cdata(sax);
+      if (c == end_of_input) return TQ_OK;
+      return syntax_error(kOpYsaxMarkup);
     case '/':
-      return _ysax_parse_close_tag(sax);
+      return ysax_parse_close_tag(sax);
     case '?':
-      return _ysax_parse_process_instr(sax);
+      return ysax_parse_process_instr(sax);
     default:
-      _ysax_unread(sax, c);
-      return _ysax_parse_open_tag(sax, work);
+      ysax_unread(sax, c);
+      return ysax_parse_open_tag(sax, work);
   }
 }
 
@@ -491,39 +491,39 @@ struct text_collector {
 }  // namespace
 
 // True when a text event is set: only then is character data gathered.
-static bool _ysax_wants_text(const ysax_t *sax) {
+static bool ysax_wants_text(const ysax_t *sax) {
   return sax->inside_hdlr || sax->inside_lent_hdlr;
 }
 
-static void _ysax_send_text(ysax_t *sax, const std::string &text) {
+static void ysax_send_text(ysax_t *sax, const std::string &text) {
   if (sax->inside_lent_hdlr)
     sax->inside_lent_hdlr(sax, text.c_str());
   else if (sax->inside_hdlr)
     sax->inside_hdlr(sax, event_copy(text));
 }
 
-static int _ysax_parse_loop(ysax_t *sax) {
+static ystatus ysax_parse_loop(ysax_t *sax) {
   text_collector collector;
   tag_work work;
   for (;;) {
-    if (_ysax_wants_text(sax))
-      _ysax_take_run(sax, false, _ysax_find('<'),
-                     [&collector](const unsigned char *begin, const unsigned char *end) {
-                       collector.add_range(begin, end);
-                     });
+    if (ysax_wants_text(sax))
+      ysax_take_run(sax, false, ysax_find('<'),
+                    [&collector](const unsigned char *begin, const unsigned char *end) {
+                      collector.add_range(begin, end);
+                    });
     else
-      _ysax_take_until(sax, '<', nullptr);
-    int c = _ysax_read(sax);
+      ysax_take_until(sax, '<', nullptr);
+    int c = ysax_read(sax);
     if (c == end_of_input) return sax->status;
     if (c != '<') {
-      if (_ysax_wants_text(sax)) collector.add(c);
+      if (ysax_wants_text(sax)) collector.add(c);
       continue;
     }
-    if (!collector.text.empty()) _ysax_send_text(sax, collector.text);
+    if (!collector.text.empty()) ysax_send_text(sax, collector.text);
     collector.reset();
-    sax->status = _ysax_do_open_tag(sax, work);
-    if (sax->status != YSAX_OK) {
-      YLOG_AS("_ysax_parse", ERR, "Bad end");
+    sax->status = ysax_do_open_tag(sax, work);
+    if (sax->status != TQ_OK) {
+      YLOG_SAY(kOpYsaxParse, kMsgBadEnd);
       return sax->status;
     }
   }
@@ -531,45 +531,46 @@ static int _ysax_parse_loop(ysax_t *sax) {
 
 // Runs one parse over the source already set in the parser, whose first
 // byte is on line `first_line`.
-static int _ysax_parse(ysax_t *sax, int first_line = 1) {
+static ystatus ysax_parse(ysax_t *sax, int first_line = 1) {
   if (!sax) {
-    YLOG(WARN, "Bad pointer");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxParse, kMsgBadPointer);
+    return TQ_NOTHING;
   }
   sax->line = first_line;
-  sax->status = YSAX_OK;
+  sax->status = TQ_OK;
   try {
-    sax->status = _ysax_parse_loop(sax);
+    sax->status = ysax_parse_loop(sax);
   } catch (const std::bad_alloc &) {
-    YLOG(ERR, "Unable to allocate memory");
-    sax->status = YSAX_NO_MEMORY;
+    YLOG_SAY(kOpYsaxParse, kMsgNoMemory);
+    sax->status = TQ_ENOMEM;
   }
   return sax->status;
 }
 
 ysax_t *ysax_new(void *user_data) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYsaxNew, kTraceEntering);
   auto *sax = static_cast<ysax_t *>(malloc0(sizeof(ysax_t)));
   if (!sax) {
-    YLOG(ERR, "Memory allocation error");
+    YLOG_SAY(kOpYsaxNew, kMsgMemoryAllocationError);
     return nullptr;
   }
   sax->user_data = user_data;
-  sax->status = YSAX_OK;
-  YLOG_TRACE("Exiting");
+  sax->status = TQ_OK;
+  YLOG_TRACE_OF(kOpYsaxNew, kTraceExiting);
   return sax;
 }
 
 void ysax_del(ysax_t *sax) {
-  YLOG_TRACE("Entering");
+  YLOG_TRACE_OF(kOpYsaxDel, kTraceEntering);
   if (!sax) {
-    YLOG(WARN, "%s: %s", "ysax_del", "Bad pointer");
+    YLOG_SAY(kOpYsaxDel, kMsgBadPointerOf, kOpYsaxDel);
     return;
   }
-  if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0) YLOG(ERR, "Unable to close file");
+  if (sax->owns_stream && sax->stream && fclose(sax->stream) != 0)
+    YLOG_SAY(kOpYsaxDel, kMsgUnableToCloseFile);
   free(sax->block);
   free(sax);
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYsaxDel, kTraceExiting);
 }
 
 void ysax_set_tag_hdlrs(ysax_t *sax, ysax_open_tag_hdlr_t open_fn, ysax_close_tag_hdlr_t close_fn) {
@@ -606,7 +607,7 @@ void ysax_set_cdata_hdlr(ysax_t *sax, ysax_cdata_hdlr_t fn) {
 }
 
 // Makes `stream` the parser's only source.
-static void _ysax_use_stream(ysax_t *sax, FILE *stream, int owned) {
+static void ysax_use_stream(ysax_t *sax, FILE *stream, int owned) {
   if (sax->owns_stream && sax->stream) fclose(sax->stream);
   sax->stream = stream;
   sax->owns_stream = owned;
@@ -622,100 +623,100 @@ static void _ysax_use_stream(ysax_t *sax, FILE *stream, int owned) {
 // A stream that belongs to the caller is left just after the last byte
 // parsed, as reading it byte by byte would: the rest of the block goes back
 // when the stream can seek.
-static void _ysax_give_back_block(ysax_t *sax) {
+static void ysax_give_back_block(ysax_t *sax) {
   size_t unparsed = sax->block_end - sax->block_next;
   if (unparsed > 0) fseek(sax->stream, -static_cast<long>(unparsed), SEEK_CUR);
   sax->block_next = sax->block_end = 0;
 }
 
-int ysax_read_file(ysax_t *sax, const char *path) {
-  YLOG_TRACE("Entering");
-  if (!sax) return _ysax_parse(sax);
+ystatus ysax_read_file(ysax_t *sax, const char *path) {
+  YLOG_TRACE_OF(kOpYsaxReadFile, kTraceEntering);
+  if (!sax) return ysax_parse(sax);
   FILE *stream = path ? fopen(path, "r") : nullptr;
   if (!stream) {
-    YLOG(ERR, "Bad file parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadFile, kMsgBadFileParameter);
+    return TQ_NOTHING;
   }
-  _ysax_use_stream(sax, stream, 1);
-  int status = _ysax_parse(sax);
-  YLOG_TRACE("Exiting");
+  ysax_use_stream(sax, stream, 1);
+  ystatus status = ysax_parse(sax);
+  YLOG_TRACE_OF(kOpYsaxReadFile, kTraceExiting);
   return status;
 }
 
-int ysax_read_stream(ysax_t *sax, FILE *stream) {
-  YLOG_TRACE("Entering");
-  if (!sax) return _ysax_parse(sax);
+ystatus ysax_read_stream(ysax_t *sax, FILE *stream) {
+  YLOG_TRACE_OF(kOpYsaxReadStream, kTraceEntering);
+  if (!sax) return ysax_parse(sax);
   if (!stream) {
-    YLOG(ERR, "Bad stream parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadStream, kMsgBadStreamParameter);
+    return TQ_NOTHING;
   }
-  _ysax_use_stream(sax, stream, 0);
-  int status = _ysax_parse(sax);
-  _ysax_give_back_block(sax);
-  YLOG_TRACE("Exiting");
+  ysax_use_stream(sax, stream, 0);
+  ystatus status = ysax_parse(sax);
+  ysax_give_back_block(sax);
+  YLOG_TRACE_OF(kOpYsaxReadStream, kTraceExiting);
   return status;
 }
 
-int ysax_read_memory(ysax_t *sax, const char *text) {
-  YLOG_TRACE("Entering");
-  if (!sax) return _ysax_parse(sax);
+ystatus ysax_read_memory(ysax_t *sax, const char *text) {
+  YLOG_TRACE_OF(kOpYsaxReadMemory, kTraceEntering);
+  if (!sax) return ysax_parse(sax);
   if (!text) {
-    YLOG(ERR, "Bad mem parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadMemory, kMsgBadMemParameter);
+    return TQ_NOTHING;
   }
-  _ysax_use_stream(sax, nullptr, 0);
+  ysax_use_stream(sax, nullptr, 0);
   sax->mem_cursor = text;
   sax->mem_end = text + strlen(text);
-  int status = _ysax_parse(sax);
+  ystatus status = ysax_parse(sax);
   sax->mem_cursor = sax->mem_end = nullptr;
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYsaxReadMemory, kTraceExiting);
   return status;
 }
 
-int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument) {
-  YLOG_TRACE("Entering");
-  if (!sax) return _ysax_parse(sax);
+ystatus ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument) {
+  YLOG_TRACE_OF(kOpYsaxReadHandler, kTraceEntering);
+  if (!sax) return ysax_parse(sax);
   if (!read_fn || !unread_fn) {
-    YLOG(ERR, "Invalid handler");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadHandler, kMsgInvalidHandler);
+    return TQ_NOTHING;
   }
-  _ysax_use_stream(sax, nullptr, 0);
+  ysax_use_stream(sax, nullptr, 0);
   sax->read_fn = read_fn;
   sax->unread_fn = unread_fn;
   sax->fn_argument = argument;
-  int status = _ysax_parse(sax);
-  YLOG_TRACE("Exiting");
+  ystatus status = ysax_parse(sax);
+  YLOG_TRACE_OF(kOpYsaxReadHandler, kTraceExiting);
   return status;
 }
 
-int ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line) {
-  YLOG_TRACE("Entering");
-  if (!sax) return _ysax_parse(sax);
+ystatus ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line) {
+  YLOG_TRACE_OF(kOpYsaxReadBytes, kTraceEntering);
+  if (!sax) return ysax_parse(sax);
   if (!data && size > 0) {
-    YLOG(ERR, "Bad mem parameter");
-    return YSAX_BAD_ARGUMENT;
+    YLOG_SAY(kOpYsaxReadBytes, kMsgBadMemParameter);
+    return TQ_NOTHING;
   }
-  _ysax_use_stream(sax, nullptr, 0);
+  ysax_use_stream(sax, nullptr, 0);
   sax->mem_cursor = data ? data : "";
   sax->mem_end = sax->mem_cursor + size;
-  int status = _ysax_parse(sax, first_line);
+  ystatus status = ysax_parse(sax, first_line);
   sax->mem_cursor = sax->mem_end = nullptr;
-  YLOG_TRACE("Exiting");
+  YLOG_TRACE_OF(kOpYsaxReadBytes, kTraceExiting);
   return status;
 }
 
 // Streams are the sources whose bytes go through the block.
-static bool _ysax_reads_stream(const ysax_t *sax) {
+static bool ysax_reads_stream(const ysax_t *sax) {
   return sax->stream && !sax->read_fn && !sax->mem_cursor;
 }
 
 long long ysax_offset(const ysax_t *sax) {
-  if (!sax || !_ysax_reads_stream(sax)) return -1;
+  if (!sax || !ysax_reads_stream(sax)) return -1;
   return sax->block_offset + static_cast<long long>(sax->block_next);
 }
 
 void ysax_watch_begin(ysax_t *sax, ysax_bytes_fn_t fn, void *argument) {
-  if (!sax || !_ysax_reads_stream(sax)) return;
+  if (!sax || !ysax_reads_stream(sax)) return;
   sax->watch_fn = fn;
   sax->watch_argument = argument;
   sax->watch_next = sax->block_next;
@@ -723,7 +724,7 @@ void ysax_watch_begin(ysax_t *sax, ysax_bytes_fn_t fn, void *argument) {
 
 void ysax_watch_end(ysax_t *sax) {
   if (!sax || !sax->watch_fn) return;
-  _ysax_pass_watched(sax);
+  ysax_pass_watched(sax);
   sax->watch_fn = nullptr;
 }
 

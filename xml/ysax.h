@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "ystatus.h"
 #include "yvect.h"
 
 // One attribute delivered with a start tag; both strings are separately
@@ -63,8 +64,8 @@ struct ysax_s {
   ysax_comment_hdlr_t comment_hdlr;
   ysax_process_instr_hdlr_t process_instr_hdlr;
   ysax_cdata_hdlr_t cdata_hdlr;
-  int status;  // 1 while parsing goes well, else the code that ended it
-  int line;    // line of the last character read
+  ystatus status;  // TQ_OK while parsing goes well, else the code that ended it
+  int line;        // line of the last character read
   // A stream is read in blocks: the bytes read from it and not yet parsed
   // are block[block_next .. block_end).
   unsigned char *block;
@@ -81,14 +82,6 @@ struct ysax_s {
   ysax_inside_lent_hdlr_t inside_lent_hdlr;
 };
 
-// Parse results.
-enum {
-  YSAX_OK = 1,
-  YSAX_BAD_ARGUMENT = 0,
-  YSAX_NO_MEMORY = -12,
-  YSAX_SYNTAX_ERROR = -125,
-};
-
 ysax_t *ysax_new(void *user_data);
 void ysax_del(ysax_t *sax);
 
@@ -101,14 +94,15 @@ void ysax_set_tag_lent_hdlrs(ysax_t *sax, ysax_open_tag_lent_hdlr_t open_fn,
                              ysax_close_tag_lent_hdlr_t close_fn);
 void ysax_set_inside_lent_hdlr(ysax_t *sax, ysax_inside_lent_hdlr_t fn);
 
-// Each returns the final status (YSAX_OK on success).
-int ysax_read_file(ysax_t *sax, const char *path);
-int ysax_read_stream(ysax_t *sax, FILE *stream);
-int ysax_read_memory(ysax_t *sax, const char *text);
-int ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument);
+// Each returns the final status: TQ_OK on success, TQ_NOTHING for a bad
+// argument, TQ_ENOMEM or TQ_ESYNTAX.
+ystatus ysax_read_file(ysax_t *sax, const char *path);
+ystatus ysax_read_stream(ysax_t *sax, FILE *stream);
+ystatus ysax_read_memory(ysax_t *sax, const char *text);
+ystatus ysax_read_handler(ysax_t *sax, ysax_read_fn_t read_fn, ysax_unread_fn_t unread_fn, void *argument);
 // Parses `size` bytes at `data` (a null byte among them is a character) that
 // begin on line `first_line` of their source.
-int ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line);
+ystatus ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_line);
 
 // While a file or stream is parsed, from inside an event function: the offset
 // in the stream of the next byte to parse (the one after the construct just

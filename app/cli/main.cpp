@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "cli_messages.h"
 #include "document/document.h"
 #include "model/model.h"
 #include "overrides.h"
@@ -13,7 +14,6 @@
 #include "reader/reader.h"
 #include "stdout_output.h"
 #include "watch.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "main"
 
@@ -40,7 +40,7 @@ std::vector<std::string> used_files(const tq_main *model) {
 // completed. Its pages and cards are counted, for --watch's line and, on a
 // terminal, for the progress line.
 int render_model(const tq_command_line &cl, tq_main *model, const char *output, tq_render_result *result) {
-  tq_progress progress{};
+  tq_progress_listener progress{};
   if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) tq_progress_line_follow(&progress);
   model->progress = &progress;
   // A run that writes no PDF reports failure: an output that would replace
@@ -49,12 +49,12 @@ int render_model(const tq_command_line &cl, tq_main *model, const char *output, 
   int written = 0;
   if (cl.has_cards) model->card_selection = new tq_card_selection(cl.cards);
   if (tq_conf_was_read(output))
-    YLOG_AS("main", ERR, "Output file '%s' is the input deck or one of its included files.", output);
-  else if (tq_apply_overrides(model, &cl.overrides) == 1 && tq_compute_cols_rows(model) == 1)
+    YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
+  else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model) == 1)
     written = tq_create_document(output, model);
   tq_progress_line_erase();
   model->progress = nullptr;
-  result->pages = progress.page;
+  result->pages = progress.position.page;
   return written;
 }
 
@@ -68,7 +68,7 @@ int render(const tq_command_line &cl, const char *input, const char *output, tq_
   tq_main *model = tq_init(input, cl.include_dirs, cl.defines);
   if (!model) {
     PDF_delete(pdf);  // removes the unused temporary file
-    YLOG_AS("main", ERR, "Unable to read input file '%s'", cl.input);
+    YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
     return -1;
   }
   model->pdf = pdf;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "ylog.h"
+#include "cli_messages.h"
 
 #define YLOG_MODULE_NAME "main"
 
@@ -24,7 +24,7 @@ void override_deck(tq_deck *deck, const tq_overrides *overrides) {
 bool replace_text(char **field, const char *text) {
   char *copy = strdup(text);
   if (!copy) {
-    YLOG_AS("main", ERR, "Memory error");
+    YLOG_SAY(kOpMain, kMsgOverrideMemoryError);
     return false;
   }
   free(*field);
@@ -40,17 +40,17 @@ bool override_passwords(tq_main *main, const tq_overrides *overrides) {
   if (overrides->master_password && (overrides->user_password || main->user_password))
     ok = replace_text(&main->master_password, overrides->master_password);
   else if (overrides->master_password)
-    YLOG_AS("tq_apply_overrides", WARN, "-a without a user password: the file will not be encrypted.");
+    YLOG_SAY(kOpApplyOverrides, kMsgMasterWithoutUser);
   if (overrides->user_password && main->master_password)
     ok = replace_text(&main->user_password, overrides->user_password) && ok;
   else if (overrides->user_password)
-    YLOG_AS("tq_apply_overrides", WARN, "-u without a master password: the file will not be encrypted.");
+    YLOG_SAY(kOpApplyOverrides, kMsgUserWithoutMaster);
   return ok;
 }
 
 }  // namespace
 
-int tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
+bool tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
   if (overrides->has_back_side) main->back_side = overrides->back_side;
   for (uint32_t i = 0; i < yvect_count(main->decks); ++i)
     override_deck(static_cast<tq_deck *>(main->decks[i]), overrides);
@@ -63,5 +63,5 @@ int tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
   bool ok = override_passwords(main, overrides);
   if (overrides->author) ok = replace_text(&main->author, overrides->author) && ok;
   if (overrides->title) ok = replace_text(&main->title, overrides->title) && ok;
-  return ok ? 1 : -12;
+  return ok;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli.h"
-#include "ylog.h"
+#include "cli_messages.h"
 
 #define YLOG_MODULE_NAME "main"
 
@@ -26,7 +26,7 @@ bool read_first_line(const char *path, std::string *line) {
 bool read_password(const char **password, const char *file, const char *variable, std::string *storage) {
   if (file) {
     if (!read_first_line(file, storage)) {
-      YLOG_AS("main", ERR, "Unable to read password file '%s'", file);
+      YLOG_SAY(kOpMain, kMsgUnreadablePasswordFile, file);
       return false;
     }
     *password = storage->c_str();

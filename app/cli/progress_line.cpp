@@ -25,23 +25,23 @@ struct line_state {
   volatile sig_atomic_t shown = 0;  // read by the signal handler
   bool drawn_once = false;
   progress_clock::time_point drawn_at;
-  tq_progress last{};  // the latest position, drawn again below a log line
+  tq_progress_position last{};  // the latest position, drawn again below a log line
 };
 
 line_state state;
 
 void draw(void) {
-  const tq_progress &p = state.last;
+  const tq_progress_position &p = state.last;
   fprintf(stderr, "\rpage %" PRId64 "/%" PRId64 " \u00b7 card %" PRId64 "/%" PRId64 "\033[K", p.page, p.pages,
           p.card, p.cards);
   fflush(stderr);
   state.shown = 1;
 }
 
-void update(const tq_progress &progress, void *) {
+void update(const tq_progress_position &position, void *) {
   // Nothing to say before the first card is drawn.
-  if (progress.card == 0) return;
-  state.last = progress;
+  if (position.card == 0) return;
+  state.last = position;
   const progress_clock::time_point now = progress_clock::now();
   if (state.drawn_once && now - state.drawn_at < kRedrawInterval) return;
   state.drawn_once = true;
@@ -69,9 +69,9 @@ void tq_progress_line_install(void) {
   ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
 }
 
-void tq_progress_line_follow(tq_progress *progress) {
-  progress->update = update;
-  progress->context = nullptr;
+void tq_progress_line_follow(tq_progress_listener *listener) {
+  listener->update = update;
+  listener->context = nullptr;
   state.drawn_once = false;
 }
 

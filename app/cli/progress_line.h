@@ -3,7 +3,7 @@
 // render ends. Log lines are written above it, never mixed with it.
 #pragma once
 
-#include "document/progress.h"
+#include "model/model.h"
 
 // True when standard error is a terminal and the run is not quiet: only then
 // is a progress line shown. Anything else sees no byte of it.
@@ -13,8 +13,8 @@ bool tq_progress_line_wanted(bool quiet);
 // the line is drawn again below. Call once, before the log level is set.
 void tq_progress_line_install(void);
 
-// Makes `progress` draw the line as the document reports its position.
-void tq_progress_line_follow(tq_progress *progress);
+// Makes `listener` draw the line as the document reports its position.
+void tq_progress_line_follow(tq_progress_listener *listener);
 
 // Erases the line, when it is shown; the next render draws a new one.
 void tq_progress_line_erase(void);

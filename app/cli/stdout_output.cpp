@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ylog.h"
+#include "cli_messages.h"
 
 #define YLOG_MODULE_NAME "main"
 
@@ -19,7 +19,7 @@ bool tq_stdout_output::open() {
   const char *tmp = getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavroquenel-XXXXXX";
   if (!mkdtemp(pattern.data())) {
-    YLOG_AS("main", ERR, "Unable to create a temporary directory for standard output");
+    YLOG_SAY(kOpMain, kMsgNoStdoutDirectory);
     return false;
   }
   dir_ = pattern;
@@ -38,6 +38,6 @@ bool tq_stdout_output::copy_to_stdout() const {
     fclose(in);
   }
   ok = fflush(stdout) == 0 && ok;
-  if (!ok) YLOG_AS("main", ERR, "Unable to write the PDF to standard output");
+  if (!ok) YLOG_SAY(kOpMain, kMsgStdoutWriteFailed);
   return ok;
 }

@@ -21,8 +21,8 @@
 #include <map>
 #include <set>
 
+#include "cli_messages.h"
 #include "progress_line.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "main"
 
@@ -126,7 +126,7 @@ class watched_files {
     auto [dir, name] = split_path(file);
     int wd = inotify_add_watch(fd_, dir.c_str(), kEvents | IN_ONLYDIR);
     if (wd < 0) {
-      YLOG_AS("tq_watch", WARN, "Unable to watch directory '%s': %s.", dir.c_str(), strerror(errno));
+      YLOG_SAY(kOpWatch, kMsgCannotWatchDirectory, dir.c_str(), strerror(errno));
       return false;
     }
     names_[wd].insert(name);
@@ -159,7 +159,7 @@ bool wait_for_change(watched_files &files) {
     }
     pollfd polled[2] = {{files.fd(), POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
     if (poll(polled, 2, timeout) < 0 && errno != EINTR) {
-      YLOG_AS("tq_watch", ERR, "Unable to wait for changes: %s.", strerror(errno));
+      YLOG_SAY(kOpWatch, kMsgCannotWait, strerror(errno));
       return false;
     }
     if ((polled[0].revents & POLLIN) && files.changed()) {
@@ -193,7 +193,7 @@ void print_render_line(const char *output, const tq_render_result &result) {
 int tq_watch(const char *input, const char *output, const std::function<tq_render_result()> &render) {
   watched_files files;
   if (files.fd() < 0 || !catch_interrupt()) {
-    YLOG_AS("tq_watch", ERR, "Unable to watch files: %s.", strerror(errno));
+    YLOG_SAY(kOpWatch, kMsgCannotWatch, strerror(errno));
     return 1;
   }
   do {
@@ -204,7 +204,7 @@ int tq_watch(const char *input, const char *output, const std::function<tq_rende
     // seen is never missed.
     result.files.insert(result.files.begin(), input);
     if (files.watch(result.files) == 0) {
-      YLOG_AS("tq_watch", ERR, "No file of '%s' can be watched.", input);
+      YLOG_SAY(kOpWatch, kMsgNothingToWatch, input);
       return 1;
     }
     print_render_line(output, result);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data.h"
+#include "data_messages.h"
 #include "expr/expr.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "data"
 
@@ -21,7 +21,7 @@ class scratch_context {
  public:
   explicit scratch_context(tq_main *main) : main_(main), kept_(main->expr) {
     main_->expr = tq_expr_context{};
-    if (tq_expr_open_context(main_) != 1) return;
+    if (tq_expr_open_context(main_) != TQ_OK) return;
     main_->expr.precision = kept_.precision;
     for (uint32_t i = 0; i < yvect_count(kept_.variables); ++i) {
       const auto *value = static_cast<const tq_expr_value *>(kept_.variables[i]);
@@ -58,14 +58,13 @@ uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table
   if (!copies) return 1;
   std::string text = std::string("(") + copies + ")";
   tq_expr_value value = {};
-  bool whole = tq_eval_attribute(main, text.c_str(), &value, main->default_unit) == 1 &&
+  bool whole = tq_eval_attribute(main, text.c_str(), &value, main->default_unit) == TQ_OK &&
                value.kind == TQ_EXPR_SCALAR && value.scalar >= 0 && value.scalar <= kMaxCopies &&
                std::floor(value.scalar) == value.scalar;
   double count = value.scalar;
   tq_expr_free_value(&value, 1);
   if (whole) return static_cast<uint32_t>(count);
-  YLOG_AS("tq_read_conf", WARN, "Invalid copies for row %d of '%s' [line %d]. 1 used.", row.number,
-          table.file.c_str(), line);
+  YLOG_SAY(kOpReadDeckData, kMsgInvalidCopies, row.number, table.file.c_str(), line);
   return 1;
 }
 
@@ -83,8 +82,8 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
       set_row_variables(main, *table, row, 1);
       uint32_t count = copies_of(main, copies, *table, row, element->line);
       for (uint32_t copy = 1; copy <= count; ++copy) {
-        if (yvect_append(cards, element) != 1) {
-          YLOG_AS("tq_read_conf", ERR, "Memory error");
+        if (!yvect_append(cards, element)) {
+          YLOG_SAY(kOpReadDeckData, kMsgCardsNoMemory);
           break;
         }
         data->cards.push_back(tq_data_card{index, r, copy});

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "data.h"
+#include "data_messages.h"
 #include "expr/expr.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "data"
 
@@ -99,7 +99,7 @@ tq_data_cell tq_data_read_cell(std::string_view text) {
   return cell;
 }
 
-int tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell) {
+ystatus tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell) {
   tq_expr_value value = {};
   value.kind = cell.kind;
   if (cell.kind == TQ_EXPR_SCALAR)
@@ -131,7 +131,7 @@ bool tq_data_split_definition(std::string_view text, std::string_view *name, std
 bool tq_data_define(tq_main *main, std::string_view text) {
   std::string_view name, value;
   if (!tq_data_split_definition(text, &name, &value)) return false;
-  return tq_data_set_variable(main, std::string(name).c_str(), tq_data_read_cell(value)) == 1;
+  return tq_data_set_variable(main, std::string(name).c_str(), tq_data_read_cell(value)) == TQ_OK;
 }
 
 std::string tq_data_value_text(const tq_expr_value &value) {
@@ -158,7 +158,7 @@ bool tq_data_substitute(tq_main *main, std::string *text, const char *attribute,
   if (!tq_data_is_variable_name(name)) return true;
   const tq_expr_value *value = tq_expr_find_var(main, name.data(), name.size());
   if (!value) {
-    YLOG_AS(operation, WARN, "Unset variable '%s' in %s [line %d]. Skipped.", text->c_str(), attribute, line);
+    YLOG_SAY(operation, kMsgUnsetVariable, text->c_str(), attribute, line);
     return false;
   }
   *text = tq_data_value_text(*value);

@@ -15,8 +15,8 @@ enum tq_data_format { TQ_DATA_CSV, TQ_DATA_TSV, TQ_DATA_JSON, TQ_DATA_UNKNOWN };
 // measure, "#rrggbb" a colour, anything else (the empty text too) a string.
 // Blanks around a number or colour are ignored; a string keeps them.
 tq_data_cell tq_data_read_cell(std::string_view text);
-// Stores `cell` as the variable `name`. 1, or the set operation's failure.
-int tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell);
+// Stores `cell` as the variable `name`. TQ_OK, or the set operation's failure.
+ystatus tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell);
 // True for a name the evaluator reads after "$": ASCII letters, digits, "_".
 bool tq_data_is_variable_name(std::string_view name);
 // Splits "NAME=VALUE" at its first "="; false when there is none or NAME is

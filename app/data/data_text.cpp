@@ -1,9 +1,5 @@
 #include "data_text.h"
 
-#include "ylog.h"
-
-#define YLOG_MODULE_NAME "data"
-
 namespace {
 
 // The length of the UTF-8 sequence that starts with `lead`, 0 for a byte
@@ -46,8 +42,4 @@ bool tq_data_is_utf8(std::string_view text) {
     i += length;
   }
   return true;
-}
-
-void tq_data_warn_row(const tq_data_table &table, const char *problem, int line, const char *outcome) {
-  YLOG_AS("tq_read_conf", WARN, "%s in '%s' at line %d. %s", problem, table.file.c_str(), line, outcome);
 }

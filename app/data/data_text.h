@@ -10,6 +10,3 @@
 std::string_view tq_data_skip_bom(std::string_view bytes);
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
 bool tq_data_is_utf8(std::string_view text);
-// WARN "<problem> in '<file>' at line <line>. <outcome>", under the reading of
-// the deck description.
-void tq_data_warn_row(const tq_data_table &table, const char *problem, int line, const char *outcome);

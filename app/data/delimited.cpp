@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "data.h"
+#include "data_messages.h"
 #include "data_text.h"
+
+#define YLOG_MODULE_NAME "data"
 
 namespace {
 
@@ -113,12 +116,15 @@ bool read_header(delimited_reader &reader, tq_data_table *table) {
   while ((status = reader.next(&cells, &line)) == record_status::kBlank) {
   }
   if (status == record_status::kEnd) {
-    tq_data_warn_row(*table, "No column names", line, "File skipped.");
+    YLOG_SAY(kOpReadDeckData, kMsgNoColumnNames, table->file.c_str(), line);
     return false;
   }
-  if (status == record_status::kUnterminated || !all_utf8(cells)) {
-    tq_data_warn_row(*table, status == record_status::kUnterminated ? "Unterminated quote" : "Invalid UTF-8",
-                     line, "File skipped.");
+  if (status == record_status::kUnterminated) {
+    YLOG_SAY(kOpReadDeckData, kMsgHeaderUnterminatedQuote, table->file.c_str(), line);
+    return false;
+  }
+  if (!all_utf8(cells)) {
+    YLOG_SAY(kOpReadDeckData, kMsgHeaderInvalidUtf8, table->file.c_str(), line);
     return false;
   }
   table->columns = std::move(cells);
@@ -129,9 +135,9 @@ bool read_header(delimited_reader &reader, tq_data_table *table) {
 void add_row(tq_data_table *table, std::vector<std::string> &cells, int number, int line) {
   size_t columns = table->columns.size();
   if (cells.size() > columns)
-    tq_data_warn_row(*table, "More cells than columns", line, "Extra cells ignored.");
+    YLOG_SAY(kOpReadDeckData, kMsgMoreCells, table->file.c_str(), line);
   else if (cells.size() < columns)
-    tq_data_warn_row(*table, "Fewer cells than columns", line, "Missing cells left empty.");
+    YLOG_SAY(kOpReadDeckData, kMsgFewerCells, table->file.c_str(), line);
   cells.resize(columns);
   tq_data_row row{number, line, {}};
   row.cells.reserve(columns);
@@ -152,9 +158,9 @@ bool tq_data_read_delimited(std::string_view bytes, char separator, tq_data_tabl
     if (status == record_status::kBlank) continue;
     ++number;
     if (status == record_status::kUnterminated)
-      tq_data_warn_row(*table, "Unterminated quote", line, "Row skipped.");
+      YLOG_SAY(kOpReadDeckData, kMsgRowUnterminatedQuote, table->file.c_str(), line);
     else if (!all_utf8(cells))
-      tq_data_warn_row(*table, "Invalid UTF-8", line, "Row skipped.");
+      YLOG_SAY(kOpReadDeckData, kMsgRowInvalidUtf8, table->file.c_str(), line);
     else
       add_row(table, cells, number, line);
   }

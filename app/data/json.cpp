@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "data.h"
+#include "data_messages.h"
 #include "data_text.h"
+
+#define YLOG_MODULE_NAME "data"
 
 namespace {
 
@@ -120,14 +123,14 @@ tq_data_cell cell_of(const json &value) {
 // The object of one element, or a discarded value after a warning.
 json parse_row(const tq_data_table &table, const element_text &element) {
   if (!tq_data_is_utf8(element.text)) {
-    tq_data_warn_row(table, "Invalid UTF-8", element.line, "Row skipped.");
+    YLOG_SAY(kOpReadDeckData, kMsgRowInvalidUtf8, table.file.c_str(), element.line);
     return json(json::value_t::discarded);
   }
   json value = element.too_deep ? json(json::value_t::discarded) : json::parse(element.text, nullptr, false);
   if (value.is_discarded()) {
-    tq_data_warn_row(table, "Invalid JSON", element.line, "Row skipped.");
+    YLOG_SAY(kOpReadDeckData, kMsgInvalidJson, table.file.c_str(), element.line);
   } else if (!value.is_object()) {
-    tq_data_warn_row(table, "JSON row that is not an object", element.line, "Row skipped.");
+    YLOG_SAY(kOpReadDeckData, kMsgJsonRowNotObject, table.file.c_str(), element.line);
     value = json(json::value_t::discarded);
   }
   return value;
@@ -146,7 +149,7 @@ size_t column_of(tq_data_table *table, std::unordered_map<std::string, size_t> *
 bool tq_data_read_json(std::string_view bytes, tq_data_table *table) {
   std::vector<element_text> elements;
   if (!array_splitter(tq_data_skip_bom(bytes)).split(&elements)) {
-    tq_data_warn_row(*table, "JSON that is not an array of objects", 1, "File skipped.");
+    YLOG_SAY(kOpReadDeckData, kMsgJsonNotArray, table->file.c_str(), 1);
     return false;
   }
   std::vector<json> objects;

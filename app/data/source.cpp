@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "data.h"
-#include "ylog.h"
+#include "data_messages.h"
 
 #define YLOG_MODULE_NAME "data"
 
@@ -48,7 +48,7 @@ std::unique_ptr<tq_data_table> tq_data_load(const char *path, tq_data_format for
                                             int line) {
   std::string bytes;
   if (!read_whole_file(path, &bytes)) {
-    YLOG_AS("tq_read_conf", WARN, "Unable to read data file '%s' [line %d].", path, line);
+    YLOG_SAY(kOpReadDeckData, kMsgUnreadableDataFile, path, line);
     return nullptr;
   }
   auto table = std::make_unique<tq_data_table>();

@@ -5,8 +5,8 @@
 
 namespace {
 
-void notify(const tq_progress &progress) {
-  if (progress.update) progress.update(progress, progress.context);
+void notify(const tq_progress_listener &listener) {
+  if (listener.update) listener.update(listener.position, listener.context);
 }
 
 // The cards of the decks drawn before `deck`; decks that give no page (cards
@@ -24,32 +24,33 @@ int64_t cards_before(const tq_main *main, const tq_deck *deck) {
 }  // namespace
 
 void tq_progress_start(tq_main *main) {
-  tq_progress *progress = main->progress;
-  if (!progress) return;
-  progress->page = progress->pages = progress->card = progress->cards = 0;
-  progress->deck = nullptr;
-  progress->cards_before = 0;
+  tq_progress_listener *listener = main->progress;
+  if (!listener) return;
+  tq_progress_position &position = listener->position;
+  position = {};
+  listener->deck = nullptr;
+  listener->cards_before = 0;
   for (uint32_t i = 0; i < yvect_count(main->decks); ++i) {
     const tq_deck *deck = static_cast<const tq_deck *>(main->decks[i]);
     int64_t pages = tq_deck_page_count(main, deck);
-    progress->pages += pages;
-    if (pages > 0) progress->cards += yvect_count(deck->cards);
+    position.pages += pages;
+    if (pages > 0) position.cards += yvect_count(deck->cards);
   }
 }
 
 void tq_progress_page(tq_main *main) {
   if (!main->progress) return;
-  ++main->progress->page;
+  ++main->progress->position.page;
   notify(*main->progress);
 }
 
 void tq_progress_card(tq_main *main, const tq_deck *deck, int64_t index) {
-  tq_progress *progress = main->progress;
-  if (!progress) return;
-  if (deck != progress->deck) {
-    progress->deck = deck;
-    progress->cards_before = cards_before(main, deck);
+  tq_progress_listener *listener = main->progress;
+  if (!listener) return;
+  if (deck != listener->deck) {
+    listener->deck = deck;
+    listener->cards_before = cards_before(main, deck);
   }
-  progress->card = progress->cards_before + index + 1;
-  notify(*progress);
+  listener->position.card = listener->cards_before + index + 1;
+  notify(*listener);
 }

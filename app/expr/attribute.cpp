@@ -45,7 +45,7 @@ bool is_plain_length(std::string_view text) {
 
 }  // namespace
 
-int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq_unit unit) {
+ystatus tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq_unit unit) {
   if (!main || !text || !result) return tq_expr_eval(main, nullptr, result);
   tq_scoped_setting<tq_unit> swap(&main->default_unit, unit);
   std::string_view written = trimmed(text);
@@ -54,7 +54,7 @@ int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq
     *result = {};
     result->kind = TQ_EXPR_MEASURE;
     result->measure = tq_measure_parse(written.data(), unit);
-    return 1;
+    return TQ_OK;
   }
   std::string copy(written);
   const char *cursor = copy.c_str();
@@ -67,9 +67,9 @@ tq_attribute::tq_attribute(tq_main *main, const ydom_node_t *element, const char
   present_ = text.get() != nullptr;
   if (!present_) return;
   if (form == tq_attribute_form::as_number)
-    ok_ = tq_eval_attribute(main, tq_parenthesized(text.get()).c_str(), &value_, unit) == 1;
+    ok_ = tq_eval_attribute(main, tq_parenthesized(text.get()).c_str(), &value_, unit) == TQ_OK;
   else
-    ok_ = tq_eval_attribute(main, text.get(), &value_, unit) == 1;
+    ok_ = tq_eval_attribute(main, text.get(), &value_, unit) == TQ_OK;
 }
 
 tq_attribute::~tq_attribute() {

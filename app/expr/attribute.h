@@ -8,8 +8,8 @@
 
 // Turns `text` into a value, with numbers written without a unit taking
 // `unit`. A plain length ("15", "-2.5mm") is read directly as a measure; any
-// other text is evaluated as an expression. 1 or the evaluator's failure.
-int tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq_unit unit);
+// other text is evaluated as an expression. TQ_OK or the evaluator's failure.
+ystatus tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result, tq_unit unit);
 
 // "(" + text + ")": the expression read as one operand, as number attributes
 // and `value` and `var` contents are.

@@ -9,8 +9,8 @@
 
 #include "expr_eval.h"
 #include "expr_functions.h"
+#include "expr_messages.h"
 #include "model/model.h"
-#include "ylog.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "expr"
@@ -87,82 +87,82 @@ bool is_length_suffix(const bare_token &token) {
 }
 
 // Reads a number, a length or an element from a token that is no call.
-int token_value(tq_main *main, const bare_token &token, tq_expr_value *result) {
+ystatus token_value(tq_main *main, const bare_token &token, tq_expr_value *result) {
   std::string text(token.start, token.length);
   if (token.letters == 0 && token.dots <= 1) {
     result->kind = TQ_EXPR_SCALAR;
     result->scalar = tq_parse_number(text.c_str());
-    return 1;
+    return TQ_OK;
   }
   if (token.dots <= 1 && token.letters == 2 && is_length_suffix(token)) {
     result->kind = TQ_EXPR_MEASURE;
     result->measure = tq_measure_parse(text.c_str(), main->default_unit);
-    return 1;
+    return TQ_OK;
   }
   if (tq_expr_parse_element(text.c_str(), &result->element)) {
     result->kind = TQ_EXPR_ELEMENT;
-    return 1;
+    return TQ_OK;
   }
-  YLOG_AS("tq_expr_get_operand", WARN, "Unknown operand type (%s).", text.c_str());
-  return -22;
+  YLOG_SAY(kOpExprGetOperand, kMsgUnknownOperandType, text.c_str());
+  return TQ_EINVAL;
 }
 
-int read_group(tq_main *main, const char **cursor, tq_expr_value *result) {
+ystatus read_group(tq_main *main, const char **cursor, tq_expr_value *result) {
   ++*cursor;
-  int status = tq_expr_eval(main, cursor, result);
-  if (status != 1) return status;
+  ystatus status = tq_expr_eval(main, cursor, result);
+  if (status != TQ_OK) return status;
   if (**cursor != ')') {
     tq_expr_free_value(result, 1);
-    YLOG_AS("tq_expr_get_operand", WARN, "Unclosed parenthesis.");
-    return -22;
+    YLOG_SAY(kOpExprGetOperand, kMsgUnclosedParenthesis);
+    return TQ_EINVAL;
   }
   ++*cursor;
-  return 1;
+  return TQ_OK;
 }
 
-int read_variable(tq_main *main, const char **cursor, tq_expr_value *result) {
+ystatus read_variable(tq_main *main, const char **cursor, tq_expr_value *result) {
   const char *name = ++*cursor;
   while (is_name_char(**cursor)) ++*cursor;
   size_t length = static_cast<size_t>(*cursor - name);
   const tq_expr_value *entry = tq_expr_find_var(main, name, length);
   if (!entry) {
-    YLOG_AS("tq_expr_get_operand", WARN, "Unknown variable (%s).", std::string(name, length).c_str());
-    return -22;
+    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariable, std::string(name, length).c_str());
+    return TQ_EINVAL;
   }
   // Only the release reads a value's name, so the operand does without one.
   return tq_expr_copy_value(entry, result, false);
 }
 
-int read_color(const char **cursor, tq_expr_value *result) {
+ystatus read_color(const char **cursor, tq_expr_value *result) {
   const char *start = *cursor;
   const char *digits = ++*cursor;
   while (is_hex_digit(**cursor)) ++*cursor;
   if (*cursor - digits < 6) {
-    YLOG_AS("tq_expr_get_operand", WARN, "Unknown operand type (%s).",
-            std::string(start, static_cast<size_t>(*cursor - start)).c_str());
-    return -22;
+    YLOG_SAY(kOpExprGetOperand, kMsgUnknownOperandType,
+             std::string(start, static_cast<size_t>(*cursor - start)).c_str());
+    return TQ_EINVAL;
   }
   result->kind = TQ_EXPR_COLOR;
   result->color = tq_expr_parse_color(digits);
-  return 1;
+  return TQ_OK;
 }
 
-int read_string(const char **cursor, tq_expr_value *result) {
+ystatus read_string(const char **cursor, tq_expr_value *result) {
   const char *text = *cursor + 1;
   const char *end = strchr(text, '"');
   if (!end) {
-    YLOG_AS("tq_expr_get_operand", WARN, "Unterminated string.");
-    return -22;
+    YLOG_SAY(kOpExprGetOperand, kMsgUnterminatedString);
+    return TQ_EINVAL;
   }
   char *copy = tq_expr_dup_text(text, static_cast<size_t>(end - text));
-  if (!copy) return -12;
+  if (!copy) return TQ_ENOMEM;
   result->kind = TQ_EXPR_STRING;
   result->string = copy;
   *cursor = end + 1;
-  return 1;
+  return TQ_OK;
 }
 
-int read_token_operand(tq_main *main, const char **cursor, tq_expr_value *result) {
+ystatus read_token_operand(tq_main *main, const char **cursor, tq_expr_value *result) {
   bare_token token = read_bare_token(cursor);
   if (**cursor == '(' && token.letters > 0 && token.dots == 0) {
     ++*cursor;
@@ -199,9 +199,9 @@ struct held_arguments {
 
 // Applies `fn` to the two operands, releases them and leaves the result in
 // `left`.
-int apply_operator(tq_main *main, tq_expr_fn fn, held_value &left, held_value &right) {
+ystatus apply_operator(tq_main *main, tq_expr_fn fn, held_value &left, held_value &right) {
   tq_expr_value result = {};
-  int status = fn(main, &result, left.value, right.value, tq_expr_value{});
+  ystatus status = fn(main, &result, left.value, right.value, tq_expr_value{});
   tq_expr_free_value(&left.value, 1);
   tq_expr_free_value(&right.value, 1);
   left.value = result;
@@ -209,15 +209,16 @@ int apply_operator(tq_main *main, tq_expr_fn fn, held_value &left, held_value &r
 }
 
 // Reads the arguments of a call up to and including its ")".
-int read_arguments(tq_main *main, const char *name, const char **cursor, std::vector<tq_expr_value> &args) {
+ystatus read_arguments(tq_main *main, const char *name, const char **cursor,
+                       std::vector<tq_expr_value> &args) {
   if (**cursor == ')') {
     ++*cursor;
-    return 1;
+    return TQ_OK;
   }
   for (;;) {
     held_value arg;
-    int status = tq_expr_eval(main, cursor, &arg.value);
-    if (status != 1) return status;
+    ystatus status = tq_expr_eval(main, cursor, &arg.value);
+    if (status != TQ_OK) return status;
     args.push_back(arg.value);
     arg.release();
     if (**cursor == ',') {
@@ -226,22 +227,22 @@ int read_arguments(tq_main *main, const char *name, const char **cursor, std::ve
     }
     if (**cursor == ')') {
       ++*cursor;
-      return 1;
+      return TQ_OK;
     }
-    YLOG_AS("tq_expr_do_func", WARN, "Unclosed argument list of function '%s'.", name);
-    return -22;
+    YLOG_SAY(kOpExprDoFunc, kMsgUnclosedArguments, name);
+    return TQ_EINVAL;
   }
 }
 
 }  // namespace
 
-int tq_expr_get_operand(tq_main *main, const char **cursor, tq_expr_value *result) {
+ystatus tq_expr_get_operand(tq_main *main, const char **cursor, tq_expr_value *result) {
   skip_blanks(cursor);
   if (!**cursor) {
-    YLOG(WARN, "Empty expression.");
-    return -22;
+    YLOG_SAY(kOpExprGetOperand, kMsgEmptyExpression);
+    return TQ_EINVAL;
   }
-  int status;
+  ystatus status;
   switch (**cursor) {
     case '(':
       status = read_group(main, cursor, result);
@@ -259,20 +260,20 @@ int tq_expr_get_operand(tq_main *main, const char **cursor, tq_expr_value *resul
       status = read_token_operand(main, cursor, result);
       break;
   }
-  if (status == 1) skip_blanks(cursor);
+  if (status == TQ_OK) skip_blanks(cursor);
   return status;
 }
 
-int tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq_expr_value *result) {
+ystatus tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq_expr_value *result) {
   held_arguments args;
-  int status = read_arguments(main, name, cursor, args.values);
-  if (status != 1) return status;
+  ystatus status = read_arguments(main, name, cursor, args.values);
+  if (status != TQ_OK) return status;
   // Checks the name and the argument count, with their messages.
   status = tq_expr_get_func(main, name, static_cast<int>(args.values.size()), nullptr);
-  if (status != 1) return status;
+  if (status != TQ_OK) return status;
   if (args.values.size() > 3) {
-    YLOG(WARN, "Too much parameters for function '%s'.", name);
-    return -22;
+    YLOG_SAY(kOpExprDoFunc, kMsgTooManyArguments, name);
+    return TQ_EINVAL;
   }
   tq_expr_value passed[3] = {};
   for (size_t i = 0; i < args.values.size(); i++) passed[i] = args.values[i];
@@ -280,37 +281,37 @@ int tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq_exp
   return fn(main, result, passed[0], passed[1], passed[2]);
 }
 
-int tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result) {
+ystatus tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result) {
   if (!main || !cursor || !*cursor || !result) {
-    YLOG(WARN, "Invalid expression.");
-    return -22;
+    YLOG_SAY(kOpExprEval, kMsgInvalidExpression);
+    return TQ_EINVAL;
   }
   depth_guard depth;
   if (eval_depth > kMaxDepth) {
-    YLOG(WARN, "Expression nested too deeply.");
-    return -22;
+    YLOG_SAY(kOpExprEval, kMsgNestedTooDeeply);
+    return TQ_EINVAL;
   }
   // `sum` holds the products read so far, waiting for `pending_sum` to join
   // it with the product being read.
   held_value sum, product;
   tq_expr_fn pending_sum = nullptr;
-  int status = tq_expr_get_operand(main, cursor, &product.value);
-  while (status == 1 && !ends_expression(**cursor)) {
+  ystatus status = tq_expr_get_operand(main, cursor, &product.value);
+  while (status == TQ_OK && !ends_expression(**cursor)) {
     char op = **cursor;
     if (!is_operator(op)) {
-      YLOG(WARN, "Invalid operator.");
-      return -22;
+      YLOG_SAY(kOpExprEval, kMsgInvalidOperator);
+      return TQ_EINVAL;
     }
     const tq_expr_func *entry = tq_expr_find_func(main, &op, 1);
     if (!entry || entry->arity != 2) {
-      YLOG(WARN, "Unknown operator (%c).", op);
-      return -22;
+      YLOG_SAY(kOpExprEval, kMsgUnknownOperator, op);
+      return TQ_EINVAL;
     }
     ++*cursor;
     held_value right;
-    if (tq_expr_get_operand(main, cursor, &right.value) != 1) {
-      YLOG(WARN, "Unable to find second operand.");
-      return -22;
+    if (tq_expr_get_operand(main, cursor, &right.value) != TQ_OK) {
+      YLOG_SAY(kOpExprEval, kMsgNoSecondOperand);
+      return TQ_EINVAL;
     }
     if (is_multiplicative(op)) {
       status = apply_operator(main, entry->fn, product, right);
@@ -323,11 +324,11 @@ int tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result) {
     product.value = right.release();
     pending_sum = entry->fn;
   }
-  if (status != 1) return status;
+  if (status != TQ_OK) return status;
   if (pending_sum)
     status = apply_operator(main, pending_sum, sum, product);
   else
     sum.value = product.release();
-  if (status == 1) *result = sum.release();
+  if (status == TQ_OK) *result = sum.release();
   return status;
 }

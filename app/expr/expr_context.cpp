@@ -31,19 +31,32 @@ struct named_function {
 };
 
 constexpr named_function kFunctions[] = {
-    {"var", 1, tq_expr_f_var},       {"width", 1, tq_expr_f_width},
-    {"height", 1, tq_expr_f_height}, {"landscape", 1, tq_expr_f_landscape},
-    {"plus", 2, tq_expr_f_plus},     {"minus", 2, tq_expr_f_minus},
-    {"mult", 2, tq_expr_f_mult},     {"div", 2, tq_expr_f_div},
-    {"mod", 2, tq_expr_f_mod},       {"+", 2, tq_expr_f_plus},
-    {"-", 2, tq_expr_f_minus},       {"*", 2, tq_expr_f_mult},
-    {"/", 2, tq_expr_f_div},         {"%", 2, tq_expr_f_mod},
-    {"strlen", 1, tq_expr_f_strlen}, {"strwidth", 3, tq_expr_f_strwidth},
-    {"sin", 1, tq_expr_f_sin},       {"cos", 1, tq_expr_f_cos},
-    {"tan", 1, tq_expr_f_tan},       {"asin", 1, tq_expr_f_asin},
-    {"acos", 1, tq_expr_f_acos},     {"atan", 1, tq_expr_f_atan},
-    {"string", 1, tq_expr_f_string}, {"scalar", 1, tq_expr_f_scalar},
-    {"value", 1, tq_expr_f_value},   {"element", 1, tq_expr_f_element},
+    {"var", 1, tq_expr_f_var},
+    {"width", 1, tq_expr_f_width},
+    {"height", 1, tq_expr_f_height},
+    {"landscape", 1, tq_expr_f_landscape},
+    {"plus", 2, tq_expr_f_operator<TQ_EXPR_PLUS>},
+    {"minus", 2, tq_expr_f_operator<TQ_EXPR_MINUS>},
+    {"mult", 2, tq_expr_f_operator<TQ_EXPR_MULT>},
+    {"div", 2, tq_expr_f_operator<TQ_EXPR_DIV>},
+    {"mod", 2, tq_expr_f_operator<TQ_EXPR_MOD>},
+    {"+", 2, tq_expr_f_operator<TQ_EXPR_PLUS>},
+    {"-", 2, tq_expr_f_operator<TQ_EXPR_MINUS>},
+    {"*", 2, tq_expr_f_operator<TQ_EXPR_MULT>},
+    {"/", 2, tq_expr_f_operator<TQ_EXPR_DIV>},
+    {"%", 2, tq_expr_f_operator<TQ_EXPR_MOD>},
+    {"strlen", 1, tq_expr_f_strlen},
+    {"strwidth", 3, tq_expr_f_strwidth},
+    {"sin", 1, tq_expr_f_trigonometric<TQ_EXPR_SIN>},
+    {"cos", 1, tq_expr_f_trigonometric<TQ_EXPR_COS>},
+    {"tan", 1, tq_expr_f_trigonometric<TQ_EXPR_TAN>},
+    {"asin", 1, tq_expr_f_trigonometric<TQ_EXPR_ASIN>},
+    {"acos", 1, tq_expr_f_trigonometric<TQ_EXPR_ACOS>},
+    {"atan", 1, tq_expr_f_trigonometric<TQ_EXPR_ATAN>},
+    {"string", 1, tq_expr_f_string},
+    {"scalar", 1, tq_expr_f_scalar},
+    {"value", 1, tq_expr_f_value},
+    {"element", 1, tq_expr_f_element},
     {"color", 1, tq_expr_f_color},
 };
 
@@ -76,9 +89,9 @@ void enter_papers(tq_main *main) {
 
 }  // namespace
 
-int tq_expr_init(tq_main *main) {
-  int status = tq_expr_open_context(main);
-  if (status != 1) return status;
+ystatus tq_expr_init(tq_main *main) {
+  ystatus status = tq_expr_open_context(main);
+  if (status != TQ_OK) return status;
   // Entries that cannot be added for lack of memory are simply missing; the
   // lookups that need them then fail with their own messages.
   tq_expr_set_scalar(main, "DECK_TOTAL", yvect_count(main->decks));
@@ -88,5 +101,5 @@ int tq_expr_init(tq_main *main) {
   enter_papers(main);
   for (const named_function &function : kFunctions)
     tq_expr_add_func(main, function.name, function.arity, function.fn);
-  return 1;
+  return TQ_OK;
 }

@@ -5,15 +5,16 @@
 #include "model/model.h"
 
 // Builds the context of `main` with the built-in constants and functions.
-// 1 on success, -12 when memory is exhausted, -22 without `main`.
-int tq_expr_init(tq_main *main);
+// TQ_OK on success, TQ_ENOMEM when memory is exhausted, TQ_EINVAL without
+// `main`.
+ystatus tq_expr_init(tq_main *main);
 
 // Evaluates the expression at *cursor, which is advanced past what was read.
 // Stops at the end of the text or before a ")" or "," that does not belong
 // to the expression. On success `result` holds a value the caller releases.
-int tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result);
+ystatus tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result);
 // Reads one operand, with the white space around it.
-int tq_expr_get_operand(tq_main *main, const char **cursor, tq_expr_value *result);
+ystatus tq_expr_get_operand(tq_main *main, const char **cursor, tq_expr_value *result);
 // With *cursor just after the "(" of a call: reads the arguments up to and
 // including ")" and calls the function `name`.
-int tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq_expr_value *result);
+ystatus tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq_expr_value *result);

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "expr_messages.h"
 #include "font_lookup.h"
 #include "model/model.h"
 #include "pdflib.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "expr"
 
@@ -21,9 +21,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-int invalid_parameter(const char *function) {
-  YLOG_AS(function, WARN, "Invalid parameter.");
-  return -22;
+ystatus invalid_parameter(const char *operation) {
+  YLOG_SAY(operation, kMsgInvalidParameter);
+  return TQ_EINVAL;
 }
 
 const char *text_of(const tq_expr_value &value) {
@@ -45,31 +45,22 @@ int component_byte(double component) {
   return static_cast<int>(component * 255);
 }
 
-int set_string(tq_expr_value *result, const std::string &text) {
+ystatus set_string(tq_expr_value *result, const std::string &text) {
   char *copy = tq_expr_dup_text(text.data(), text.size());
-  if (!copy) return -12;
+  if (!copy) return TQ_ENOMEM;
   result->kind = TQ_EXPR_STRING;
   result->string = copy;
-  return 1;
+  return TQ_OK;
 }
 
-int set_scalar(tq_expr_value *result, double number) {
+void set_scalar(tq_expr_value *result, double number) {
   result->kind = TQ_EXPR_SCALAR;
   result->scalar = number;
-  return 1;
 }
 
-int set_measure(tq_expr_value *result, tq_measure measure) {
+void set_measure(tq_expr_value *result, tq_measure measure) {
   result->kind = TQ_EXPR_MEASURE;
   result->measure = measure;
-  return 1;
-}
-
-// The trigonometric functions share one shape: a scalar in, a scalar out.
-int scalar_function(const tq_expr_value &x, tq_expr_value *result, double (*fn)(double),
-                    const char *function) {
-  if (x.kind != TQ_EXPR_SCALAR) return invalid_parameter(function);
-  return set_scalar(result, fn(x.scalar));
 }
 
 // Angles are reduced to one turn before they become radians: a huge angle
@@ -91,6 +82,35 @@ double acos_degrees(double x) {
 }
 double atan_degrees(double x) {
   return atan(x) * 180 / kPi;
+}
+
+struct angle_function {
+  const char *operation;
+  double (*fn)(double);
+};
+
+// By tq_expr_angle_function.
+constexpr angle_function kAngleFunctions[] = {
+    {kOpExprSin, sin_degrees},   {kOpExprCos, cos_degrees},   {kOpExprTan, tan_degrees},
+    {kOpExprAsin, asin_degrees}, {kOpExprAcos, acos_degrees}, {kOpExprAtan, atan_degrees},
+};
+
+// The number a value stands for: a measure in the default unit, an element
+// as its area, a colour as the mean of its components.
+double scalar_of(const tq_main *main, const tq_expr_value &x) {
+  tq_unit unit = main ? main->default_unit : TQ_POINT;
+  switch (x.kind) {
+    case TQ_EXPR_SCALAR:
+      return x.scalar;
+    case TQ_EXPR_MEASURE:
+      return tq_measure_convert(x.measure, unit);
+    case TQ_EXPR_STRING:
+      return strtod(text_of(x), nullptr);
+    case TQ_EXPR_ELEMENT:
+      return tq_measure_convert(x.element.width, unit) * tq_measure_convert(x.element.height, unit);
+    default:
+      return (x.color.red + x.color.green + x.color.blue) / 3;
+  }
 }
 
 std::string measure_text(const tq_main *main, tq_measure measure) {
@@ -163,72 +183,60 @@ tq_expr_color tq_expr_parse_color(const char *hex) {
   return {components[0], components[1], components[2]};
 }
 
-int tq_expr_f_var(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(__func__);
+ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(kOpExprVar);
   return tq_expr_get_var(main, text_of(x), result);
 }
 
-int tq_expr_f_width(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(__func__);
-  return set_measure(result, x.element.width);
+ystatus tq_expr_f_width(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprWidth);
+  set_measure(result, x.element.width);
+  return TQ_OK;
 }
 
-int tq_expr_f_height(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(__func__);
-  return set_measure(result, x.element.height);
+ystatus tq_expr_f_height(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprHeight);
+  set_measure(result, x.element.height);
+  return TQ_OK;
 }
 
-int tq_expr_f_landscape(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(__func__);
+ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprLandscape);
   result->kind = TQ_EXPR_ELEMENT;
   result->element = {x.element.height, x.element.width};
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_f_strlen(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(__func__);
-  return set_scalar(result, static_cast<double>(strlen(text_of(x))));
+ystatus tq_expr_f_strlen(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(kOpExprStrlen);
+  set_scalar(result, static_cast<double>(strlen(text_of(x))));
+  return TQ_OK;
 }
 
-int tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
-                       tq_expr_value text) {
+ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
+                           tq_expr_value text) {
   if (font.kind != TQ_EXPR_STRING || size.kind != TQ_EXPR_MEASURE || text.kind != TQ_EXPR_STRING)
-    return invalid_parameter(__func__);
+    return invalid_parameter(kOpExprStrwidth);
   // Widths exist only while the document does, that is while cards are drawn.
   int handle = main && main->pdf ? tq_get_font(main, text_of(font)) : -1;
   if (handle == -1) {
-    YLOG(WARN, "Unknown font '%s'.", text_of(font));
-    return -22;
+    YLOG_SAY(kOpExprStrwidth, kMsgUnknownFontOfWidth, text_of(font));
+    return TQ_EINVAL;
   }
   double points = tq_measure_convert(size.measure, TQ_POINT);
-  return set_measure(result, {TQ_POINT, PDF_stringwidth(main->pdf, text_of(text), handle, points)});
+  set_measure(result, {TQ_POINT, PDF_stringwidth(main->pdf, text_of(text), handle, points)});
+  return TQ_OK;
 }
 
-int tq_expr_f_sin(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return scalar_function(x, result, sin_degrees, __func__);
+ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, tq_expr_value *result) {
+  const angle_function &function = kAngleFunctions[fn];
+  if (x.kind != TQ_EXPR_SCALAR) return invalid_parameter(function.operation);
+  set_scalar(result, function.fn(x.scalar));
+  return TQ_OK;
 }
 
-int tq_expr_f_cos(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return scalar_function(x, result, cos_degrees, __func__);
-}
-
-int tq_expr_f_tan(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return scalar_function(x, result, tan_degrees, __func__);
-}
-
-int tq_expr_f_asin(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return scalar_function(x, result, asin_degrees, __func__);
-}
-
-int tq_expr_f_acos(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return scalar_function(x, result, acos_degrees, __func__);
-}
-
-int tq_expr_f_atan(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return scalar_function(x, result, atan_degrees, __func__);
-}
-
-int tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
+                         tq_expr_value) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
@@ -245,55 +253,47 @@ int tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_e
   }
 }
 
-int tq_expr_f_scalar(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_scalar(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
+                         tq_expr_value) {
+  set_scalar(result, scalar_of(main, x));
+  return TQ_OK;
+}
+
+ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
-      return set_scalar(result, x.scalar);
+      set_measure(result, {unit, x.scalar});
+      return TQ_OK;
     case TQ_EXPR_MEASURE:
-      return set_scalar(result, tq_measure_convert(x.measure, unit));
+      set_measure(result, x.measure);
+      return TQ_OK;
     case TQ_EXPR_STRING:
-      return set_scalar(result, strtod(text_of(x), nullptr));
-    case TQ_EXPR_ELEMENT:
-      return set_scalar(
-          result, tq_measure_convert(x.element.width, unit) * tq_measure_convert(x.element.height, unit));
+      set_measure(result, tq_measure_parse(text_of(x), unit));
+      return TQ_OK;
     default:
-      return set_scalar(result, (x.color.red + x.color.green + x.color.blue) / 3);
+      return invalid_parameter(kOpExprValue);
   }
 }
 
-int tq_expr_f_value(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  tq_unit unit = main ? main->default_unit : TQ_POINT;
-  switch (x.kind) {
-    case TQ_EXPR_SCALAR:
-      return set_measure(result, {unit, x.scalar});
-    case TQ_EXPR_MEASURE:
-      return set_measure(result, x.measure);
-    case TQ_EXPR_STRING:
-      return set_measure(result, tq_measure_parse(text_of(x), unit));
-    default:
-      return invalid_parameter(__func__);
-  }
-}
-
-int tq_expr_f_element(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
   if (x.kind == TQ_EXPR_ELEMENT) {
     result->kind = TQ_EXPR_ELEMENT;
     result->element = x.element;
-    return 1;
+    return TQ_OK;
   }
-  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(__func__);
+  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(kOpExprElement);
   tq_expr_element element;
   if (!tq_expr_parse_element(text_of(x), &element)) {
-    YLOG(WARN, "Invalid string content.");
-    return -22;
+    YLOG_SAY(kOpExprElement, kMsgInvalidStringContent);
+    return TQ_EINVAL;
   }
   result->kind = TQ_EXPR_ELEMENT;
   result->element = element;
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_f_color(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_color(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
       result->color = {x.scalar, x.scalar, x.scalar};
@@ -306,13 +306,13 @@ int tq_expr_f_color(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_v
       if (x.string && x.string[0] == '#' && strlen(x.string) >= 7) {
         result->color = tq_expr_parse_color(x.string + 1);
       } else {
-        invalid_parameter(__func__);
+        invalid_parameter(kOpExprColor);
         result->color = {0, 0, 0};
       }
       break;
     default:
-      return invalid_parameter(__func__);
+      return invalid_parameter(kOpExprColor);
   }
   result->kind = TQ_EXPR_COLOR;
-  return 1;
+  return TQ_OK;
 }

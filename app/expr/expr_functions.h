@@ -7,34 +7,44 @@
 
 #include "expr_eval.h"
 
-// Operators, also callable as plus, minus, mult, div and mod. The result has
-// the kind of the left operand.
-int tq_expr_f_plus(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                   tq_expr_value unused = {});
-int tq_expr_f_minus(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                    tq_expr_value unused = {});
-int tq_expr_f_mult(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                   tq_expr_value unused = {});
-int tq_expr_f_div(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                  tq_expr_value unused = {});
-int tq_expr_f_mod(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                  tq_expr_value unused = {});
+// The five operators, also callable as plus, minus, mult, div and mod.
+enum tq_expr_operator { TQ_EXPR_PLUS, TQ_EXPR_MINUS, TQ_EXPR_MULT, TQ_EXPR_DIV, TQ_EXPR_MOD };
+// Applies `op` to the two operands; the result has the kind of the left one.
+ystatus tq_expr_operate(tq_main *main, tq_expr_operator op, const tq_expr_value &left,
+                        const tq_expr_value &right, tq_expr_value *result);
+// An operator in the shape of the function table.
+template <tq_expr_operator op>
+ystatus tq_expr_f_operator(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
+                           tq_expr_value = {}) {
+  return tq_expr_operate(main, op, left, right, result);
+}
+
+// The trigonometric functions, in degrees: a scalar in, a scalar out.
+enum tq_expr_angle_function {
+  TQ_EXPR_SIN,
+  TQ_EXPR_COS,
+  TQ_EXPR_TAN,
+  TQ_EXPR_ASIN,
+  TQ_EXPR_ACOS,
+  TQ_EXPR_ATAN
+};
+ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, tq_expr_value *result);
+// A trigonometric function in the shape of the function table.
+template <tq_expr_angle_function fn>
+ystatus tq_expr_f_trigonometric(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value = {},
+                                tq_expr_value = {}) {
+  return tq_expr_trigonometry(fn, x, result);
+}
 
 // One-argument functions; the two trailing arguments are unused.
 #define TQ_EXPR_UNARY(name) \
-  int name(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value = {}, tq_expr_value = {})
+  ystatus name(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value = {}, tq_expr_value = {})
 TQ_EXPR_UNARY(tq_expr_f_var);
 TQ_EXPR_UNARY(tq_expr_f_width);
 TQ_EXPR_UNARY(tq_expr_f_height);
 TQ_EXPR_UNARY(tq_expr_f_landscape);
 TQ_EXPR_UNARY(tq_expr_f_strlen);
-TQ_EXPR_UNARY(tq_expr_f_sin);
-TQ_EXPR_UNARY(tq_expr_f_cos);
-TQ_EXPR_UNARY(tq_expr_f_tan);
-TQ_EXPR_UNARY(tq_expr_f_asin);
-TQ_EXPR_UNARY(tq_expr_f_acos);
-TQ_EXPR_UNARY(tq_expr_f_atan);
-// Turns any value into its text form; never fails.
+// Turns any value into its text form; fails only when memory runs out.
 TQ_EXPR_UNARY(tq_expr_f_string);
 TQ_EXPR_UNARY(tq_expr_f_scalar);
 TQ_EXPR_UNARY(tq_expr_f_value);
@@ -43,8 +53,8 @@ TQ_EXPR_UNARY(tq_expr_f_color);
 #undef TQ_EXPR_UNARY
 
 // Width of `text` in the font named `font` at `size`, as a measure in points.
-int tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
-                       tq_expr_value text);
+ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
+                           tq_expr_value text);
 
 // A number in the context's precision ("%f" when it is negative).
 std::string tq_expr_number_text(const tq_main *main, double number);

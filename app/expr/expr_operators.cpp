@@ -8,17 +8,15 @@
 #include <string>
 
 #include "expr_functions.h"
+#include "expr_messages.h"
 #include "model/model.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "expr"
 
 namespace {
 
-enum class tq_op { plus, minus, mult, div, mod };
-
-// Messages carry the name of the operator function that was called
-// (YLOG_AS with `function`).
+// The operation each operator reports under, by tq_expr_operator.
+constexpr const char *kOperations[] = {kOpExprPlus, kOpExprMinus, kOpExprMult, kOpExprDiv, kOpExprMod};
 
 // Truncates toward zero to a 32-bit integer, saturating outside its range
 // (NaN reads as 0) so that no out-of-range conversion can happen.
@@ -36,17 +34,17 @@ double remainder32(int32_t a, int32_t b) {
   return static_cast<double>(a % b);
 }
 
-double combine(tq_op op, double a, double b) {
+double combine(tq_expr_operator op, double a, double b) {
   switch (op) {
-    case tq_op::plus:
+    case TQ_EXPR_PLUS:
       return a + b;
-    case tq_op::minus:
+    case TQ_EXPR_MINUS:
       return a - b;
-    case tq_op::mult:
+    case TQ_EXPR_MULT:
       return a * b;
-    case tq_op::div:
+    case TQ_EXPR_DIV:
       return a / b;
-    case tq_op::mod:
+    case TQ_EXPR_MOD:
       return remainder32(truncate32(a), truncate32(b));
   }
   return 0;
@@ -54,9 +52,9 @@ double combine(tq_op op, double a, double b) {
 
 // True when `divisor` may be used: a remainder refuses one that truncates to
 // 0 (a plain division has been checked before the pair is chosen).
-bool divisor_ok(tq_op op, double divisor, const char *function) {
-  if (op == tq_op::mod && truncate32(divisor) == 0) {
-    YLOG_AS(function, WARN, "Invalid second parameter (division by 0).");
+bool divisor_ok(tq_expr_operator op, double divisor, const char *operation) {
+  if (op == TQ_EXPR_MOD && truncate32(divisor) == 0) {
+    YLOG_SAY(operation, kMsgDivisionByZero);
     return false;
   }
   return true;
@@ -64,14 +62,14 @@ bool divisor_ok(tq_op op, double divisor, const char *function) {
 
 // A colour component, limited to 1 from above only: subtracting may leave it
 // negative. Remainders work on the 0 to 255 scale.
-double combine_component(tq_op op, double a, double b) {
+double combine_component(tq_expr_operator op, double a, double b) {
   double component =
-      op == tq_op::mod ? remainder32(truncate32(a * 255), truncate32(b * 255)) / 255 : combine(op, a, b);
+      op == TQ_EXPR_MOD ? remainder32(truncate32(a * 255), truncate32(b * 255)) / 255 : combine(op, a, b);
   return component > 1 ? 1 : component;
 }
 
-bool component_divisor_ok(tq_op op, double divisor, const char *function) {
-  return divisor_ok(op, op == tq_op::mod ? divisor * 255 : divisor, function);
+bool component_divisor_ok(tq_expr_operator op, double divisor, const char *operation) {
+  return divisor_ok(op, op == TQ_EXPR_MOD ? divisor * 255 : divisor, operation);
 }
 
 bool is_zero_divisor(const tq_expr_value &right) {
@@ -89,9 +87,9 @@ bool is_zero_divisor(const tq_expr_value &right) {
   }
 }
 
-int invalid_second(const char *function) {
-  YLOG_AS(function, WARN, "Invalid second parameter.");
-  return -22;
+ystatus invalid_second(const char *operation) {
+  YLOG_SAY(operation, kMsgInvalidSecond);
+  return TQ_EINVAL;
 }
 
 // The text a string "+" appends for the right operand.
@@ -108,58 +106,58 @@ std::string appended_text(const tq_main *main, const tq_expr_value &right) {
   }
 }
 
-int concatenate(tq_main *main, tq_op op, const tq_expr_value &left, const tq_expr_value &right,
-                tq_expr_value *result, const char *function) {
-  if (op != tq_op::plus) {
-    YLOG_AS(function, WARN, "Invalid first parameter (string).");
-    return -22;
+ystatus concatenate(tq_main *main, tq_expr_operator op, const tq_expr_value &left, const tq_expr_value &right,
+                    tq_expr_value *result, const char *operation) {
+  if (op != TQ_EXPR_PLUS) {
+    YLOG_SAY(operation, kMsgInvalidFirstString);
+    return TQ_EINVAL;
   }
   if (right.kind == TQ_EXPR_ELEMENT) {
-    YLOG_AS(function, WARN, "Invalid second parameter (element).");
-    return -22;
+    YLOG_SAY(operation, kMsgInvalidSecondElement);
+    return TQ_EINVAL;
   }
-  if (right.kind < TQ_EXPR_SCALAR || right.kind > TQ_EXPR_COLOR) return invalid_second(function);
+  if (right.kind < TQ_EXPR_SCALAR || right.kind > TQ_EXPR_COLOR) return invalid_second(operation);
   std::string text = left.string ? left.string : "";
   text += appended_text(main, right);
   char *copy = tq_expr_dup_text(text.data(), text.size());
-  if (!copy) return -12;
+  if (!copy) return TQ_ENOMEM;
   result->kind = TQ_EXPR_STRING;
   result->string = copy;
-  return 1;
+  return TQ_OK;
 }
 
-int scalar_left(tq_main *main, tq_op op, double left, const tq_expr_value &right, tq_expr_value *result,
-                const char *function) {
+ystatus scalar_left(tq_main *main, tq_expr_operator op, double left, const tq_expr_value &right,
+                    tq_expr_value *result, const char *operation) {
   double divisor;
   if (right.kind == TQ_EXPR_SCALAR)
     divisor = right.scalar;
   else if (right.kind == TQ_EXPR_MEASURE)
     divisor = tq_measure_convert(right.measure, main->default_unit);
   else
-    return invalid_second(function);
-  if (!divisor_ok(op, divisor, function)) return -22;
+    return invalid_second(operation);
+  if (!divisor_ok(op, divisor, operation)) return TQ_EINVAL;
   result->kind = TQ_EXPR_SCALAR;
   result->scalar = combine(op, left, divisor);
-  return 1;
+  return TQ_OK;
 }
 
-int measure_left(tq_op op, tq_measure left, const tq_expr_value &right, tq_expr_value *result,
-                 const char *function) {
+ystatus measure_left(tq_expr_operator op, tq_measure left, const tq_expr_value &right, tq_expr_value *result,
+                     const char *operation) {
   double divisor;
   if (right.kind == TQ_EXPR_SCALAR)
     divisor = right.scalar;
   else if (right.kind == TQ_EXPR_MEASURE)
     divisor = tq_measure_convert(right.measure, left.unit);
   else
-    return invalid_second(function);
-  if (!divisor_ok(op, divisor, function)) return -22;
+    return invalid_second(operation);
+  if (!divisor_ok(op, divisor, operation)) return TQ_EINVAL;
   result->kind = TQ_EXPR_MEASURE;
   result->measure = {left.unit, combine(op, left.value, divisor)};
-  return 1;
+  return TQ_OK;
 }
 
-int element_left(tq_op op, const tq_expr_element &left, const tq_expr_value &right, tq_expr_value *result,
-                 const char *function) {
+ystatus element_left(tq_expr_operator op, const tq_expr_element &left, const tq_expr_value &right,
+                     tq_expr_value *result, const char *operation) {
   double width, height;
   switch (right.kind) {
     case TQ_EXPR_SCALAR:
@@ -174,82 +172,58 @@ int element_left(tq_op op, const tq_expr_element &left, const tq_expr_value &rig
       height = tq_measure_convert(right.element.height, left.height.unit);
       break;
     case TQ_EXPR_COLOR:
-      if (op == tq_op::plus || op == tq_op::mult) return invalid_second(function);
-      YLOG_AS(function, WARN, "Invalid second parameter (color).");
-      return -22;
+      if (op == TQ_EXPR_PLUS || op == TQ_EXPR_MULT) return invalid_second(operation);
+      YLOG_SAY(operation, kMsgInvalidSecondColor);
+      return TQ_EINVAL;
     default:
-      return invalid_second(function);
+      return invalid_second(operation);
   }
-  if (!divisor_ok(op, width, function) || !divisor_ok(op, height, function)) return -22;
+  if (!divisor_ok(op, width, operation) || !divisor_ok(op, height, operation)) return TQ_EINVAL;
   result->kind = TQ_EXPR_ELEMENT;
   result->element = {{left.width.unit, combine(op, left.width.value, width)},
                      {left.height.unit, combine(op, left.height.value, height)}};
-  return 1;
+  return TQ_OK;
 }
 
-int color_left(tq_op op, const tq_expr_color &left, const tq_expr_value &right, tq_expr_value *result,
-               const char *function) {
+ystatus color_left(tq_expr_operator op, const tq_expr_color &left, const tq_expr_value &right,
+                   tq_expr_value *result, const char *operation) {
   tq_expr_color other;
   if (right.kind == TQ_EXPR_SCALAR)
     other = {right.scalar, right.scalar, right.scalar};
   else if (right.kind == TQ_EXPR_COLOR)
     other = right.color;
   else
-    return invalid_second(function);
-  if (!component_divisor_ok(op, other.red, function) || !component_divisor_ok(op, other.green, function) ||
-      !component_divisor_ok(op, other.blue, function))
-    return -22;
+    return invalid_second(operation);
+  if (!component_divisor_ok(op, other.red, operation) || !component_divisor_ok(op, other.green, operation) ||
+      !component_divisor_ok(op, other.blue, operation))
+    return TQ_EINVAL;
   result->kind = TQ_EXPR_COLOR;
   result->color = {combine_component(op, left.red, other.red), combine_component(op, left.green, other.green),
                    combine_component(op, left.blue, other.blue)};
-  return 1;
-}
-
-int operate(tq_main *main, tq_op op, const tq_expr_value &left, const tq_expr_value &right,
-            tq_expr_value *result, const char *function) {
-  if (!main || !result) return -22;
-  if (left.kind == TQ_EXPR_STRING) return concatenate(main, op, left, right, result, function);
-  if (op == tq_op::div && is_zero_divisor(right)) {
-    YLOG_AS(function, WARN, "Invalid second parameter (division by 0).");
-    return -22;
-  }
-  switch (left.kind) {
-    case TQ_EXPR_SCALAR:
-      return scalar_left(main, op, left.scalar, right, result, function);
-    case TQ_EXPR_MEASURE:
-      return measure_left(op, left.measure, right, result, function);
-    case TQ_EXPR_ELEMENT:
-      return element_left(op, left.element, right, result, function);
-    case TQ_EXPR_COLOR:
-      return color_left(op, left.color, right, result, function);
-    default:
-      return invalid_second(function);
-  }
+  return TQ_OK;
 }
 
 }  // namespace
 
-int tq_expr_f_plus(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                   tq_expr_value) {
-  return operate(main, tq_op::plus, left, right, result, __func__);
-}
-
-int tq_expr_f_minus(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                    tq_expr_value) {
-  return operate(main, tq_op::minus, left, right, result, __func__);
-}
-
-int tq_expr_f_mult(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                   tq_expr_value) {
-  return operate(main, tq_op::mult, left, right, result, __func__);
-}
-
-int tq_expr_f_div(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                  tq_expr_value) {
-  return operate(main, tq_op::div, left, right, result, __func__);
-}
-
-int tq_expr_f_mod(tq_main *main, tq_expr_value *result, tq_expr_value left, tq_expr_value right,
-                  tq_expr_value) {
-  return operate(main, tq_op::mod, left, right, result, __func__);
+ystatus tq_expr_operate(tq_main *main, tq_expr_operator op, const tq_expr_value &left,
+                        const tq_expr_value &right, tq_expr_value *result) {
+  if (!main || !result) return TQ_EINVAL;
+  const char *operation = kOperations[op];
+  if (left.kind == TQ_EXPR_STRING) return concatenate(main, op, left, right, result, operation);
+  if (op == TQ_EXPR_DIV && is_zero_divisor(right)) {
+    YLOG_SAY(operation, kMsgDivisionByZero);
+    return TQ_EINVAL;
+  }
+  switch (left.kind) {
+    case TQ_EXPR_SCALAR:
+      return scalar_left(main, op, left.scalar, right, result, operation);
+    case TQ_EXPR_MEASURE:
+      return measure_left(op, left.measure, right, result, operation);
+    case TQ_EXPR_ELEMENT:
+      return element_left(op, left.element, right, result, operation);
+    case TQ_EXPR_COLOR:
+      return color_left(op, left.color, right, result, operation);
+    default:
+      return invalid_second(operation);
+  }
 }

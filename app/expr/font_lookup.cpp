@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "expr_eval.h"
+#include "expr_messages.h"
 #include "model/model.h"
 #include "pdflib.h"
-#include "ylog.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "card"
@@ -57,13 +57,13 @@ int load_standard_font(tq_main *main, const char *name) {
 int tq_get_font(tq_main *main, const char *name) {
   if (!main) return -1;
   if (!name && !main->default_font) {
-    YLOG(WARN, "No font name.");
+    YLOG_SAY(kOpGetFont, kMsgNoFontName);
     return -1;
   }
   if (!name) name = main->default_font;
   if (const tq_font *font = find_font(main, name)) return font->handle;
   // Without a document there is nothing to load a standard font into.
   if (main->pdf && is_standard_font(name)) return load_standard_font(main, name);
-  YLOG(WARN, "Unable to find the font '%s'.", name);
+  YLOG_SAY(kOpGetFont, kMsgFontNotFound, name);
   return -1;
 }

@@ -129,12 +129,11 @@ void tq_free_main(tq_main *main) {
 
 void tq_note_used_file(tq_main *main, const char *path) {
   if (!main || !path || !*path) return;
-  if (tq_id_index_find(&main->used_file_index, path_of, main->used_files, path, 0) != TQ_ID_NOT_FOUND)
-    return;
+  if (tq_id_index_find(&main->used_file_index, path_of, main->used_files, path, 0) != TQ_ID_NOT_FOUND) return;
   if (!main->used_files) main->used_files = yvect_new();
   char *copy = strdup(path);
   // A path that cannot be kept is only not watched: the run goes on.
-  if (!copy || yvect_append(&main->used_files, copy) != 1) free(copy);
+  if (!copy || !yvect_append(&main->used_files, copy)) free(copy);
 }
 
 ydom_node_t *tq_find_template(tq_main *main, const char *id, uint32_t *from) {

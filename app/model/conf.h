@@ -15,7 +15,7 @@
 
 typedef struct PDF_s PDF;
 struct tq_id_index;
-struct tq_progress;
+struct tq_progress_listener;
 struct tq_word_widths;
 
 // 1.7 writes AES-256 encryption; the others RC4 (40-bit for 1.3, 128-bit).
@@ -137,9 +137,9 @@ struct tq_main {
   // data, fonts, images and masks), each path once, in the order first used.
   // Null until the first is noted.
   yvect_t used_files;
-  tq_id_index *used_file_index;  // finds a path in `used_files` without a scan
-  tq_progress *progress;         // borrowed; null when nobody follows the pages as they are drawn
-  tq_word_widths *word_widths;   // owned; the widths text areas measured, made at the first one
+  tq_id_index *used_file_index;    // finds a path in `used_files` without a scan
+  tq_progress_listener *progress;  // borrowed; null when nobody follows the pages as they are drawn
+  tq_word_widths *word_widths;     // owned; the widths text areas measured, made at the first one
 };
 
 // True when a flag attribute's text is "yes" or "true", in any case; false

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "conf.h"
-#include "ylog.h"
+#include "model_messages.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "expr"
@@ -44,23 +44,23 @@ void free_function(void *entry, void *) {
 // Appends `entry` to `table` and indexes it under its name; on failure
 // nothing is changed. 1 or -12.
 template <typename Entry>
-int append_indexed(yvect_t *table, std::unordered_map<std::string_view, Entry *> &index, Entry *entry) {
+ystatus append_indexed(yvect_t *table, std::unordered_map<std::string_view, Entry *> &index, Entry *entry) {
   try {
     index.emplace(entry->name, entry);
   } catch (const std::bad_alloc &) {
-    return -12;
+    return TQ_ENOMEM;
   }
   if (!yvect_append(table, entry)) {
     index.erase(entry->name);
-    return -12;
+    return TQ_ENOMEM;
   }
-  return 1;
+  return TQ_OK;
 }
 
 // The entry named `name`, or a new named scalar 0 appended to the table.
 // Null when the context is missing or memory is exhausted (*status says so).
-tq_expr_value *variable_slot(tq_main *main, const char *name, int *status) {
-  *status = -22;
+tq_expr_value *variable_slot(tq_main *main, const char *name, ystatus *status) {
+  *status = TQ_EINVAL;
   if (!context_ready(main) || !name) return nullptr;
   tq_expr_context &context = main->expr;
   auto found = context.index->variables.find(name);
@@ -69,18 +69,18 @@ tq_expr_value *variable_slot(tq_main *main, const char *name, int *status) {
     if (entry->kind == TQ_EXPR_STRING) free(entry->string);
     entry->kind = TQ_EXPR_SCALAR;
     entry->string = nullptr;
-    *status = 1;
+    *status = TQ_OK;
     return entry;
   }
-  *status = -12;
+  *status = TQ_ENOMEM;
   auto *entry = static_cast<tq_expr_value *>(malloc0(sizeof(tq_expr_value)));
   if (!entry) return nullptr;
   entry->name = tq_expr_dup_text(name, strlen(name));
-  if (!entry->name || append_indexed(&context.variables, context.index->variables, entry) != 1) {
+  if (!entry->name || append_indexed(&context.variables, context.index->variables, entry) != TQ_OK) {
     tq_expr_free_value(entry, 0);
     return nullptr;
   }
-  *status = 1;
+  *status = TQ_OK;
   return entry;
 }
 
@@ -111,34 +111,34 @@ void tq_expr_free_func(tq_expr_func *entry, int keep) {
   if (!keep) free(entry);
 }
 
-int tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name) {
+ystatus tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name) {
   *copy = *source;
   copy->name = nullptr;
   if (source->kind == TQ_EXPR_STRING) {
     const char *text = source->string ? source->string : "";
     copy->string = tq_expr_dup_text(text, strlen(text));
-    if (!copy->string) return -12;
+    if (!copy->string) return TQ_ENOMEM;
   }
   if (with_name && source->name) {
     copy->name = tq_expr_dup_text(source->name, strlen(source->name));
     if (!copy->name) {
       tq_expr_free_value(copy, 1);
-      return -12;
+      return TQ_ENOMEM;
     }
   }
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_open_context(tq_main *main) {
-  if (!main) return -22;
+ystatus tq_expr_open_context(tq_main *main) {
+  if (!main) return TQ_EINVAL;
   tq_expr_context &context = main->expr;
   context.precision = -1;
   context.variables = yvect_new();
   context.functions = yvect_new();
   context.index = new (std::nothrow) tq_expr_index;
-  if (context.variables && context.functions && context.index) return 1;
+  if (context.variables && context.functions && context.index) return TQ_OK;
   tq_expr_free(main);
-  return -12;
+  return TQ_ENOMEM;
 }
 
 void tq_expr_free(tq_main *main) {
@@ -165,34 +165,34 @@ const tq_expr_func *tq_expr_find_func(const tq_main *main, const char *name, siz
   return found == functions.end() ? nullptr : found->second;
 }
 
-int tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result) {
+ystatus tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result) {
   const tq_expr_value *entry = name ? tq_expr_find_var(main, name, strlen(name)) : nullptr;
-  if (!entry || !result) return -22;
+  if (!entry || !result) return TQ_EINVAL;
   return tq_expr_copy_value(entry, result, true);
 }
 
-int tq_expr_set_scalar(tq_main *main, const char *name, double number) {
-  int status;
+ystatus tq_expr_set_scalar(tq_main *main, const char *name, double number) {
+  ystatus status;
   tq_expr_value *entry = variable_slot(main, name, &status);
   if (entry) entry->scalar = number;
   return status;
 }
 
-int tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure) {
-  int status;
+ystatus tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure) {
+  ystatus status;
   tq_expr_value *entry = variable_slot(main, name, &status);
   if (!entry) return status;
   entry->kind = TQ_EXPR_MEASURE;
   entry->measure = measure;
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_set_string(tq_main *main, const char *name, const char *text) {
+ystatus tq_expr_set_string(tq_main *main, const char *name, const char *text) {
   // The copy is made first so that a failure leaves the entry as it was.
-  if (!context_ready(main) || !name) return -22;
+  if (!context_ready(main) || !name) return TQ_EINVAL;
   char *copy = tq_expr_dup_text(text, text ? strlen(text) : 0);
-  if (!copy) return -12;
-  int status;
+  if (!copy) return TQ_ENOMEM;
+  ystatus status;
   tq_expr_value *entry = variable_slot(main, name, &status);
   if (!entry) {
     free(copy);
@@ -200,28 +200,28 @@ int tq_expr_set_string(tq_main *main, const char *name, const char *text) {
   }
   entry->kind = TQ_EXPR_STRING;
   entry->string = copy;
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height) {
-  int status;
+ystatus tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height) {
+  ystatus status;
   tq_expr_value *entry = variable_slot(main, name, &status);
   if (!entry) return status;
   entry->kind = TQ_EXPR_ELEMENT;
   entry->element = {width, height};
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue) {
-  int status;
+ystatus tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue) {
+  ystatus status;
   tq_expr_value *entry = variable_slot(main, name, &status);
   if (!entry) return status;
   entry->kind = TQ_EXPR_COLOR;
   entry->color = {red, green, blue};
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value) {
+ystatus tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value) {
   switch (value.kind) {
     case TQ_EXPR_SCALAR:
       return tq_expr_set_scalar(main, name, value.scalar);
@@ -234,57 +234,57 @@ int tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &valu
     case TQ_EXPR_COLOR:
       return tq_expr_set_color(main, name, value.color.red, value.color.green, value.color.blue);
   }
-  return -22;
+  return TQ_EINVAL;
 }
 
-int tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn) {
-  if (!context_ready(main) || !name) return -22;
+ystatus tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn) {
+  if (!context_ready(main) || !name) return TQ_EINVAL;
   tq_expr_context &context = main->expr;
   auto found = context.index->functions.find(name);
   if (found != context.index->functions.end()) {
     found->second->arity = arity;
     found->second->fn = fn;
-    return 1;
+    return TQ_OK;
   }
   auto *entry = static_cast<tq_expr_func *>(malloc0(sizeof(tq_expr_func)));
-  if (!entry) return -12;
+  if (!entry) return TQ_ENOMEM;
   entry->name = tq_expr_dup_text(name, strlen(name));
   entry->arity = arity;
   entry->fn = fn;
-  if (!entry->name || append_indexed(&context.functions, context.index->functions, entry) != 1) {
+  if (!entry->name || append_indexed(&context.functions, context.index->functions, entry) != TQ_OK) {
     tq_expr_free_func(entry, 0);
-    return -12;
+    return TQ_ENOMEM;
   }
-  return 1;
+  return TQ_OK;
 }
 
-int tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry) {
+ystatus tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry) {
   const tq_expr_func *found = name ? tq_expr_find_func(main, name, strlen(name)) : nullptr;
   if (!found) {
-    YLOG(WARN, "Unknown function '%s'", name ? name : "");
-    return -22;
+    YLOG_SAY(kOpExprGetFunc, kMsgUnknownFunction, name ? name : "");
+    return TQ_EINVAL;
   }
   if (found->arity != arity) {
-    YLOG(WARN, "Wrong arguments count to function '%s'.", name);
-    return -22;
+    YLOG_SAY(kOpExprGetFunc, kMsgWrongArgumentCount, name);
+    return TQ_EINVAL;
   }
-  if (!entry) return 1;
+  if (!entry) return TQ_OK;
   *entry = *found;
   entry->name = tq_expr_dup_text(found->name, strlen(found->name));
-  return entry->name ? 1 : -12;
+  return entry->name ? TQ_OK : TQ_ENOMEM;
 }
 
-int tq_expr_set_precision(tq_main *main, const char *text) {
+ystatus tq_expr_set_precision(tq_main *main, const char *text) {
   if (!text || !*text) {
-    YLOG(WARN, "Empty precision.");
-    return -22;
+    YLOG_SAY(kOpExprSetPrecision, kMsgEmptyPrecision);
+    return TQ_EINVAL;
   }
-  if (!main) return -22;
+  if (!main) return TQ_EINVAL;
   long precision = 0;
   for (const char *digit = text; isdigit(static_cast<unsigned char>(*digit)); ++digit) {
     precision = precision * 10 + (*digit - '0');
     if (precision > kMaxPrecision) precision = kMaxPrecision;
   }
   main->expr.precision = static_cast<int32_t>(precision);
-  return 1;
+  return TQ_OK;
 }

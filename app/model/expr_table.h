@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "measure.h"
+#include "ystatus.h"
 #include "yvect.h"
 
 struct tq_main;
@@ -47,9 +48,9 @@ struct tq_expr_value {
 
 // A library function: fills `result` (zero-filled by the caller) from its
 // arguments, which stay owned by the caller; unused arguments are zero-filled.
-// Returns 1, or a negative code after logging.
-typedef int (*tq_expr_fn)(tq_main *main, tq_expr_value *result, tq_expr_value arg1, tq_expr_value arg2,
-                          tq_expr_value arg3);
+// Returns TQ_OK, or a failure code after logging.
+typedef ystatus (*tq_expr_fn)(tq_main *main, tq_expr_value *result, tq_expr_value arg1, tq_expr_value arg2,
+                              tq_expr_value arg3);
 
 struct tq_expr_func {
   char *name;
@@ -70,34 +71,35 @@ struct tq_expr_context {
 // Releases the context's entries and tables and clears the context.
 void tq_expr_free(tq_main *main);
 // Copies the entry `name` (name duplicated) when its arity equals `arity`.
-int tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry);
-// Copies the variable `name`; -22 without a message when there is none.
-int tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result);
-int tq_expr_set_scalar(tq_main *main, const char *name, double number);
-int tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure);
+ystatus tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry);
+// Copies the variable `name`; TQ_EINVAL without a message when there is none.
+ystatus tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result);
+ystatus tq_expr_set_scalar(tq_main *main, const char *name, double number);
+ystatus tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure);
 // A null text is stored as the empty text.
-int tq_expr_set_string(tq_main *main, const char *name, const char *text);
-int tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height);
-int tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue);
+ystatus tq_expr_set_string(tq_main *main, const char *name, const char *text);
+ystatus tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height);
+ystatus tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue);
 // Stores `value` under `name` with the set operation of its kind.
-int tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value);
-int tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn);
+ystatus tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value);
+ystatus tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn);
 // Takes the leading decimal integer of `text` as the number of decimals.
-int tq_expr_set_precision(tq_main *main, const char *text);
+ystatus tq_expr_set_precision(tq_main *main, const char *text);
 // Releases the name and the text of a string; the record too unless `keep`.
 void tq_expr_free_value(tq_expr_value *value, int keep);
 // Releases the name; the record too unless `keep`.
 void tq_expr_free_func(tq_expr_func *entry, int keep);
 // Creates the empty context of `main`: the two tables and their index, with
-// precision -1. 1, -12 when memory is exhausted, -22 without `main`.
-int tq_expr_open_context(tq_main *main);
+// precision -1. TQ_OK, TQ_ENOMEM when memory is exhausted, TQ_EINVAL
+// without `main`.
+ystatus tq_expr_open_context(tq_main *main);
 // The variable or function entry named by the `length` characters at `name`,
 // without copying it; null when there is none or the context is missing.
 const tq_expr_value *tq_expr_find_var(const tq_main *main, const char *name, size_t length);
 const tq_expr_func *tq_expr_find_func(const tq_main *main, const char *name, size_t length);
 // Copies `source` into `copy`, duplicating the text of a string and, when
-// `with_name` is set, the name. 1 or -12.
-int tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name);
+// `with_name` is set, the name. TQ_OK or TQ_ENOMEM.
+ystatus tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name);
 // A new NUL-terminated copy of `length` characters (null text: empty), or null
 // when memory is exhausted.
 char *tq_expr_dup_text(const char *text, size_t length);

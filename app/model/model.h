@@ -11,6 +11,7 @@
 #include "measure.h"
 #include "owned_text.h"
 #include "paper.h"
+#include "progress_listener.h"
 #include "scoped_setting.h"
 #include "text_defs.h"
 #include "word_widths.h"

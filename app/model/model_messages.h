@@ -1,13 +1,32 @@
-// Everything the model room can say in the log, each message once with its
-// level, and the operations its messages name.
+// Everything the model room can say in the log: the operations its lines
+// name and the messages, each once with its level. The expression tables
+// report as module "expr", the papers as "paper", the text styles as
+// "text_define".
 #pragma once
 
 #include "ylog.h"
 
-// The operations this room's messages name.
+// The operations of this room's messages.
+inline constexpr const char kOpExprGetFunc[] = "tq_expr_get_func";
+inline constexpr const char kOpExprSetPrecision[] = "tq_expr_set_precision";
+inline constexpr const char kOpGetPaper[] = "tq_get_paper";
+inline constexpr const char kOpNewFontdef[] = "tq_new_fontdef";
+
+// The expression tables.
+inline constexpr ylog_message kMsgUnknownFunction = {YLOG_WARN, "Unknown function '%s'"};
+inline constexpr ylog_message kMsgWrongArgumentCount = {YLOG_WARN, "Wrong arguments count to function '%s'."};
+inline constexpr ylog_message kMsgEmptyPrecision = {YLOG_WARN, "Empty precision."};
+
+// Papers.
+inline constexpr ylog_message kMsgNoPaperType = {YLOG_WARN, "No paper type. Set to A4."};
+inline constexpr ylog_message kMsgUnknownPaper = {YLOG_WARN, "Unknown paper (%s). Set to A4."};
+
+// Text styles.
+inline constexpr ylog_message kMsgStyleNoMemory = {YLOG_WARN, "Memory allocation error."};
+
+// Columns and rows.
 inline constexpr const char kOpComputeColsRows[] = "tq_compute_cols_rows";
 
-// The messages, each once, with its level.
 inline constexpr ylog_message kMsgSpaceRaisedForBleed = {YLOG_INFO,
                                                          "Space raised to twice the bleed [line %d]."};
 inline constexpr ylog_message kMsgMarginsRaisedForBleed = {YLOG_INFO,

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "ylog.h"
+#include "model_messages.h"
 
 #define YLOG_MODULE_NAME "paper"
 
@@ -121,13 +121,13 @@ bool valid_code(int code) {
 
 int tq_get_paper(const char *name) {
   if (!name || !*name) {
-    YLOG(WARN, "No paper type. Set to A4.");
+    YLOG_SAY(kOpGetPaper, kMsgNoPaperType);
     return 0;
   }
   for (int code = 0; code < TQ_PAPER_COUNT; code++) {
     if (strcasecmp(name, kPapers[code].name) == 0) return code;
   }
-  YLOG(WARN, "Unknown paper (%s). Set to A4.", name);
+  YLOG_SAY(kOpGetPaper, kMsgUnknownPaper, name);
   return 0;
 }
 

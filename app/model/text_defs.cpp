@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "id_index.h"
-#include "ylog.h"
+#include "model_messages.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "text_define"
@@ -43,7 +43,7 @@ void tq_free_text_block(tq_text_block *block) {
 tq_fontdef *tq_new_fontdef(void) {
   auto *style = static_cast<tq_fontdef *>(malloc0(sizeof(tq_fontdef)));
   if (!style) {
-    YLOG(WARN, "Memory allocation error.");
+    YLOG_SAY(kOpNewFontdef, kMsgStyleNoMemory);
     return nullptr;
   }
   style->size = {TQ_POINT, 0};

@@ -8,7 +8,7 @@
 
 #include "expr/expr.h"
 #include "model/model.h"
-#include "ylog.h"
+#include "reader_messages.h"
 #include "yvect.h"
 
 #define YLOG_MODULE_NAME "conf"
@@ -22,9 +22,9 @@ bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32
   char *text = tq_node_attribute(element, name);
   if (!text) return false;
   tq_expr_value value = {};
-  bool ok =
-      tq_eval_attribute(main, text, &value, main->default_unit) == 1 && value.kind == kind && accept(value);
-  if (!ok) YLOG_AS("tq_read_conf", WARN, "Expression error ('%s' parameter) [line %d].", name, element->line);
+  bool ok = tq_eval_attribute(main, text, &value, main->default_unit) == TQ_OK && value.kind == kind &&
+            accept(value);
+  if (!ok) YLOG_SAY(kOpReadConf, kMsgExpressionError, name, element->line);
   tq_expr_free_value(&value, 1);
   free(text);
   return ok;

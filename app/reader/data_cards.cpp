@@ -7,14 +7,12 @@
 
 #include "data/data.h"
 #include "deck_reader.h"
+#include "reader_messages.h"
 #include "resources.h"
-#include "ylog.h"
 
 #define YLOG_MODULE_NAME "conf"
 
 namespace {
-
-constexpr const char *kReadConf = "tq_read_conf";
 
 bool is_cards_element(const ydom_node_t *node) {
   return strcmp(node->name, "cards") == 0;
@@ -41,7 +39,7 @@ std::string locate(tq_main *main, const std::string &file, int line) {
   char *path = strdup(file.c_str());
   std::string found = path && tq_find_in_dirs(main->include_paths, &path) ? path : "";
   free(path);
-  if (found.empty()) YLOG_AS(kReadConf, WARN, "Unable to find data file '%s' [line %d].", file.c_str(), line);
+  if (found.empty()) YLOG_SAY(kOpReadConf, kMsgDataFileNotFound, file.c_str(), line);
   return found;
 }
 
@@ -54,7 +52,7 @@ char separator_of(ydom_node_t *element, tq_data_format format) {
   if (!present) return ',';
   if (separator.size() == 1 && separator[0] != '"' && separator[0] != '\n' && separator[0] != '\r')
     return separator[0];
-  YLOG_AS(kReadConf, WARN, "Invalid separator '%s' [line %d]. ',' used.", separator.c_str(), element->line);
+  YLOG_SAY(kOpReadConf, kMsgInvalidSeparator, separator.c_str(), element->line);
   return ',';
 }
 
@@ -63,18 +61,17 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   bool present;
   std::string file = attribute_text(element, "data", &present);
   if (file.empty()) {
-    YLOG_AS(kReadConf, WARN, "Cards without 'data' argument [line %d].", element->line);
+    YLOG_SAY(kOpReadConf, kMsgCardsWithoutData, element->line);
     return nullptr;
   }
-  if (!tq_data_substitute(main, &file, "data", element->line, kReadConf)) return nullptr;
+  if (!tq_data_substitute(main, &file, "data", element->line, kOpReadConf)) return nullptr;
   std::string path = locate(main, file, element->line);
   if (path.empty()) return nullptr;
   tq_note_used_file(main, path.c_str());
   char *format_text = tq_node_attribute(element, "format");
   tq_data_format format = tq_data_format_of(path.c_str(), format_text);
   if (format == TQ_DATA_UNKNOWN) {
-    YLOG_AS(kReadConf, WARN, "Unknown data format of '%s' [line %d].",
-            format_text ? format_text : path.c_str(), element->line);
+    YLOG_SAY(kOpReadConf, kMsgUnknownDataFormat, format_text ? format_text : path.c_str(), element->line);
   }
   free(format_text);
   if (format == TQ_DATA_UNKNOWN) return nullptr;
@@ -84,7 +81,7 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
 void expand_deck(tq_main *main, tq_deck *deck) {
   yvect_t cards = yvect_new();
   if (!cards) {
-    YLOG_AS(kReadConf, ERR, "Memory error");
+    YLOG_SAY(kOpReadConf, kMsgMemoryError);
     return;
   }
   deck->data = new tq_deck_data;
@@ -93,7 +90,7 @@ void expand_deck(tq_main *main, tq_deck *deck) {
     if (is_cards_element(node)) {
       std::unique_ptr<tq_data_table> table = read_table(main, node);
       if (table) tq_data_add_cards(main, deck, node, std::move(table), &cards);
-    } else if (yvect_append(&cards, node) == 1) {
+    } else if (yvect_append(&cards, node)) {
       deck->data->cards.push_back(tq_data_card{tq_data_card::kNoTable, 0, 0});
     }
   }

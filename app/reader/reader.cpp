@@ -13,9 +13,9 @@
 #include "data/data.h"
 #include "deck_reader.h"
 #include "expr/expr.h"
+#include "reader_messages.h"
 #include "resources.h"
 #include "typo_check.h"
-#include "ylog.h"
 #include "ymalloc.h"
 #include "ystatus.h"
 
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char *kReadConf = "tq_read_conf";
 constexpr const char *kRootPath = "/brunhaven:tavro-quenel";
 
 // Files being read, from the main file down to the current include, and
@@ -96,17 +95,11 @@ void read_passwords(tq_main *main, ydom_node_t *pdf) {
   char *master = main->master_password, *user = main->user_password;
   if (master && user && strcmp(master, user) != 0) return;
   if (master && user)
-    YLOG_AS(kReadConf, WARN,
-            "Master and user passwords are the same [line %d]: the file will not be encrypted.", pdf->line);
+    YLOG_SAY(kOpReadConf, kMsgSamePasswords, pdf->line);
   else if (master || user)
-    YLOG_AS(kReadConf, WARN,
-            "Only one of master-password and user-password [line %d]: the file will not be encrypted.",
-            pdf->line);
+    YLOG_SAY(kOpReadConf, kMsgOnePassword, pdf->line);
   else if (had_passwords)
-    YLOG_AS(kReadConf, WARN,
-            "This 'pdf' element has no passwords and drops those read before [line %d]: the file will not be "
-            "encrypted.",
-            pdf->line);
+    YLOG_SAY(kOpReadConf, kMsgPasswordsDropped, pdf->line);
   free(master);
   free(user);
   main->master_password = nullptr;
@@ -153,9 +146,9 @@ bool read_unit(tq_main *main, ydom_node_t *root) {
   main->default_unit = TQ_MILLIMETER;
   bool known = true;
   if (!base)
-    YLOG_AS(kReadConf, INFO, "No default unit. Set to mm.");
+    YLOG_SAY(kOpReadConf, kMsgNoDefaultUnit);
   else if (!unit_of(base, &main->default_unit)) {
-    YLOG_AS(kReadConf, ERR, "Bad default unit [line %d]", unit->line);
+    YLOG_SAY(kOpReadConf, kMsgBadDefaultUnit, unit->line);
     known = false;
   }
   free(base);
@@ -186,22 +179,21 @@ void for_each_node(ydom_node_t *from, const char *path, Visit visit) {
   yvect_free(&found, nullptr, nullptr);
 }
 
-// Hands a non-empty attribute value to `use`, or warns with `message`.
-template <typename Use>
-void with_required_attribute(ydom_node_t *element, const char *name, const char *message, Use use) {
+// Hands a non-empty attribute value to `use`, or warns with `message`, whose
+// one argument is the element's line.
+template <const ylog_message &message, typename Use>
+void with_required_attribute(ydom_node_t *element, const char *name, Use use) {
   char *value = tq_node_attribute(element, name);
   if (value && *value)
     use(value);
   else
-    YLOG_AS(kReadConf, WARN, message, element->line);
+    YLOG_SAY(kOpReadConf, message, element->line);
   free(value);
 }
 
-constexpr const char *kPathWithoutDir = "Path without 'dir' argument [line %d].";
-
 void read_templates(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "templates/template", [main](ydom_node_t *element) {
-    if (yvect_append(&main->templates, element) != 1) YLOG_AS(kReadConf, ERR, "Memory error");
+    if (!yvect_append(&main->templates, element)) YLOG_SAY(kOpReadConf, kMsgMemoryError);
   });
 }
 
@@ -221,8 +213,8 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
     if (tq_conf_is_named(element, "font"))
       import_font(main, element);
     else if (tq_conf_is_named(element, "path"))
-      with_required_attribute(element, "dir", kPathWithoutDir,
-                              [main](char *dir) { add_font_paths(main, dir); });
+      with_required_attribute<kMsgPathWithoutDir>(element, "dir",
+                                                  [main](char *dir) { add_font_paths(main, dir); });
   });
 }
 
@@ -233,16 +225,16 @@ void read_images(tq_main *main, ydom_node_t *root) {
     else if (tq_conf_is_named(element, "mask"))
       import_image(main, element, 1);
     else if (tq_conf_is_named(element, "path"))
-      with_required_attribute(element, "dir", kPathWithoutDir,
-                              [main](char *dir) { add_img_paths(main, dir); });
+      with_required_attribute<kMsgPathWithoutDir>(element, "dir",
+                                                  [main](char *dir) { add_img_paths(main, dir); });
   });
 }
 
 void read_decks(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "deck", [main](ydom_node_t *element) {
     tq_deck *deck = tq_read_deck(main, element);
-    if (deck && yvect_append(&main->decks, deck) != 1) {
-      YLOG_AS(kReadConf, ERR, "Memory error");
+    if (deck && !yvect_append(&main->decks, deck)) {
+      YLOG_SAY(kOpReadConf, kMsgMemoryError);
       tq_free_deck(deck);
     }
   });
@@ -251,11 +243,11 @@ void read_decks(tq_main *main, ydom_node_t *root) {
 void read_includes(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "includes/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "include"))
-      with_required_attribute(element, "file", "Include without 'file' argument [line %d].",
-                              [main, element](char *file) { include_file(main, file, element->line); });
+      with_required_attribute<kMsgIncludeWithoutFile>(
+          element, "file", [main, element](char *file) { include_file(main, file, element->line); });
     else if (tq_conf_is_named(element, "path"))
-      with_required_attribute(element, "dir", kPathWithoutDir,
-                              [main](char *dir) { add_inc_paths(main, dir); });
+      with_required_attribute<kMsgPathWithoutDir>(element, "dir",
+                                                  [main](char *dir) { add_inc_paths(main, dir); });
   });
 }
 
@@ -321,7 +313,7 @@ bool tq_conf_was_read(const char *path) {
   return is_listed(files_read, path);
 }
 
-int tq_read_conf(tq_main *main, const char *path, int is_main) {
+bool tq_read_conf(tq_main *main, const char *path, int is_main) {
   tq_note_used_file(main, path);
   // A file included twice is read twice, but its names are checked once.
   bool read_before = tq_conf_was_read(path);
@@ -329,45 +321,45 @@ int tq_read_conf(tq_main *main, const char *path, int is_main) {
   if (identify(path, &identity)) files_read.push_back(identity);
   ydom_t *doc = ydom_new();
   if (!doc) {
-    YLOG_AS(kReadConf, ERR, "Memory error");
-    return TQ_ENOMEM;
+    YLOG_SAY(kOpReadConf, kMsgMemoryError);
+    return false;
   }
   card_deferral deferral{{}, !read_before};
   ydom_read_hooks hooks = {defer_card, check_card_names, &deferral};
-  if (ydom_read_file_with(doc, path, &hooks) != 1) {
-    YLOG_AS(kReadConf, ERR, "Problem with file '%s'", path);
+  if (ydom_read_file_with(doc, path, &hooks) != TQ_OK) {
+    YLOG_SAY(kOpReadConf, kMsgFileProblem, path);
     ydom_del(doc);
-    return TQ_EINVAL;
+    return false;
   }
   ydom_node_t *root = find_root(doc);
   if (!root) {
-    YLOG_AS(kReadConf, ERR, "No configuration");
+    YLOG_SAY(kOpReadConf, kMsgNoConfiguration);
     ydom_del(doc);
-    return TQ_EINVAL;
+    return false;
   }
-  if (yvect_append(&main->documents, doc) != 1) {
-    YLOG_AS(kReadConf, ERR, "Memory error");
+  if (!yvect_append(&main->documents, doc)) {
+    YLOG_SAY(kOpReadConf, kMsgMemoryError);
     ydom_del(doc);
-    return TQ_ENOMEM;
+    return false;
   }
   reading_guard guard(path);
   if (!read_before) tq_check_names(root, &deferral.names);
-  return read_root(main, root, is_main) ? TQ_OK : TQ_EINVAL;
+  return read_root(main, root, is_main);
 }
 
 void include_file(tq_main *main, const char *file, int line) {
   char *path = strdup(file);
   if (!path) {
-    YLOG(ERR, "Memory error");
+    YLOG_SAY(kOpIncludeFile, kMsgMemoryError);
     return;
   }
   bool found = tq_file_exists(path) || tq_find_in_dirs(main->include_paths, &path);
   if (!found)
-    YLOG(WARN, "Unable to find file '%s' in include paths.", file);
+    YLOG_SAY(kOpIncludeFile, kMsgIncludeNotFound, file);
   else if (!tq_is_regular_file(path))
-    YLOG(WARN, "Included file '%s' is not a regular file; include skipped [line %d].", path, line);
+    YLOG_SAY(kOpIncludeFile, kMsgIncludeNotRegular, path, line);
   else if (tq_conf_is_being_read(path))
-    YLOG(WARN, "File '%s' includes itself; include skipped [line %d].", path, line);
+    YLOG_SAY(kOpIncludeFile, kMsgIncludesItself, path, line);
   else
     tq_read_conf(main, path, 0);
   free(path);
@@ -376,20 +368,20 @@ void include_file(tq_main *main, const char *file, int line) {
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {
   tq_main *main = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
   if (!main) {
-    YLOG(ERR, "Memory error");
+    YLOG_SAY(kOpInit, kMsgMemoryError);
     return nullptr;
   }
   if (!create_lists(main)) {
-    YLOG(ERR, "Memory error");
+    YLOG_SAY(kOpInit, kMsgMemoryError);
     tq_free_main(main);
     return nullptr;
   }
   files_read.clear();
   add_inc_paths(main, include_dirs);
-  if (tq_expr_init(main) != 1) YLOG(WARN, "Parser init error.");
+  if (tq_expr_init(main) != TQ_OK) YLOG_SAY(kOpInit, kMsgParserInitError);
   for (const char *define : defines) tq_data_define(main, define);
-  if (tq_read_conf(main, path, 1) != 1) {
-    YLOG(ERR, "Problem during input file processing.");
+  if (!tq_read_conf(main, path, 1)) {
+    YLOG_SAY(kOpInit, kMsgInputProblem);
     tq_free_main(main);
     return nullptr;
   }

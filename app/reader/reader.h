@@ -13,8 +13,8 @@
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines = {});
 
 // Reads one file into the model; `is_main` is 1 for the main file, 0 for an
-// included one. Returns 1, -12 when the document cannot be created, or -22.
-int tq_read_conf(tq_main *main, const char *path, int is_main);
+// included one. False, after logging, when the file cannot be read or used.
+bool tq_read_conf(tq_main *main, const char *path, int is_main);
 
 // True while the file at `path` is being read (an include of it would loop).
 bool tq_conf_is_being_read(const char *path);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ylog.h"
+#include "reader_messages.h"
 #include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "conf"
@@ -22,7 +22,7 @@ bool is_path_separator(char c) {
 // is trimmed. Messages name `operation`.
 void split_paths(tq_main *main, yvect_t tq_main::*list, const char *text, const char *operation) {
   if (!main) {
-    YLOG_AS(operation, WARN, "No main structure.");
+    YLOG_SAY(operation, kMsgNoMainStructure);
     return;
   }
   if (!text) return;
@@ -33,8 +33,8 @@ void split_paths(tq_main *main, yvect_t tq_main::*list, const char *text, const 
     while (cursor[length] && !is_path_separator(cursor[length])) ++length;
     if (length == 0) break;
     char *dir = strndup(cursor, length);
-    if (!dir || yvect_append(&(main->*list), dir) != 1) {
-      YLOG_AS(operation, WARN, "Memory error");
+    if (!dir || !yvect_append(&(main->*list), dir)) {
+      YLOG_SAY(operation, kMsgPathMemoryError);
       free(dir);
       return;
     }
@@ -71,8 +71,8 @@ bool locate_image_file(const tq_main *main, tq_image *image) {
 // Appends `record` to `*list`; on failure the record is released with `release`.
 template <typename T>
 void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *operation) {
-  if (yvect_append(list, record) != 1) {
-    YLOG_AS(operation, ERR, "Memory error");
+  if (!yvect_append(list, record)) {
+    YLOG_SAY(operation, kMsgMemoryError);
     release(record);
   }
 }
@@ -89,8 +89,7 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
     if (valid)
       *index = static_cast<int32_t>(value);
     else
-      YLOG_AS("import_font", WARN, "Bad font index '%s' [line %d]; declaration dropped.", text,
-              element->line);
+      YLOG_SAY(kOpImportFont, kMsgBadFontIndex, text, element->line);
   }
   free(text);
   return valid;
@@ -99,19 +98,16 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
 // A TrueType/OpenType font declared with `file` (and `index` for a face
 // of a collection), looked up like the Type 1 files.
 void import_font_file(tq_main *main, tq_font *font, ydom_node_t *element) {
-  const char *operation = "import_font";
   if (font->outline || font->metrics) {
-    YLOG_AS(operation, WARN,
-            "Font '%s' has both 'file' and 'outline' or 'metrics'; declaration dropped [line %d].",
-            font->id ? font->id : "", element->line);
+    YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id : "", element->line);
   } else if (!font->id || !*font->id || !*font->file) {
-    YLOG_AS(operation, WARN, "Empty font declaration [line %d].", element->line);
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, element->line);
   } else if (read_face_index(element, &font->index)) {
     if (tq_file_exists(font->file) || tq_find_in_dirs(main->font_paths, &font->file)) {
-      append_or_free(&main->fonts, font, tq_free_font, operation);
+      append_or_free(&main->fonts, font, tq_free_font, kOpImportFont);
       return;
     }
-    YLOG_AS(operation, WARN, "Unable to find file '%s' in font paths.", font->file);
+    YLOG_SAY(kOpImportFont, kMsgFontFileNotFound, font->file);
   }
   tq_free_font(font);
 }
@@ -149,15 +145,15 @@ bool tq_find_in_dirs(yvect_t dirs, char **name) {
 }
 
 void add_font_paths(tq_main *main, const char *text) {
-  split_paths(main, &tq_main::font_paths, text, __func__);
+  split_paths(main, &tq_main::font_paths, text, kOpAddFontPaths);
 }
 
 void add_img_paths(tq_main *main, const char *text) {
-  split_paths(main, &tq_main::image_paths, text, __func__);
+  split_paths(main, &tq_main::image_paths, text, kOpAddImagePaths);
 }
 
 void add_inc_paths(tq_main *main, const char *text) {
-  split_paths(main, &tq_main::include_paths, text, __func__);
+  split_paths(main, &tq_main::include_paths, text, kOpAddIncludePaths);
 }
 
 void import_font(tq_main *main, ydom_node_t *element) {
@@ -174,23 +170,23 @@ void import_font(tq_main *main, ydom_node_t *element) {
   }
   // An empty id counts as none: the PDF layer refuses a font without a name.
   if (!font->id || !*font->id || !font->outline || !font->metrics) {
-    YLOG(WARN, "Empty font declaration [line %d].", element->line);
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, element->line);
     tq_free_font(font);
     return;
   }
   // The PDF layer registers font files as "id=file": an id holding "=" would
   // be cut there, or refused.
   if (strchr(font->id, '=')) {
-    YLOG(WARN, "Invalid font id '%s' [line %d].", font->id, element->line);
+    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id, element->line);
     tq_free_font(font);
     return;
   }
   if (!locate_font_files(main, font)) {
-    YLOG(WARN, "Unable to find files '%s' and '%s' in font paths.", font->outline, font->metrics);
+    YLOG_SAY(kOpImportFont, kMsgFontFilesNotFound, font->outline, font->metrics);
     tq_free_font(font);
     return;
   }
-  append_or_free(&main->fonts, font, tq_free_font, __func__);
+  append_or_free(&main->fonts, font, tq_free_font, kOpImportFont);
 }
 
 void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
@@ -202,9 +198,9 @@ void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
   image->mask_handle = -1;
   if (!image->id || !image->file) {
     if (is_mask)
-      YLOG(WARN, "Empty image mask declaration [line %d].", element->line);
+      YLOG_SAY(kOpImportImage, kMsgEmptyMask, element->line);
     else
-      YLOG(WARN, "Empty image declaration [line %d].", element->line);
+      YLOG_SAY(kOpImportImage, kMsgEmptyImage, element->line);
     tq_free_image(image);
     return;
   }
@@ -219,9 +215,9 @@ void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
     free(height);
   }
   if (!locate_image_file(main, image)) {
-    YLOG(WARN, "Unable to find file '%s' in image paths.", image->file);
+    YLOG_SAY(kOpImportImage, kMsgImageFileNotFound, image->file);
     tq_free_image(image);
     return;
   }
-  append_or_free(is_mask ? &main->masks : &main->images, image, tq_free_image, __func__);
+  append_or_free(is_mask ? &main->masks : &main->images, image, tq_free_image, kOpImportImage);
 }

@@ -93,7 +93,7 @@ TEST_F(ConfTest, OverridesReplaceWhatTheyNameInEveryDeck) {
     ASSERT_NE(model, nullptr);
     tq_overrides overrides = {};
     c.set(overrides);
-    ASSERT_EQ(tq_apply_overrides(model, &overrides), 1);
+    ASSERT_TRUE(tq_apply_overrides(model, &overrides));
     const expected_document &e = c.document;
     EXPECT_EQ(model->back_side, e.back_side);
     EXPECT_EQ(model->back_reverse, e.back_reverse);
@@ -133,7 +133,7 @@ TEST_P(PasswordOverrides, FollowThePairRules) {
   tq_overrides overrides = {};
   overrides.master_password = c.master_option;
   overrides.user_password = c.user_option;
-  ASSERT_EQ(tq_apply_overrides(model, &overrides), 1);
+  ASSERT_TRUE(tq_apply_overrides(model, &overrides));
   EXPECT_STREQ(model->master_password, c.master);
   EXPECT_STREQ(model->user_password, c.user);
 }

@@ -159,7 +159,7 @@ TEST_F(ExprTest, GetVarCopiesNameAndText) {
   auto *owned = static_cast<tq_expr_value *>(malloc0(sizeof(tq_expr_value)));
   ASSERT_EQ(tq_expr_get_var(main_, "T", owned), 1);
   tq_expr_free_value(owned, 0);
-  EXPECT_EQ(tq_expr_get_var(main_, "NONE", &copy), -22);
+  EXPECT_EQ(tq_expr_get_var(main_, "NONE", &copy), TQ_EINVAL);
   EXPECT_EQ(logged(), "");
 }
 
@@ -175,7 +175,7 @@ TEST_F(ExprTest, VarReadsAComputedName) {
 }
 
 TEST_F(ExprTest, AddFuncReplacesArityAndFunction) {
-  ASSERT_EQ(tq_expr_add_func(main_, "sin", 2, tq_expr_find_func(main_, "plus", 4)->fn), 1);
+  ASSERT_EQ(tq_expr_add_func(main_, "sin", 2, tq_expr_find_func(main_, "plus", 4)->fn), TQ_OK);
   EXPECT_EQ(yvect_count(main_->expr.functions), 27u);
   EXPECT_EQ(eval("sin(1, 2)"), "scalar 3");
   tq_expr_func entry = {};
@@ -195,8 +195,8 @@ TEST_F(ExprTest, Precision) {
       {"abc", 1, 0, ""},
       {"-1", 1, 0, ""},
       {"99999999999999999999", 1, 1074, ""},
-      {"", -22, 7, "expr [WARN] tq_expr_set_precision: Empty precision."},
-      {nullptr, -22, 7, "expr [WARN] tq_expr_set_precision: Empty precision."},
+      {"", TQ_EINVAL, 7, "expr [WARN] tq_expr_set_precision: Empty precision."},
+      {nullptr, TQ_EINVAL, 7, "expr [WARN] tq_expr_set_precision: Empty precision."},
   };
   for (const auto &c : cases) {
     messages().clear();
@@ -246,17 +246,17 @@ TEST_F(ExprTest, MissingContextRefusesEverySetAndLookup) {
   tq_expr_free(main_);
   EXPECT_EQ(main_->expr.variables, nullptr);
   EXPECT_EQ(main_->expr.functions, nullptr);
-  EXPECT_EQ(tq_expr_set_scalar(main_, "A", 1), -22);
-  EXPECT_EQ(tq_expr_set_measure(main_, "A", {TQ_POINT, 1}), -22);
-  EXPECT_EQ(tq_expr_set_string(main_, "A", "a"), -22);
-  EXPECT_EQ(tq_expr_set_element(main_, "A", {TQ_POINT, 1}, {TQ_POINT, 1}), -22);
-  EXPECT_EQ(tq_expr_set_color(main_, "A", 1, 1, 1), -22);
-  EXPECT_EQ(tq_expr_add_func(main_, "f", 1, nullptr), -22);
+  EXPECT_EQ(tq_expr_set_scalar(main_, "A", 1), TQ_EINVAL);
+  EXPECT_EQ(tq_expr_set_measure(main_, "A", {TQ_POINT, 1}), TQ_EINVAL);
+  EXPECT_EQ(tq_expr_set_string(main_, "A", "a"), TQ_EINVAL);
+  EXPECT_EQ(tq_expr_set_element(main_, "A", {TQ_POINT, 1}, {TQ_POINT, 1}), TQ_EINVAL);
+  EXPECT_EQ(tq_expr_set_color(main_, "A", 1, 1, 1), TQ_EINVAL);
+  EXPECT_EQ(tq_expr_add_func(main_, "f", 1, nullptr), TQ_EINVAL);
   tq_expr_value value = {};
-  EXPECT_EQ(tq_expr_get_var(main_, "PI", &value), -22);
+  EXPECT_EQ(tq_expr_get_var(main_, "PI", &value), TQ_EINVAL);
   EXPECT_EQ(eval("$PI"), "failed");
   EXPECT_EQ(eval("1 + 2"), "failed");
-  EXPECT_EQ(tq_expr_init(nullptr), -22);
+  EXPECT_EQ(tq_expr_init(nullptr), TQ_EINVAL);
 }
 
 }  // namespace

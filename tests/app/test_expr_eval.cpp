@@ -256,8 +256,8 @@ TEST_F(ExprTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
 }
 
 TEST_F(ExprTest, FunctionOfMoreThanThreeArgumentsCannotBeCalled) {
-  auto four = [](tq_main *, tq_expr_value *, tq_expr_value, tq_expr_value, tq_expr_value) { return 1; };
-  ASSERT_EQ(tq_expr_add_func(main_, "four", 4, four), 1);
+  auto four = [](tq_main *, tq_expr_value *, tq_expr_value, tq_expr_value, tq_expr_value) { return TQ_OK; };
+  ASSERT_EQ(tq_expr_add_func(main_, "four", 4, four), TQ_OK);
   messages().clear();
   EXPECT_EQ(eval("four(\"a\", 2, 3, 4)"), "failed");
   EXPECT_EQ(logged(), "expr [WARN] tq_expr_do_func: Too much parameters for function 'four'.");
@@ -265,7 +265,7 @@ TEST_F(ExprTest, FunctionOfMoreThanThreeArgumentsCannotBeCalled) {
 
 TEST_F(ExprTest, RemovedOperatorIsReported) {
   // An operator whose function entry has another arity is not usable.
-  ASSERT_EQ(tq_expr_add_func(main_, "*", 1, tq_expr_fn(nullptr)), 1);
+  ASSERT_EQ(tq_expr_add_func(main_, "*", 1, tq_expr_fn(nullptr)), TQ_OK);
   messages().clear();
   EXPECT_EQ(eval("2 * 3"), "failed");
   EXPECT_EQ(logged(), "expr [WARN] tq_expr_eval: Unknown operator (*).");

@@ -48,7 +48,7 @@ class StrwidthTest : public ExprTest {
     auto *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
     font->id = strdup(id);
     font->handle = handle;
-    ASSERT_EQ(yvect_append(&main_->fonts, font), 1);
+    ASSERT_TRUE(yvect_append(&main_->fonts, font));
   }
 
   PDF *pdf_ = nullptr;

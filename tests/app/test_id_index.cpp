@@ -21,7 +21,7 @@ class IdIndex : public testing::Test {
     yvect_free(&entries_, nullptr, nullptr);
   }
 
-  void add(const char *id) { ASSERT_EQ(yvect_append(&entries_, const_cast<char *>(id)), 1); }
+  void add(const char *id) { ASSERT_TRUE(yvect_append(&entries_, const_cast<char *>(id))); }
   uint32_t find(const char *id, uint32_t from = 0) {
     return tq_id_index_find(&index_, string_id, entries_, id, from);
   }

@@ -71,7 +71,7 @@ class DrawingModel : public testing::Test {
   tq_image *add_image(yvect_t *list, const char *id) {
     tq_image *image = static_cast<tq_image *>(malloc0(sizeof(tq_image)));
     image->id = strdup(id);
-    EXPECT_EQ(yvect_append(list, image), 1);
+    EXPECT_TRUE(yvect_append(list, image));
     return image;
   }
 

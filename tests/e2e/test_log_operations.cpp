@@ -1,9 +1,11 @@
-// Every log line names a public operation: the program is run on every deck
-// and XML file of the fixtures and the examples, and each operation named in
-// what it logs must be one that the program documents, never an internal
-// helper.
+// Every log line names an operation constant: the program is run on every
+// deck and XML file of the fixtures and the examples, and each operation
+// named in what it logs must be one of the operations that the rooms' and
+// layers' messages headers (*_messages.h) list, never the name of whatever C
+// function happened to log it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,40 +16,34 @@
 
 namespace {
 
-// The documented operations that may report something.
-const std::set<std::string> &public_operations() {
-  static const std::set<std::string> names = {
-      // command line and reader
-      "main", "tq_init", "tq_read_conf", "import_font", "import_image", "include_file", "add_font_paths",
-      "add_img_paths", "add_inc_paths", "tq_get_paper", "tq_measure_parse",
-      // document, imposition and images
-      "tq_create_document", "tq_load_fonts", "tq_load_image", "tq_load_images", "tq_close_image",
-      "tq_compute_cols_rows", "tq_process_deck", "tq_process_front_pages", "tq_process_back_pages",
-      "tq_begin_page", "tq_draw_marks", "tq_back_transform",
-      // cards and drawers
-      "tq_process_card", "tq_process_card_back", "tq_put_var", "tq_put_text", "tq_put_image", "tq_put_line",
-      "tq_put_bezier", "tq_put_polygon", "tq_put_circle", "tq_put_box", "tq_put_grid", "tq_put_hexagon",
-      "tq_put_text_define", "tq_put_text_area", "tq_write_words_in_area", "tq_new_fontdef", "tq_get_font",
-      "tq_find_image",
-      // expressions
-      "tq_eval_attribute", "tq_expr_init", "tq_expr_eval", "tq_expr_get_operand", "tq_expr_do_func",
-      "tq_expr_get_func", "tq_expr_get_var", "tq_expr_add_func", "tq_expr_set_precision",
-      "tq_expr_set_scalar", "tq_expr_set_measure", "tq_expr_set_string", "tq_expr_set_element",
-      "tq_expr_set_color", "tq_expr_f_plus", "tq_expr_f_minus", "tq_expr_f_mult", "tq_expr_f_div",
-      "tq_expr_f_mod", "tq_expr_f_scalar", "tq_expr_f_element", "tq_expr_f_width", "tq_expr_f_height",
-      "tq_expr_f_landscape", "tq_expr_f_color", "tq_expr_f_string", "tq_expr_f_strlen", "tq_expr_f_strwidth",
-      "tq_expr_f_value", "tq_expr_f_var", "tq_expr_f_sin", "tq_expr_f_cos", "tq_expr_f_tan", "tq_expr_f_asin",
-      "tq_expr_f_acos", "tq_expr_f_atan",
-      // XML
-      "ysax_new", "ysax_del", "ysax_read_file", "ysax_read_stream", "ysax_read_memory", "ysax_read_handler",
-      "_ysax_parse", "_ysax_do_open_tag", "_ysax_parse_open_tag", "_ysax_parse_close_tag",
-      "_ysax_parse_comment", "_ysax_parse_process_instr", "_ysax_parse_cdata", "ydom_new", "ydom_del",
-      "ydom_read_file", "ydom_read_stream", "ydom_read_memory", "ydom_write", "ydom_to_string", "ydom_xpath",
-      "ydom_node_xpath", "ydom_get_nodes_from_xpath", "_ydom_open_hdlr", "_ydom_close_hdlr",
-      "_ydom_inside_hdlr", "_ydom_comment_hdlr", "_ydom_process_instr_hdlr", "_ydom_cdata_hdlr",
-      // foundation
-      "malloc0", "ylog_init", "ylog_write"};
-  return names;
+// The text of each operation constant declared in `header`, as
+// `inline constexpr const char kOpName[] = "text";`.
+std::vector<std::string> operations_in(const std::string &header) {
+  static const std::string opening = "inline constexpr const char kOp", assignment = "[] = \"";
+  std::vector<std::string> texts;
+  for (size_t at = header.find(opening); at != std::string::npos; at = header.find(opening, at + 1)) {
+    size_t start = header.find(assignment, at);
+    size_t end = start == std::string::npos ? start : header.find("\";", start + assignment.size());
+    if (end != std::string::npos)
+      texts.push_back(header.substr(start + assignment.size(), end - start - assignment.size()));
+  }
+  return texts;
+}
+
+// Every operation constant of the messages headers under the source
+// folders, with the header that declares it.
+std::map<std::string, std::string> declared_operations() {
+  std::map<std::string, std::string> operations;
+  for (const char *folder : {"foundation", "xml", "pdf", "app"}) {
+    for (const auto &entry :
+         std::filesystem::recursive_directory_iterator(std::string(TQ_SOURCE_DIR) + "/" + folder)) {
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || !name.ends_with("_messages.h")) continue;
+      for (const std::string &operation : operations_in(probe::read_file(entry.path().string())))
+        operations.emplace(operation, name);
+    }
+  }
+  return operations;
 }
 
 // Operation named by each log line of `log` ("... (module|line)[LEVEL]
@@ -65,7 +61,28 @@ void collect_operations(const std::string &log, std::map<std::string, std::strin
   }
 }
 
-TEST(LogOperations, EveryLoggedOperationIsAPublicOne) {
+// The headers are read as the test expects them to be written: a header
+// whose constants the pattern missed would let any name through.
+TEST(LogOperations, MessagesHeadersDeclareTheOperations) {
+  const std::map<std::string, std::string> declared = declared_operations();
+  for (const auto &[operation, header] :
+       std::map<std::string, std::string>{{"malloc0", "foundation_messages.h"},
+                                          {"_ysax_parse", "xml_messages.h"},
+                                          {"PDF_show_boxed", "pdf_messages.h"},
+                                          {"tq_read_conf", "reader_messages.h"},
+                                          {"tq_expr_f_div", "expr_messages.h"},
+                                          {"main", "cli_messages.h"},
+                                          {"tq_put_box", "draw_messages.h"},
+                                          {"tq_process_deck", "document_messages.h"},
+                                          {"tq_compute_cols_rows", "model_messages.h"}}) {
+    auto found = declared.find(operation);
+    ASSERT_NE(found, declared.end()) << operation;
+    EXPECT_EQ(found->second, header) << operation;
+  }
+}
+
+TEST(LogOperations, EveryLoggedOperationIsAConstant) {
+  const std::map<std::string, std::string> declared = declared_operations();
   probe::temp_dir dir;
   std::map<std::string, std::string> named;  // operation -> a line naming it
   std::vector<std::string> files = probe::xml_files(TQ_FIXTURES);
@@ -80,7 +97,7 @@ TEST(LogOperations, EveryLoggedOperationIsAPublicOne) {
                                "tq_put_text_area", "tq_expr_f_div", "_ysax_parse"})
     EXPECT_EQ(named.count(expected), 1u) << expected;
   for (const auto &[operation, line] : named)
-    EXPECT_EQ(public_operations().count(operation), 1u) << "not a public operation: " << line;
+    EXPECT_EQ(declared.count(operation), 1u) << "not an operation constant: " << line;
 }
 
 }  // namespace

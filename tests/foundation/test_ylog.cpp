@@ -120,13 +120,14 @@ TEST_F(Ylog, CountsMessagesAtOrAboveALevelWhateverTheThreshold) {
 TEST_F(Ylog, LineFormatNamesModuleLineLevelAndFunction) {
   testing::internal::CaptureStderr();
   ylog_write(YLOG_ERR, "ysax", 247, "_ysax_parse", "Bad end");
+  constexpr ylog_message kEmptyFont = {YLOG_WARN, "Empty font declaration [line %d]."};
   int line = __LINE__ + 1;
-  YLOG(WARN, "Empty font declaration [line %d].", 12);
+  YLOG_SAY("tq_read_conf", kEmptyFont, 12);
   std::string err = testing::internal::GetCapturedStderr();
   size_t split = err.find('\n') + 1;
   EXPECT_EQ(message_of(err.substr(0, split)), "(ysax|247)[ERR] _ysax_parse: Bad end");
   EXPECT_EQ(message_of(err.substr(split)),
-            "(ytest|" + std::to_string(line) + ")[WARN] TestBody: Empty font declaration [line 12].");
+            "(ytest|" + std::to_string(line) + ")[WARN] tq_read_conf: Empty font declaration [line 12].");
 }
 
 TEST_F(Ylog, CallerTextIsNeverUsedAsAFormat) {

@@ -50,7 +50,7 @@ TEST(Ystr, CreationCapacity) {
 TEST(Ystr, AppendMovesToLargerBlockKeepingText) {
   std::string start(4090, 'a');
   Str s(start.c_str());
-  ASSERT_EQ(ystr_append(&s.s, "0123456789"), 1);
+  ASSERT_TRUE(ystr_append(&s.s, "0123456789"));
   EXPECT_EQ(capacity_of(s.s), 8192u);
   EXPECT_EQ(s.text(), start + "0123456789");
   expect_consistent(s.s);
@@ -60,7 +60,7 @@ TEST(Ystr, AppendingOneCharacterAtATimeDoublesTheBlock) {
   Str s("");
   std::string expected;
   for (int i = 0; i < 100; i++) {
-    ASSERT_EQ(ystr_append_char(&s.s, static_cast<char>('a' + i % 26)), 1);
+    ASSERT_TRUE(ystr_append_char(&s.s, static_cast<char>('a' + i % 26)));
     expected += static_cast<char>('a' + i % 26);
     // 31 characters and the terminator fill the first block; the 32nd moves it.
     if (i == 30) {
@@ -76,26 +76,26 @@ TEST(Ystr, AppendingOneCharacterAtATimeDoublesTheBlock) {
 
 TEST(Ystr, AppendAndPrependVariants) {
   Str s("mid");
-  ASSERT_EQ(ystr_append(&s.s, nullptr), 1);
-  ASSERT_EQ(ystr_append(&s.s, ""), 1);
-  ASSERT_EQ(ystr_append_char(&s.s, '\0'), 1);
-  ASSERT_EQ(ystr_prepend_char(&s.s, '\0'), 1);
+  ASSERT_TRUE(ystr_append(&s.s, nullptr));
+  ASSERT_TRUE(ystr_append(&s.s, ""));
+  ASSERT_TRUE(ystr_append_char(&s.s, '\0'));
+  ASSERT_TRUE(ystr_prepend_char(&s.s, '\0'));
   EXPECT_EQ(s.text(), "mid");
-  ASSERT_EQ(ystr_append_n(&s.s, "dle-xx", 4), 1);
-  ASSERT_EQ(ystr_append_char(&s.s, '!'), 1);
-  ASSERT_EQ(ystr_prepend(&s.s, "the "), 1);
-  ASSERT_EQ(ystr_prepend_char(&s.s, '>'), 1);
-  ASSERT_EQ(ystr_prepend_n(&s.s, "[[[", 1), 1);
+  ASSERT_TRUE(ystr_append_n(&s.s, "dle-xx", 4));
+  ASSERT_TRUE(ystr_append_char(&s.s, '!'));
+  ASSERT_TRUE(ystr_prepend(&s.s, "the "));
+  ASSERT_TRUE(ystr_prepend_char(&s.s, '>'));
+  ASSERT_TRUE(ystr_prepend_n(&s.s, "[[[", 1));
   // A count beyond the text is limited to the text.
-  ASSERT_EQ(ystr_prepend_n(&s.s, "ab", 10), 1);
-  ASSERT_EQ(ystr_append_n(&s.s, "yz", 10), 1);
+  ASSERT_TRUE(ystr_prepend_n(&s.s, "ab", 10));
+  ASSERT_TRUE(ystr_append_n(&s.s, "yz", 10));
   EXPECT_EQ(s.text(), "ab[>the middle-!yz");
   expect_consistent(s.s);
 }
 
 TEST(Ystr, NullVariableReceivesNewString) {
   struct Case {
-    int (*op)(ystr_t *);
+    bool (*op)(ystr_t *);
     const char *expected;
   };
   const Case cases[] = {
@@ -107,7 +107,7 @@ TEST(Ystr, NullVariableReceivesNewString) {
   };
   for (const Case &c : cases) {
     Str s(static_cast<ystr_t>(nullptr));
-    ASSERT_EQ(c.op(&s.s), 1);
+    ASSERT_TRUE(c.op(&s.s));
     EXPECT_EQ(s.text(), c.expected);
     expect_consistent(s.s);
   }
@@ -117,17 +117,17 @@ TEST(Ystr, AppendAndPrependOfItselfAcrossGrowth) {
   std::string start(3000, 'q');
   start += "END";
   Str s(start.c_str());
-  ASSERT_EQ(ystr_append(&s.s, s.s), 1);
+  ASSERT_TRUE(ystr_append(&s.s, s.s));
   EXPECT_EQ(s.text(), start + start);
   Str t(start.c_str());
-  ASSERT_EQ(ystr_prepend(&t.s, t.s + 3000), 1);
+  ASSERT_TRUE(ystr_prepend(&t.s, t.s + 3000));
   EXPECT_EQ(t.text(), "END" + start);
 }
 
 TEST(Ystr, PrependIntoFullBlock) {
   std::string start(4095, 'b');
   Str s(start.c_str());
-  ASSERT_EQ(ystr_prepend(&s.s, "a"), 1);
+  ASSERT_TRUE(ystr_prepend(&s.s, "a"));
   EXPECT_EQ(capacity_of(s.s), 8192u);
   EXPECT_EQ(s.text(), "a" + start);
   expect_consistent(s.s);
@@ -211,25 +211,25 @@ TEST(Ystr, ShiftAndPopChar) {
 TEST(Ystr, PrintfCutsAtTheFormatLimit) {
   std::string long_text(5000, 'z');
   Str s("");
-  ASSERT_EQ(ystr_printf(&s.s, "%s", long_text.c_str()), 1);
+  ASSERT_TRUE(ystr_printf(&s.s, "%s", long_text.c_str()));
   EXPECT_EQ(ystr_len(s.s), 4095u);
   EXPECT_EQ(s.text(), long_text.substr(0, 4095));
   expect_consistent(s.s);
 
   // The limit holds in a string whose block is larger than it, too.
   Str large(long_text.c_str());
-  ASSERT_EQ(ystr_printf(&large.s, "%s%s", long_text.c_str(), "tail"), 1);
+  ASSERT_TRUE(ystr_printf(&large.s, "%s%s", long_text.c_str(), "tail"));
   EXPECT_EQ(large.text(), long_text.substr(0, 4095));
   EXPECT_EQ(capacity_of(large.s), 8192u);
 
-  ASSERT_EQ(ystr_printf(&s.s, "[line %d] %s", 12, "x"), 1);
+  ASSERT_TRUE(ystr_printf(&s.s, "[line %d] %s", 12, "x"));
   EXPECT_EQ(s.text(), "[line 12] x");
   expect_consistent(s.s);
 }
 
 TEST(Ystr, PrintfMayReadItsOwnText) {
   Str s("abc");
-  ASSERT_EQ(ystr_printf(&s.s, "<%s|%s>", s.s, s.s), 1);
+  ASSERT_TRUE(ystr_printf(&s.s, "<%s|%s>", s.s, s.s));
   EXPECT_EQ(s.text(), "<abc|abc>");
 }
 
@@ -248,7 +248,7 @@ TEST(Ystr, VprintfFormatsAndClearsOnFailure) {
   EXPECT_EQ(vprintf_into(&s.s, nullptr), 0);
   EXPECT_EQ(s.text(), "");
   expect_consistent(s.s);
-  EXPECT_EQ(ystr_printf(nullptr, "x"), 0);
+  EXPECT_FALSE(ystr_printf(nullptr, "x"));
 }
 
 TEST(Ystr, Replace) {

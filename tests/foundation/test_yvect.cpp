@@ -29,7 +29,7 @@ std::vector<void *> elements_of(yvect_t v) {
 
 yvect_t vect_of(std::initializer_list<void *> elements) {
   yvect_t v = yvect_new();
-  for (void *e : elements) EXPECT_EQ(yvect_append(&v, e), 1);
+  for (void *e : elements) EXPECT_TRUE(yvect_append(&v, e));
   return v;
 }
 
@@ -93,14 +93,14 @@ TEST(Yvect, CountOfNullAndNewVector) {
 
 TEST(Yvect, GrowsOnlyWhenTheTerminatorNoLongerFits) {
   yvect_t v = yvect_new();
-  for (uintptr_t i = 1; i <= 7; i++) ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(i)), 1);
+  for (uintptr_t i = 1; i <= 7; i++) ASSERT_TRUE(yvect_append(&v, reinterpret_cast<void *>(i)));
   yvect_t before = v;
   EXPECT_EQ(capacity_of(v), 8u);
-  ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(uintptr_t{8})), 1);
+  ASSERT_TRUE(yvect_append(&v, reinterpret_cast<void *>(uintptr_t{8})));
   EXPECT_NE(v, before);
   EXPECT_EQ(capacity_of(v), 16u);
   // Doubling: 4096 elements and their terminator need a block of 8192.
-  for (uintptr_t i = 9; i <= 4096; i++) ASSERT_EQ(yvect_append(&v, reinterpret_cast<void *>(i)), 1);
+  for (uintptr_t i = 9; i <= 4096; i++) ASSERT_TRUE(yvect_append(&v, reinterpret_cast<void *>(i)));
   EXPECT_EQ(capacity_of(v), 8192u);
   EXPECT_EQ(yvect_count(v), 4096u);
   for (uintptr_t i = 1; i <= 4096; i++) ASSERT_EQ(v[i - 1], reinterpret_cast<void *>(i));
@@ -111,7 +111,7 @@ TEST(Yvect, GrowsOnlyWhenTheTerminatorNoLongerFits) {
 TEST(Yvect, LargeArrayAppendUsesTheCoarserStep) {
   std::vector<void *> many(65536, A);
   yvect_t v = yvect_new();
-  ASSERT_EQ(yvect_append_array(&v, many.data(), static_cast<uint32_t>(many.size())), 1);
+  ASSERT_TRUE(yvect_append_array(&v, many.data(), static_cast<uint32_t>(many.size())));
   EXPECT_EQ(capacity_of(v), 131072u);
   EXPECT_EQ(yvect_count(v), 65536u);
   expect_terminated(v);
@@ -120,12 +120,12 @@ TEST(Yvect, LargeArrayAppendUsesTheCoarserStep) {
 
 TEST(Yvect, MixedOperationsKeepOrderAndTerminator) {
   yvect_t v = vect_of({A, B});
-  ASSERT_EQ(yvect_prepend(&v, C), 1);
+  ASSERT_TRUE(yvect_prepend(&v, C));
   expect_terminated(v);
   EXPECT_EQ(elements_of(v), (std::vector<void *>{C, A, B}));
   EXPECT_EQ(yvect_shift(v), C);
   expect_terminated(v);
-  ASSERT_EQ(yvect_append(&v, D), 1);
+  ASSERT_TRUE(yvect_append(&v, D));
   EXPECT_EQ(yvect_pop(v), D);
   expect_terminated(v);
   EXPECT_EQ(yvect_remove_at(v, 1), B);
@@ -143,8 +143,8 @@ TEST(Yvect, MixedOperationsKeepOrderAndTerminator) {
 
 TEST(Yvect, PrependIntoFullBlockGrowsWithNewElementFirst) {
   yvect_t v = yvect_new();
-  for (int i = 0; i < 7; i++) ASSERT_EQ(yvect_append(&v, B), 1);
-  ASSERT_EQ(yvect_prepend(&v, A), 1);
+  for (int i = 0; i < 7; i++) ASSERT_TRUE(yvect_append(&v, B));
+  ASSERT_TRUE(yvect_prepend(&v, A));
   EXPECT_EQ(capacity_of(v), 16u);
   EXPECT_EQ(v[0], A);
   EXPECT_EQ(v[7], B);
@@ -155,11 +155,11 @@ TEST(Yvect, PrependIntoFullBlockGrowsWithNewElementFirst) {
 TEST(Yvect, NullArgumentsFollowEachOperationsRule) {
   yvect_t none = nullptr;
   void *array[] = {A};
-  EXPECT_EQ(yvect_append(&none, A), 0);
-  EXPECT_EQ(yvect_append(nullptr, A), 0);
-  EXPECT_EQ(yvect_prepend(&none, A), 0);
-  EXPECT_EQ(yvect_concat(&none, none), 1);
-  EXPECT_EQ(yvect_append_array(&none, array, 1), 1);
+  EXPECT_FALSE(yvect_append(&none, A));
+  EXPECT_FALSE(yvect_append(nullptr, A));
+  EXPECT_FALSE(yvect_prepend(&none, A));
+  EXPECT_TRUE(yvect_concat(&none, none));
+  EXPECT_TRUE(yvect_append_array(&none, array, 1));
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(yvect_dup(nullptr), nullptr);
   EXPECT_EQ(yvect_shift(nullptr), nullptr);
@@ -175,9 +175,9 @@ TEST(Yvect, ConcatAndDuplicates) {
   yvect_t v = vect_of({A, B});
   yvect_t w = vect_of({C});
   yvect_t empty = yvect_new();
-  EXPECT_EQ(yvect_concat(&v, empty), 1);
+  EXPECT_TRUE(yvect_concat(&v, empty));
   EXPECT_EQ(yvect_count(v), 2u);
-  ASSERT_EQ(yvect_concat(&v, w), 1);
+  ASSERT_TRUE(yvect_concat(&v, w));
   EXPECT_EQ(elements_of(v), (std::vector<void *>{A, B, C}));
   EXPECT_EQ(elements_of(w), (std::vector<void *>{C}));
 
@@ -197,8 +197,8 @@ TEST(Yvect, ConcatAndDuplicates) {
 
 TEST(Yvect, ConcatOntoItselfAcrossGrowth) {
   yvect_t v = yvect_new();
-  for (int i = 0; i < 3000; i++) ASSERT_EQ(yvect_append(&v, i % 2 ? A : B), 1);
-  ASSERT_EQ(yvect_concat(&v, v), 1);
+  for (int i = 0; i < 3000; i++) ASSERT_TRUE(yvect_append(&v, i % 2 ? A : B));
+  ASSERT_TRUE(yvect_concat(&v, v));
   ASSERT_EQ(yvect_count(v), 6000u);
   for (uint32_t i = 0; i < 6000; i++) ASSERT_EQ(v[i], (i % 3000) % 2 ? A : B) << i;
   expect_terminated(v);

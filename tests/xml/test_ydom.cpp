@@ -47,7 +47,7 @@ std::string written(ydom_t *doc) {
   char *buffer = nullptr;
   size_t size = 0;
   FILE *stream = open_memstream(&buffer, &size);
-  EXPECT_EQ(ydom_write(doc, stream), 1);
+  EXPECT_TRUE(ydom_write(doc, stream));
   fclose(stream);
   std::string text(buffer, size);
   free(buffer);
@@ -170,7 +170,7 @@ TEST(DomRead, LinesOfNodes) {
 
 TEST(DomRead, SyntaxErrorKeepsWhatWasBuilt) {
   parsed p("<r><a/><!DOCTYPE x><b/></r>");
-  EXPECT_EQ(p.status, -125);
+  EXPECT_EQ(p.status, TQ_ESYNTAX);
   EXPECT_EQ(children_of(p.root_element()), (std::vector<std::string>{"1:a="}));
   EXPECT_EQ(compact(p.doc), "(null)");
 }
@@ -363,8 +363,8 @@ TEST(DomWrite, RefusesNullAndFailedDocuments) {
   char *buffer = nullptr;
   size_t size = 0;
   FILE *stream = open_memstream(&buffer, &size);
-  EXPECT_EQ(ydom_write(failed.doc, stream), 0);
-  EXPECT_EQ(ydom_write(nullptr, stream), 0);
+  EXPECT_FALSE(ydom_write(failed.doc, stream));
+  EXPECT_FALSE(ydom_write(nullptr, stream));
   fclose(stream);
   EXPECT_EQ(size, 0u);
   free(buffer);

@@ -116,7 +116,7 @@ TEST(DomDeferred, CardsKeepTheirStartTagAndLoadTheSameNodes) {
     SCOPED_TRACE(whole[i]->name);
     bool is_card = std::string(whole[i]->name) == "card";
     cards += is_card;
-    EXPECT_EQ(ydom_node_is_deferred(deferred[i]), is_card ? 1 : 0);
+    EXPECT_EQ(ydom_node_is_deferred(deferred[i]), is_card);
     EXPECT_EQ(deferred[i]->line, whole[i]->line);
     EXPECT_EQ(ydom_node_attribute_count(deferred[i], nullptr), ydom_node_attribute_count(whole[i], nullptr));
     if (is_card) {
@@ -124,8 +124,8 @@ TEST(DomDeferred, CardsKeepTheirStartTagAndLoadTheSameNodes) {
     }
     // Loaded, released and loaded again: the same nodes each time.
     for (int round = 0; round < 2; round++) {
-      EXPECT_EQ(ydom_node_load(deferred[i]), 1);
-      EXPECT_EQ(ydom_node_load(deferred[i]), 1);  // already loaded: nothing changes
+      EXPECT_TRUE(ydom_node_load(deferred[i]));
+      EXPECT_TRUE(ydom_node_load(deferred[i]));  // already loaded: nothing changes
       EXPECT_EQ(dump(deferred[i]), dump(whole[i]));
       ydom_node_unload(deferred[i]);
       if (is_card) {
@@ -175,14 +175,14 @@ TEST(DomDeferred, AChangedFileIsNotLoaded) {
   ydom_node_t *first = doc->root->first_child->first_child;
   ydom_node_t *second = first->next;
   ASSERT_NE(second, nullptr);
-  ASSERT_EQ(ydom_node_load(first), 1);
+  ASSERT_TRUE(ydom_node_load(first));
   // Same length, one byte different, inside the second card only.
   file.write(
       "<deck>\n<card id=\"a\"><text>one</text></card>\n<card id=\"b\"><text>twO</text></card>\n</deck>");
   logged().clear();
   ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
   ylog_set_callback([](const char *line) { logged().push_back(line); });
-  EXPECT_EQ(ydom_node_load(second), 0);
+  EXPECT_FALSE(ydom_node_load(second));
   ylog_reset(YLOG_WARN);
   EXPECT_EQ(second->first_child, nullptr);
   ASSERT_EQ(logged().size(), 1u);
@@ -193,7 +193,7 @@ TEST(DomDeferred, AChangedFileIsNotLoaded) {
   EXPECT_EQ(ydom_node_child_count(first), 1);
   file.write("<deck/>");
   ydom_node_unload(first);
-  EXPECT_EQ(ydom_node_load(first), 0);
+  EXPECT_FALSE(ydom_node_load(first));
   ydom_del(doc);
 }
 
@@ -217,7 +217,7 @@ TEST(DomDeferred, OnlyARegularFileDefersAnything) {
   ASSERT_EQ(ydom_read_file_with(doc, path.c_str(), &hooks), 1);
   close(fds[0]);
   ydom_node_t *card = doc->root->first_child->first_child;
-  EXPECT_EQ(ydom_node_is_deferred(card), 0);
+  EXPECT_FALSE(ydom_node_is_deferred(card));
   EXPECT_EQ(ydom_node_child_count(card), 1);
   ydom_del(doc);
 }

@@ -184,28 +184,28 @@ INSTANTIATE_TEST_SUITE_P(Table, SaxEvents, testing::ValuesIn(event_cases),
 // Bad input: the status and the events sent before the failure (which
 // stand); nothing after it.
 const event_case bad_input_cases[] = {
-    {"Doctype", "<a><!DOCTYPE a><b/>", -125, {"open a @1"}},
-    {"UnterminatedStartTag", "<a x='1'", -125, {}},
-    {"UnterminatedValue", "<a x='1>", -125, {}},
-    {"UnquotedValue", "<a x=1>", -125, {}},
-    {"LessThanInStartTag", "<a <b>", -125, {}},
-    {"GreaterThanAfterLessThan", "<>", -125, {}},
-    {"SlashNotClosingTag", "<a/ >", -125, {}},
-    {"EndTagTwoWords", "<a></a b>", -125, {"open a @1"}},
-    {"EndTagUnterminated", "<a></a", -125, {"open a @1"}},
-    {"LessThanInEndTag", "<a></a<b>", -125, {"open a @1"}},
-    {"CommentWithDoubleHyphen", "<!-- a -- b -->", -125, {}},
-    {"CommentUnterminated", "<!-- a", -125, {}},
-    {"CommentBadOpener", "<!-x-->", -125, {}},
-    {"CDataWithBracket", "<![CDATA[x]y]]>", -125, {}},
-    {"CDataBadKeyword", "<![CDATX[x]]>", -125, {}},
-    {"CDataUnterminated", "<![CDATA[x", -125, {}},
-    {"PiUnterminated", "<?pi data", -125, {}},
-    {"PiQuestionWithoutGreater", "<?pi a?b>", -125, {}},
+    {"Doctype", "<a><!DOCTYPE a><b/>", TQ_ESYNTAX, {"open a @1"}},
+    {"UnterminatedStartTag", "<a x='1'", TQ_ESYNTAX, {}},
+    {"UnterminatedValue", "<a x='1>", TQ_ESYNTAX, {}},
+    {"UnquotedValue", "<a x=1>", TQ_ESYNTAX, {}},
+    {"LessThanInStartTag", "<a <b>", TQ_ESYNTAX, {}},
+    {"GreaterThanAfterLessThan", "<>", TQ_ESYNTAX, {}},
+    {"SlashNotClosingTag", "<a/ >", TQ_ESYNTAX, {}},
+    {"EndTagTwoWords", "<a></a b>", TQ_ESYNTAX, {"open a @1"}},
+    {"EndTagUnterminated", "<a></a", TQ_ESYNTAX, {"open a @1"}},
+    {"LessThanInEndTag", "<a></a<b>", TQ_ESYNTAX, {"open a @1"}},
+    {"CommentWithDoubleHyphen", "<!-- a -- b -->", TQ_ESYNTAX, {}},
+    {"CommentUnterminated", "<!-- a", TQ_ESYNTAX, {}},
+    {"CommentBadOpener", "<!-x-->", TQ_ESYNTAX, {}},
+    {"CDataWithBracket", "<![CDATA[x]y]]>", TQ_ESYNTAX, {}},
+    {"CDataBadKeyword", "<![CDATX[x]]>", TQ_ESYNTAX, {}},
+    {"CDataUnterminated", "<![CDATA[x", TQ_ESYNTAX, {}},
+    {"PiUnterminated", "<?pi data", TQ_ESYNTAX, {}},
+    {"PiQuestionWithoutGreater", "<?pi a?b>", TQ_ESYNTAX, {}},
     {"StrayEndTagIsParsed", "</x><a/>", 1, {"close x @1", "open a @1", "close a @1"}},
     {"BinaryGarbage",
      "\x01\x02<\x03\x04\x05=\x06\x07>\x08<\xfe\xff/\x80",
-     -125,
+     TQ_ESYNTAX,
      {"text \x01\x02 @1", "text \x06\x07>\x08 @1"}},
 };
 
@@ -375,7 +375,7 @@ TEST(SaxSources, FailedParseLeavesTheCallersStreamAfterTheLastCharacterRead) {
   recorder rec;
   ysax_t *sax = recording_parser(&rec);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ysax_read_stream(sax, stream), -125);
+  EXPECT_EQ(ysax_read_stream(sax, stream), TQ_ESYNTAX);
   testing::internal::GetCapturedStderr();
   ysax_del(sax);
   char rest[32] = "";

@@ -1,0 +1,28 @@
+// Following a document as it is drawn: where it is (the page and the card
+// out of the totals) and whom to tell. The run chooses the listener and the
+// document only counts; the record lives in the model so that neither needs
+// the other.
+#pragma once
+
+#include <cstdint>
+
+struct tq_deck;
+
+struct tq_progress_position {
+  int64_t page;   // the page being drawn, from 1; 0 before the first
+  int64_t pages;  // the pages of the whole document
+  int64_t card;   // the card being drawn, from 1, counted over every deck drawn
+  int64_t cards;  // the cards of every deck drawn
+};
+
+struct tq_progress_listener {
+  // Called whenever a page begins or a card is about to be drawn; null for
+  // none. Called often: a listener that shows something limits itself.
+  void (*update)(const tq_progress_position &position, void *context);
+  void *context;
+  // Kept by the document as it draws: the latest position, and the deck of
+  // the last card with the cards of the decks drawn before it.
+  tq_progress_position position;
+  const tq_deck *deck;
+  int64_t cards_before;
+};

@@ -1,0 +1,18 @@
+// Everything the PDF layer can say in the log: the kit operations its lines
+// name and the messages, each once with its level. (Kit errors are thrown,
+// not logged: see kit_error.h.)
+#pragma once
+
+#include "ylog.h"
+
+// The kit operations that log.
+inline constexpr const char kOpPdfEndDocument[] = "PDF_end_document";
+inline constexpr const char kOpPdfStringwidth[] = "PDF_stringwidth";
+inline constexpr const char kOpPdfShowBoxed[] = "PDF_show_boxed";
+inline constexpr const char kOpPdfFitTextline[] = "PDF_fit_textline";
+
+inline constexpr ylog_message kMsgBadSourceDateEpoch = {
+    YLOG_WARN,
+    "SOURCE_DATE_EPOCH '%s' is not a number of seconds from 1970 to 9999; the current time is used."};
+inline constexpr ylog_message kMsgMissingCharacter = {
+    YLOG_WARN, "No font has the character U+%04X of a text in font '%s'."};
