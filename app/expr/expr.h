@@ -5,4 +5,3 @@
 #include "attribute.h"
 #include "expr_eval.h"
 #include "expr_functions.h"
-#include "font_lookup.h"

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "expr_messages.h"
-#include "font_lookup.h"
 #include "model/model.h"
 #include "pdflib.h"
 

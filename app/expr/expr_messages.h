@@ -1,6 +1,6 @@
 // Everything the expression room can say in the log: the operations its
 // lines name and the messages, each once with its level. The language
-// reports as module "expr", the font lookup as module "card".
+// reports as module "expr".
 #pragma once
 
 #include "ylog.h"
@@ -33,8 +33,6 @@ inline constexpr const char kOpExprValue[] = "tq_expr_f_value";
 inline constexpr const char kOpExprElement[] = "tq_expr_f_element";
 inline constexpr const char kOpExprColor[] = "tq_expr_f_color";
 
-// The font lookup, shared by the expressions and the drawers.
-inline constexpr const char kOpGetFont[] = "tq_get_font";
 
 // Reading an expression.
 inline constexpr ylog_message kMsgInvalidExpression = {YLOG_WARN, "Invalid expression."};
@@ -61,5 +59,3 @@ inline constexpr ylog_message kMsgInvalidSecondElement = {YLOG_WARN, "Invalid se
 inline constexpr ylog_message kMsgInvalidSecondColor = {YLOG_WARN, "Invalid second parameter (color)."};
 
 // Fonts.
-inline constexpr ylog_message kMsgNoFontName = {YLOG_WARN, "No font name."};
-inline constexpr ylog_message kMsgFontNotFound = {YLOG_WARN, "Unable to find the font '%s'."};

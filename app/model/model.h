@@ -8,6 +8,7 @@
 #include "conf.h"
 #include "deck_data.h"
 #include "expr_table.h"
+#include "font_lookup.h"
 #include "measure.h"
 #include "owned_text.h"
 #include "paper.h"

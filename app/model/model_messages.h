@@ -37,3 +37,8 @@ inline constexpr ylog_message kMsgGeometryNotFinite = {
 inline constexpr ylog_message kMsgCardsBiggerThanPaper = {
     YLOG_WARN, "Cards bigger than paper size [line %d]. Deck skipped."};
 inline constexpr ylog_message kMsgNoUsableDeck = {YLOG_ERR, "No usable deck. Abort."};
+
+// The font lookup, shared by the expressions and the drawers (module "card").
+inline constexpr const char kOpGetFont[] = "tq_get_font";
+inline constexpr ylog_message kMsgNoFontName = {YLOG_WARN, "No font name."};
+inline constexpr ylog_message kMsgFontNotFound = {YLOG_WARN, "Unable to find the font '%s'."};

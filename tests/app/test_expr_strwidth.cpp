@@ -6,7 +6,7 @@
 #include <string>
 
 #include "expr/attribute.h"
-#include "expr/font_lookup.h"
+#include "model/font_lookup.h"
 #include "expr_support.h"
 #include "pdflib.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "expr_eval.h"
-#include "expr_messages.h"
-#include "model/model.h"
+#include "conf.h"
+#include "expr_table.h"
+#include "model_messages.h"
 #include "pdflib.h"
 #include "ymalloc.h"
 
