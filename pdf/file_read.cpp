@@ -1,3 +1,5 @@
+// Reading a whole input file (font metrics, outlines, images) into memory,
+// with a message naming the file when it cannot be read.
 #include "file_read.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Laying the command-line values over the model once the description has
+// been read: each pending value replaces what every deck or the document says.
 #include "overrides.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// "-o -": the PDF is completed in a private temporary directory and only
+// then copied to standard output, so a failed run writes nothing there.
 #include "stdout_output.h"
 
 #include <unistd.h>

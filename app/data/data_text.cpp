@@ -1,3 +1,5 @@
+// What the data readers share: the byte order mark, UTF-8 checks and the
+// warnings about a row, which name the file and its line.
 #include "data_text.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// Reading and asking the --cards list: ranges of card numbers, kept in the
+// order written, tested one card or one run of cards at a time.
 #include "card_selection.h"
 
 #include <cerrno>

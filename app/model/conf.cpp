@@ -1,3 +1,5 @@
+// The model's own operations: PDF versions by name, flags, the files a run
+// used, finding templates by id and releasing everything the model owns.
 #include "conf.h"
 
 #include <strings.h>

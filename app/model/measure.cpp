@@ -1,3 +1,5 @@
+// Parsing lengths with their unit ("15mm", "0.5in", "12") and converting
+// them between points, millimetres, centimetres and inches.
 #include "measure.h"
 
 #include <strings.h>

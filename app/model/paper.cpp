@@ -1,3 +1,5 @@
+// The named paper sizes and their lookup by name, in any case; an unknown
+// name is reported and taken as A4.
 #include "paper.h"
 
 #include <strings.h>

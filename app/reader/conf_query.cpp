@@ -1,3 +1,5 @@
+// Small queries the reader makes on element nodes: the first node a path
+// selects, names and attribute texts compared, lengths and colours evaluated.
 #include "conf_query.h"
 
 #include <strings.h>

@@ -1,3 +1,6 @@
+// Reading one `deck` element into a deck record: its paper, margins, card
+// size, gaps and bleed (lengths read as written or as expressions), the
+// hidden ditch, the marks and the card nodes.
 #include "deck_reader.h"
 
 #include <strings.h>

@@ -1,3 +1,5 @@
+// Reading the deck description into the model: the main file, then its
+// includes depth first, each file's settings, resources, templates and decks.
 #include "reader.h"
 
 #include <strings.h>

@@ -1,3 +1,5 @@
+// Resource declarations: the search directories of fonts, images and
+// includes, the font, image and mask records, and finding an included file.
 #include "resources.h"
 
 #include <sys/stat.h>
