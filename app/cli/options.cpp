@@ -21,6 +21,14 @@ tq_measure read_length(const char *text) {
   return tq_measure_parse(text, TQ_MILLIMETER);
 }
 
+// The reader of a length option that sets one value of the overrides and
+// marks it given.
+template <bool tq_overrides::*given, tq_measure tq_overrides::*length>
+void read_length_of(const char *text, tq_command_line *cl) {
+  cl->overrides.*given = true;
+  cl->overrides.*length = read_length(text);
+}
+
 void read_paper(const char *name, tq_command_line *cl) {
   tq_overrides *o = &cl->overrides;
   int code = tq_get_paper(name);
@@ -87,31 +95,17 @@ const tq_option kOptions[] = {
     {"include-dirs", 'd', "DIRS", [](const char *a, tq_command_line *cl) { cl->include_dirs = a; },
      "directories searched for included files, separated by ';' or ','"},
     {"paper", 'p', "NAME", read_paper, "paper of every deck: a4, a3, letter, legal, ..."},
-    {"paper-width", 'w', "LENGTH",
-     [](const char *a, tq_command_line *cl) {
-       cl->overrides.has_width = true;
-       cl->overrides.width = read_length(a);
-     },
+    {"paper-width", 'w', "LENGTH", read_length_of<&tq_overrides::has_width, &tq_overrides::width>,
      "paper width of every deck (millimetres unless a unit is given)"},
-    {"paper-height", 'h', "LENGTH",
-     [](const char *a, tq_command_line *cl) {
-       cl->overrides.has_height = true;
-       cl->overrides.height = read_length(a);
-     },
+    {"paper-height", 'h', "LENGTH", read_length_of<&tq_overrides::has_height, &tq_overrides::height>,
      "paper height of every deck"},
     {"landscape", 'l', "yes", read_landscape, "yes or true: turn the paper of every deck"},
     {"margin", 'm', "LENGTH", read_margin, "both margins of every deck"},
     {"margin-width", 'x', "LENGTH",
-     [](const char *a, tq_command_line *cl) {
-       cl->overrides.has_margin_width = true;
-       cl->overrides.margin_width = read_length(a);
-     },
+     read_length_of<&tq_overrides::has_margin_width, &tq_overrides::margin_width>,
      "left and right margin of every deck"},
     {"margin-height", 'y', "LENGTH",
-     [](const char *a, tq_command_line *cl) {
-       cl->overrides.has_margin_height = true;
-       cl->overrides.margin_height = read_length(a);
-     },
+     read_length_of<&tq_overrides::has_margin_height, &tq_overrides::margin_height>,
      "top and bottom margin of every deck"},
     {"back", 'b', "width|height|fold|no", read_back_side,
      "back pages turned about the width or height, folded beside the fronts, or none"},
@@ -127,11 +121,7 @@ const tq_option kOptions[] = {
      "author of the PDF"},
     {"title", 't', "TEXT", [](const char *a, tq_command_line *cl) { cl->overrides.title = a; },
      "title of the PDF"},
-    {"bleed", 'B', "LENGTH",
-     [](const char *a, tq_command_line *cl) {
-       cl->overrides.has_bleed = true;
-       cl->overrides.bleed = read_length(a);
-     },
+    {"bleed", 'B', "LENGTH", read_length_of<&tq_overrides::has_bleed, &tq_overrides::bleed>,
      "bleed around every card of every deck"},
     {"per-card", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.per_card = true; },
      "one card per page, the page being the card and its bleed"},
