@@ -135,6 +135,12 @@ void tq_lay_out_deck(const tq_main *main, tq_deck *deck) {
     layout.back.half_turn = main->back_side == TQ_BACK_WIDTH;
     layout.back.offset = {points(main->back_offset_x), points(main->back_offset_y)};
   }
+  if (deck->per_card) {
+    // The page is made from the card, so it holds exactly one, whatever the
+    // rounding of a size taken to points and back would say of it.
+    deck->columns = deck->rows = l.card_width.value > 0 && l.card_height.value > 0 ? 1 : 0;
+    return;
+  }
   count_cols_rows(main->default_unit, l, layout.fold, across_height, deck);
 }
 

@@ -124,6 +124,22 @@ TEST(OneCardPerPage, PageIsTheCardAndItsBleedWithTheTrimBoxOnTheCard) {
   EXPECT_TRUE(probe::near(back.at_point(2, 2), probe::kWhite));
 }
 
+// A card size named in a millimetre deck: the page made from it holds the
+// card however its size rounds on the way to points and back.
+TEST(OneCardPerPage, NamedCardSizeInMillimetresMakesOnePagePerCard) {
+  probe::temp_dir dir;
+  std::string deck = dir.file("a6.xml");
+  std::ofstream(deck) << "<brunhaven:tavro-quenel>\n<unit base=\"mm\"/>\n<deck>\n<cardsize type=\"a6\"/>\n"
+                         "<card/><card/><card/>\n</deck>\n</brunhaven:tavro-quenel>\n";
+  for (const char *options : {"--per-card", "--per-card -B 3"}) {
+    SCOPED_TRACE(options);
+    probe::command_result result = run(deck, options);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(probe::page_count(pdf_of(deck)), 3);
+  }
+}
+
 struct offset_case {
   const char *side;
   int blue_x, blue_y, white_x, white_y;  // page points inside and outside the moved back
