@@ -580,7 +580,7 @@ const tq_element_kind *tq_child_kind(const tq_element_kind *parent, const char *
 }
 
 const tq_element_kind *tq_child_kind(const tq_element_kind &parent, const ydom_node_t *child) {
-  if (!child || !ydom_node_is_element(child)) return nullptr;
+  if (!ydom_node_is_element(child)) return nullptr;
   return tq_child_kind(&parent, ydom_node_name_ref(child));
 }
 
@@ -618,7 +618,7 @@ const tq_element_kind *tq_kind_of(const ydom_node_t *element) {
   // The elements from `element` up to the root element, bottom first.
   const ydom_node_t *chain[kDeepestKind + 1];
   int depth = 0;
-  for (const ydom_node_t *node = element; node && ydom_node_is_element(node); node = ydom_node_parent(node)) {
+  for (const ydom_node_t *node = element; ydom_node_is_element(node); node = ydom_node_parent(node)) {
     if (depth > kDeepestKind) return nullptr;
     chain[depth++] = node;
   }

@@ -181,17 +181,12 @@ void read_marks(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   free(backs);
 }
 
-bool is_named(const ydom_node_t *node, const char *name) {
-  const char *own = ydom_node_is_element(node) ? ydom_node_name_ref(node) : nullptr;
-  return own && strcmp(own, name) == 0;
-}
-
 // The `card` and `cards` nodes, in document order; null when out of memory.
 // A `cards` node stands for its data rows until tq_expand_data_cards.
 yvect_t read_cards(ydom_node_t *element) {
   yvect_t cards = yvect_new();
   for (ydom_node_t *child = ydom_node_first_child(element); child && cards; child = ydom_node_next(child)) {
-    bool is_card = is_named(child, "card") || is_named(child, "cards");
+    bool is_card = tq_conf_is_named(child, "card") || tq_conf_is_named(child, "cards");
     if (is_card && yvect_append(&cards, child) != 1) yvect_free(&cards, nullptr, nullptr);
   }
   return cards;
@@ -200,7 +195,8 @@ yvect_t read_cards(ydom_node_t *element) {
 }  // namespace
 
 bool tq_is_deck_card(const ydom_node_t *element) {
-  if (!is_named(element, "card") || !is_named(ydom_node_parent(element), "deck")) return false;
+  if (!tq_conf_is_named(element, "card") || !tq_conf_is_named(ydom_node_parent(element), "deck"))
+    return false;
   const ydom_node_t *root = ydom_node_parent(ydom_node_parent(element));
   return ydom_node_is_element(root) && ydom_node_is_document(ydom_node_parent(root));
 }
