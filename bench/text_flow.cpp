@@ -91,10 +91,11 @@ void close_model(pdf_model *model) {
 // Draws every element of the card; the time of the drawing alone.
 double draw_card(pdf_model *model) {
   double start = cpu_seconds();
-  for (ydom_node_t *e = model->doc->root->first_child->first_child; e; e = e->next) {
-    if (e->type != YDOM_ELEMENT) continue;
-    tq_drawer_fn draw = tq_card_drawer(e->name);
-    if (draw) draw(model->main, nullptr, model->doc->root->first_child, e, {TQ_POINT, 0}, {TQ_POINT, 0});
+  ydom_node_t *card = ydom_node_first_child(model->doc->root);
+  for (ydom_node_t *e = ydom_node_first_child(card); e; e = ydom_node_next(e)) {
+    if (!ydom_node_is_element(e)) continue;
+    tq_drawer_fn draw = tq_card_drawer(ydom_node_name_ref(e));
+    if (draw) draw(model->main, nullptr, card, e, {TQ_POINT, 0}, {TQ_POINT, 0});
   }
   return cpu_seconds() - start;
 }

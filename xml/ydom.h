@@ -19,25 +19,14 @@ enum ydom_node_kind {
   YDOM_DOCUMENT = 7,
 };
 
-// Texts and attribute values are stored escaped, as read; the reading
-// accessors decode them.
+// A node of the tree: an element, attribute, text, CDATA section,
+// instruction, comment or the document. Its layout is the xml layer's own
+// (attribute and text records are shorter than elements): read it through
+// the accessors below, which give null or 0 for a field its kind lacks.
 // Nodes and their strings belong to the document's storage: read them, but
-// change a tree only through the functions below. Names and short texts may
-// be shared between nodes. An attribute node is a short record that ends
-// after `next`, and texts, CDATA, instructions and comments end after
-// `parent`: read their other links through the accessors, which give null.
-typedef struct ydom_node_s {
-  int type;                    // ydom_node_kind
-  int line;                    // source line when read (0 when made by program)
-  char *name;                  // element or attribute name, instruction target
-  char *value;                 // text, comment, CDATA, attribute value, instruction data
-  struct ydom_node_s *prev;    // previous sibling (previous attribute)
-  struct ydom_node_s *next;    // next sibling (next attribute)
-  struct ydom_node_s *parent;  // null for the document node; absent from attributes
-  struct ydom_node_s *first_attribute;
-  struct ydom_node_s *first_child;
-  struct ydom_node_s *last_child;
-} ydom_node_t;
+// change a tree only through the functions below. Texts and attribute values
+// are stored escaped, as read; the reading accessors decode them.
+typedef struct ydom_node_s ydom_node_t;
 
 typedef struct ydom_s {
   ydom_node_t *root;     // the document node
@@ -119,9 +108,24 @@ int ydom_node_is_document(const ydom_node_t *node);
 char *ydom_node_name(const ydom_node_t *node);
 char *ydom_node_value(const ydom_node_t *node);
 char *ydom_node_get_attribute(const ydom_node_t *node, const char *name);
+// The source line the node was read from; 0 when it was made by program.
+int ydom_node_line(const ydom_node_t *node);
+// The name (element, attribute, instruction target) and the value (text,
+// comment, CDATA, attribute value, instruction data; null for an element and
+// the document) as the document keeps them, in place and without a copy: the
+// value still escaped. Valid while the document lives and the node keeps
+// them; never changed through these pointers.
+const char *ydom_node_name_ref(const ydom_node_t *node);
+const char *ydom_node_value_ref(const ydom_node_t *node);
+// The first attribute of `element` named `name`; null when there is none or
+// the node cannot hold attributes.
+ydom_node_t *ydom_node_attribute_named(const ydom_node_t *element, const char *name);
 int ydom_node_child_count(const ydom_node_t *node);
 // With a null name, all attributes are counted.
 int ydom_node_attribute_count(const ydom_node_t *node, const char *name);
+// Links a node's kind lacks give null: an attribute has no parent (it does
+// not know its element), and only elements and the document have attributes
+// and children.
 ydom_node_t *ydom_node_parent(const ydom_node_t *node);
 ydom_node_t *ydom_node_prev(const ydom_node_t *node);
 ydom_node_t *ydom_node_next(const ydom_node_t *node);

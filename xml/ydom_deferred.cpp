@@ -9,6 +9,7 @@
 #include <new>
 
 #include "xml_messages.h"
+#include "ydom_node.h"
 
 #define YLOG_MODULE_NAME "ydom"
 

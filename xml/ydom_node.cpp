@@ -51,15 +51,30 @@ char *ydom_node_value(const ydom_node_t *node) {
   return ystr_xml_unescape(node->value);
 }
 
-static ydom_node_t *ydom_find_attribute(const ydom_node_t *node, const char *name) {
-  if (!node || !name || !ydom_has_children(node)) return nullptr;
-  for (ydom_node_t *attribute = node->first_attribute; attribute; attribute = attribute->next)
-    if (attribute->name && strcmp(attribute->name, name) == 0) return attribute;
+int ydom_node_line(const ydom_node_t *node) {
+  return node ? node->line : 0;
+}
+
+const char *ydom_node_name_ref(const ydom_node_t *node) {
+  return node ? node->name : nullptr;
+}
+
+const char *ydom_node_value_ref(const ydom_node_t *node) {
+  return node && node->type != YDOM_ELEMENT ? node->value : nullptr;
+}
+
+// Readers ask for many names, most of them missing, so the first letters are
+// compared before the call that compares whole names.
+ydom_node_t *ydom_node_attribute_named(const ydom_node_t *element, const char *name) {
+  if (!element || !name || !ydom_has_children(element)) return nullptr;
+  for (ydom_node_t *attribute = element->first_attribute; attribute; attribute = attribute->next)
+    if (attribute->name && attribute->name[0] == name[0] && strcmp(attribute->name, name) == 0)
+      return attribute;
   return nullptr;
 }
 
 char *ydom_node_get_attribute(const ydom_node_t *node, const char *name) {
-  return ydom_node_value(ydom_find_attribute(node, name));
+  return ydom_node_value(ydom_node_attribute_named(node, name));
 }
 
 int ydom_node_child_count(const ydom_node_t *node) {
@@ -201,7 +216,7 @@ ydom_node_t *ydom_node_add_attribute(ydom_node_t *element, const char *name, con
 }
 
 ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, const char *value) {
-  ydom_node_t *attribute = ydom_find_attribute(element, name);
+  ydom_node_t *attribute = ydom_node_attribute_named(element, name);
   if (!attribute) return ydom_node_add_attribute(element, name, value);
   ydom_store *store = ydom_store_for_change(element, kOpYdomSetAttribute);
   char *escaped = store ? ydom_escaped(value) : nullptr;
@@ -213,7 +228,7 @@ ydom_node_t *ydom_node_set_attribute(ydom_node_t *element, const char *name, con
 }
 
 void ydom_node_remove_attribute(ydom_node_t *element, const char *name) {
-  ydom_node_t *attribute = ydom_find_attribute(element, name);
+  ydom_node_t *attribute = ydom_node_attribute_named(element, name);
   if (!attribute) return;
   if (attribute->prev)
     attribute->prev->next = attribute->next;

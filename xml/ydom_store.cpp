@@ -6,12 +6,41 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define YDOM_STORE_RED_ZONES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YDOM_STORE_RED_ZONES 1
+#endif
+#endif
+#ifdef YDOM_STORE_RED_ZONES
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr size_t kAlign = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
 // Texts up to this length, and blank texts (indentation between elements),
 // repeat enough to be worth sharing.
 constexpr size_t kShortText = 8;
+
+// In address-sanitized builds each piece of a block is followed by poisoned
+// bytes, as many as an attribute's short record lacks of a whole node, so
+// that a read past a short record or a string is reported instead of landing
+// in the next piece. Other builds pack the pieces.
+#ifdef YDOM_STORE_RED_ZONES
+constexpr size_t kRedZone = 32;
+void poison(char *start, size_t size) {
+  ASAN_POISON_MEMORY_REGION(start, size);
+}
+void unpoison(char *start, size_t size) {
+  ASAN_UNPOISON_MEMORY_REGION(start, size);
+}
+#else
+constexpr size_t kRedZone = 0;
+void poison(char *, size_t) {}
+void unpoison(char *, size_t) {}
+#endif
 
 size_t aligned(size_t size) {
   return (size + kAlign - 1) & ~(kAlign - 1);
@@ -43,6 +72,7 @@ void ydom_store::reset() {
   blocks_.pop_back();
   for (char *block : blocks_) free(block);
   blocks_.assign(1, kept);
+  unpoison(kept, block_size_);
   memset(kept, 0, block_size_ - room_);
   free_ = kept;
   room_ = block_size_;
@@ -63,7 +93,8 @@ void *ydom_store::allocate(size_t size) {
     }
     return own;
   }
-  if (size > room_) {
+  size_t used = size + kRedZone;
+  if (used > room_) {
     auto *block = static_cast<char *>(calloc(1, block_size_));
     if (!block) return nullptr;
     try {
@@ -75,9 +106,10 @@ void *ydom_store::allocate(size_t size) {
     free_ = block;
     room_ = block_size_;
   }
-  void *result = free_;
-  free_ += size;
-  room_ -= size;
+  char *result = free_;
+  free_ += used;
+  room_ -= used;
+  poison(result + size, kRedZone);
   return result;
 }
 

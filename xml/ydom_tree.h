@@ -5,20 +5,8 @@
 #pragma once
 
 #include "ydom.h"
+#include "ydom_node.h"
 #include "ydom_store.h"
-
-// Whether `node` has the `parent` field: every kind but the attribute, whose
-// short record ends after `next`.
-inline bool ydom_has_links(const ydom_node_t *node) {
-  return node->type != YDOM_ATTRIBUTE;
-}
-
-// Whether `node` has the attribute and child fields after `parent`: only
-// elements and the document. Texts, comments, CDATA and instructions hold
-// none, so their records end after `parent`.
-inline bool ydom_has_children(const ydom_node_t *node) {
-  return node->type == YDOM_ELEMENT || node->type == YDOM_DOCUMENT;
-}
 
 // A new document node with its own storage; null when memory runs out.
 ydom_node_t *ydom_new_document_node(void);

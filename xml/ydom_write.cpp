@@ -11,6 +11,7 @@
 #include "xml_messages.h"
 #include "ydom.h"
 #include "ydom_deferred.h"
+#include "ydom_node.h"
 
 #define YLOG_MODULE_NAME "ydom"
 

@@ -15,6 +15,7 @@
 
 #include "xml_messages.h"
 #include "ydom.h"
+#include "ydom_node.h"
 #include "ystr.h"
 
 #define YLOG_MODULE_NAME "ydom"

@@ -80,7 +80,7 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
     for (uint32_t r = 0; r < table->rows.size(); ++r) {
       const tq_data_row &row = table->rows[r];
       set_row_variables(main, *table, row, 1);
-      uint32_t count = copies_of(main, copies, *table, row, element->line);
+      uint32_t count = copies_of(main, copies, *table, row, ydom_node_line(element));
       for (uint32_t copy = 1; copy <= count; ++copy) {
         if (!yvect_append(cards, element)) {
           YLOG_SAY(kOpReadDeckData, kMsgCardsNoMemory);

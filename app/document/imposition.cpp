@@ -137,7 +137,7 @@ bool load_sheet_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_pag
     if (!load) {
       ydom_node_unload(card);
     } else if (!ydom_node_load(card)) {
-      YLOG_SAY(kOpProcessDeck, kMsgCardNotReadAgain, card->line);
+      YLOG_SAY(kOpProcessDeck, kMsgCardNotReadAgain, ydom_node_line(card));
       return false;
     }
   }

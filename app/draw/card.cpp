@@ -37,9 +37,9 @@ bool next_template_item(const char **cursor, std::string *item) {
 // Hands every element child of `holder`, in document order, to its drawer.
 void draw_elements(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, ydom_node_t *card,
                    ydom_node_t *holder, tq_measure x, tq_measure y) {
-  for (ydom_node_t *child = holder->first_child; child; child = child->next) {
-    if (child->type != YDOM_ELEMENT) continue;
-    tq_drawer_fn draw = child->name ? drawers(child->name) : nullptr;
+  for (ydom_node_t *child = ydom_node_first_child(holder); child; child = ydom_node_next(child)) {
+    const char *name = ydom_node_is_element(child) ? ydom_node_name_ref(child) : nullptr;
+    tq_drawer_fn draw = name ? drawers(name) : nullptr;
     if (draw) draw(main, deck, card, child, x, y);
   }
 }
@@ -82,7 +82,7 @@ class front_walk {
     } else if (next_template_item(&top.cursor, &top.item)) {
       // An item written $Name names the template that the variable gives.
       top.searching =
-          tq_data_substitute(main_, &top.item, tq_attr::templates, top.node->line, kOpProcessCard);
+          tq_data_substitute(main_, &top.item, tq_attr::templates, ydom_node_line(top.node), kOpProcessCard);
       top.matched = false;
       top.next_template = 0;
     } else {
@@ -98,12 +98,12 @@ class front_walk {
     ydom_node_t *found = tq_find_template(main_, top.item.c_str(), &top.next_template);
     if (!found) {
       top.searching = false;
-      if (!top.matched) YLOG_SAY(kOpProcessCard, kMsgNoTemplate, top.item.c_str(), top.node->line);
+      if (!top.matched) YLOG_SAY(kOpProcessCard, kMsgNoTemplate, top.item.c_str(), ydom_node_line(top.node));
       return;
     }
     top.matched = true;
     if (active_.count(found)) {
-      YLOG_SAY(kOpProcessCard, kMsgTemplateNamesItself, top.item.c_str(), top.node->line);
+      YLOG_SAY(kOpProcessCard, kMsgTemplateNamesItself, top.item.c_str(), ydom_node_line(top.node));
       return;
     }
     enter(found);  // may move `top`: not used afterwards
@@ -131,7 +131,7 @@ void tq_walk_card_back(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, y
   tq_owned_text back(tq_node_attribute(card, tq_attr::back));
   if (!back) return;
   std::string id = back.get();
-  if (!tq_data_substitute(main, &id, tq_attr::back, card->line, kOpProcessCardBack)) return;
+  if (!tq_data_substitute(main, &id, tq_attr::back, ydom_node_line(card), kOpProcessCardBack)) return;
   uint32_t next = 0;
   while (ydom_node_t *found = tq_find_template(main, id.c_str(), &next))
     draw_elements(drawers, main, deck, card, found, x, y);

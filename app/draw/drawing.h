@@ -18,7 +18,7 @@ struct tq_drawing {
   tq_main *main;
   const ydom_node_t *element;
   const tq_element_kind *kind;
-  int line() const { return element->line; }
+  int line() const { return ydom_node_line(element); }
   const char *module() const { return kind->module; }
   const char *operation() const { return kind->operation; }
   // The document's default unit: the unit of lengths written without one.

@@ -580,8 +580,8 @@ const tq_element_kind *tq_child_kind(const tq_element_kind *parent, const char *
 }
 
 const tq_element_kind *tq_child_kind(const tq_element_kind &parent, const ydom_node_t *child) {
-  if (!child || child->type != YDOM_ELEMENT) return nullptr;
-  return tq_child_kind(&parent, child->name);
+  if (!ydom_node_is_element(child)) return nullptr;
+  return tq_child_kind(&parent, ydom_node_name_ref(child));
 }
 
 tq_drawer_fn tq_card_drawer(const char *name) {
@@ -618,14 +618,14 @@ const tq_element_kind *tq_kind_of(const ydom_node_t *element) {
   // The elements from `element` up to the root element, bottom first.
   const ydom_node_t *chain[kDeepestKind + 1];
   int depth = 0;
-  for (const ydom_node_t *node = element; node && node->type == YDOM_ELEMENT; node = node->parent) {
+  for (const ydom_node_t *node = element; ydom_node_is_element(node); node = ydom_node_parent(node)) {
     if (depth > kDeepestKind) return nullptr;
     chain[depth++] = node;
   }
   const tq_element_kind *root = tq_root_kind();
-  if (depth == 0 || !chain[depth - 1]->name || strcmp(chain[depth - 1]->name, root->name) != 0)
-    return nullptr;
+  const char *top_name = depth > 0 ? ydom_node_name_ref(chain[depth - 1]) : nullptr;
+  if (!top_name || strcmp(top_name, root->name) != 0) return nullptr;
   const tq_element_kind *kind = root;
-  for (int i = depth - 2; i >= 0 && kind; --i) kind = tq_child_kind(kind, chain[i]->name);
+  for (int i = depth - 2; i >= 0 && kind; --i) kind = tq_child_kind(kind, ydom_node_name_ref(chain[i]));
   return kind;
 }

@@ -37,7 +37,7 @@ bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name
   value->reset(tq_node_attribute(element, name));
   if (!*value || value->get()[0] != '$') return true;
   std::string text = value->get();
-  if (!tq_data_substitute(main, &text, name, element->line, kOpPutImage)) return false;
+  if (!tq_data_substitute(main, &text, name, ydom_node_line(element), kOpPutImage)) return false;
   value->reset(strdup(text.c_str()));
   return true;
 }

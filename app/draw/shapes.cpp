@@ -216,7 +216,7 @@ bool tq_put_polygon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *elemen
       {TQ_STYLE_FILL_COLOR, TQ_STYLE_LINE_COLOR, TQ_STYLE_LINE_WIDTH, TQ_STYLE_DASH, TQ_STYLE_ROTATION},
       TQ_PAINT_BY_COLORS, [&](PDF *pdf, const tq_frame &frame) {
         PDF_moveto(pdf, frame.x(start_x), frame.y(start_y));
-        for (const ydom_node_t *child = element->first_child; child; child = child->next)
+        for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child))
           if (const tq_element_kind *side = tq_child_kind(polygon, child))
             add_polygon_side(drawing, *side, child, pdf, frame, s.ox, s.oy);
         PDF_closepath(pdf);

@@ -204,7 +204,7 @@ bool tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *elem
   tq_attribute_text id(element, tq_attr::id);
   tq_text_def *def = tq_find_text_def(main, id.get());
   if (!def) {
-    YLOG_SAY(kOpPutTextArea, kMsgDefinedTextNotFound, id.get(), element->line);
+    YLOG_SAY(kOpPutTextArea, kMsgDefinedTextNotFound, id.get(), ydom_node_line(element));
     return false;
   }
   double p[kTqMostGeometry];

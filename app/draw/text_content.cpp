@@ -25,7 +25,7 @@ bool value_text(tq_main *main, const char *expression, std::string *text) {
 }
 
 void append_child(tq_main *main, const ydom_node_t *child, std::string *text) {
-  if (child->type == YDOM_TEXT) {
+  if (ydom_node_is_text(child)) {
     tq_owned_text decoded(ydom_node_value(child));
     if (decoded) text->append(decoded.get());
     return;
@@ -45,8 +45,8 @@ void append_child(tq_main *main, const ydom_node_t *child, std::string *text) {
 void tq_for_each_value_text(tq_main *main, const ydom_node_t *value,
                             const std::function<void(const char *text)> &use) {
   tq_owned_text precision(tq_node_attribute(value, tq_attr::precision));
-  for (const ydom_node_t *child = value->first_child; child; child = child->next) {
-    if (child->type != YDOM_TEXT) continue;
+  for (const ydom_node_t *child = ydom_node_first_child(value); child; child = ydom_node_next(child)) {
+    if (!ydom_node_is_text(child)) continue;
     tq_owned_text expression(ydom_node_value(child));
     std::string text;
     bool ok;
@@ -61,7 +61,7 @@ void tq_for_each_value_text(tq_main *main, const ydom_node_t *value,
 
 std::string tq_text_content(tq_main *main, const ydom_node_t *element) {
   std::string text;
-  for (const ydom_node_t *child = element->first_child; child; child = child->next)
+  for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child))
     append_child(main, child, &text);
   return tq_replace_nbsp(text);
 }

@@ -79,7 +79,7 @@ tq_text_piece *piece_of_child(tq_main *main, const ydom_node_t *child, bool *fai
   tq_text_piece *piece = nullptr;
   bool ok = true;
   const tq_element_kind *kind = tq_child_kind(tq_kind(TQ_KIND_BLOCK), child);
-  if (child->type == YDOM_TEXT) {
+  if (ydom_node_is_text(child)) {
     tq_owned_text text(ydom_node_value(child));
     piece = new_piece(TQ_PIECE_TEXT);
     ok = piece && (piece->text = ystr_new(text.get())) != nullptr;
@@ -100,7 +100,7 @@ tq_text_piece *piece_of_child(tq_main *main, const ydom_node_t *child, bool *fai
 }
 
 void read_pieces(tq_main *main, const ydom_node_t *block_node, tq_text_block *block) {
-  for (const ydom_node_t *child = block_node->first_child; child; child = child->next) {
+  for (const ydom_node_t *child = ydom_node_first_child(block_node); child; child = ydom_node_next(child)) {
     bool failed = false;
     tq_text_piece *piece = piece_of_child(main, child, &failed);
     if (piece && !yvect_append(&block->pieces, piece)) {
@@ -161,7 +161,7 @@ tq_text_def *new_text_def(char *id) {
 ystatus tq_put_text_define(tq_main *main, ydom_node_t *element) {
   char *id = tq_node_attribute(element, tq_attr::id);
   if (!id || !*id) {
-    YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, element->line);
+    YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, ydom_node_line(element));
     free(id);
     return TQ_EINVAL;
   }
@@ -171,9 +171,9 @@ ystatus tq_put_text_define(tq_main *main, ydom_node_t *element) {
     return TQ_ENOMEM;
   }
   const tq_element_kind &text_define = tq_kind(TQ_KIND_TEXT_DEFINE);
-  for (const ydom_node_t *child = element->first_child; child; child = child->next) {
+  for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
     const tq_element_kind *kind = tq_child_kind(text_define, child);
-    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, element->line, def);
+    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, ydom_node_line(element), def);
   }
   if (!main->text_defs) main->text_defs = yvect_new();
   if (!yvect_append(&main->text_defs, def)) {

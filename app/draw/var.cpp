@@ -40,8 +40,9 @@ int evaluate_with_precision(tq_main *main, const ydom_node_t *element, const cha
 
 std::string tq_var_content(const ydom_node_t *element) {
   std::string content;
-  for (const ydom_node_t *child = element ? element->first_child : nullptr; child; child = child->next) {
-    if (child->type == YDOM_TEXT) {
+  for (const ydom_node_t *child = element ? ydom_node_first_child(element) : nullptr; child;
+       child = ydom_node_next(child)) {
+    if (ydom_node_is_text(child)) {
       char *text = ydom_node_value(child);
       if (text) content += text;
       free(text);
@@ -57,7 +58,7 @@ ystatus tq_put_var(tq_main *main, ydom_node_t *element) {
   if (!main || !element) return TQ_EINVAL;
   tq_owned_text name(tq_node_attribute(element, tq_attr::name));
   if (!name || !*name) {
-    YLOG_SAY(kOpPutVar, kMsgEmptyVariableName, element->line);
+    YLOG_SAY(kOpPutVar, kMsgEmptyVariableName, ydom_node_line(element));
     return TQ_EINVAL;
   }
   std::string text = expression_text(element);

@@ -26,7 +26,7 @@ bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32
   tq_expr_value value = {};
   bool ok = tq_eval_attribute(main, text, &value, main->default_unit) == TQ_OK && value.kind == kind &&
             accept(value);
-  if (!ok) YLOG_SAY(kOpReadConf, kMsgExpressionError, name, element->line);
+  if (!ok) YLOG_SAY(kOpReadConf, kMsgExpressionError, name, ydom_node_line(element));
   tq_expr_free_value(&value, 1);
   free(text);
   return ok;
@@ -42,7 +42,8 @@ ydom_node_t *tq_conf_first(ydom_node_t *from, const char *path) {
 }
 
 bool tq_conf_is_named(const ydom_node_t *element, const char *name) {
-  return element && element->type == YDOM_ELEMENT && element->name && strcmp(element->name, name) == 0;
+  const char *own = ydom_node_is_element(element) ? ydom_node_name_ref(element) : nullptr;
+  return own && strcmp(own, name) == 0;
 }
 
 bool tq_conf_attribute_is(ydom_node_t *element, const char *name, const char *expected) {

@@ -15,7 +15,7 @@
 namespace {
 
 bool is_cards_element(const ydom_node_t *node) {
-  return strcmp(node->name, "cards") == 0;
+  return strcmp(ydom_node_name_ref(node), "cards") == 0;
 }
 
 bool has_cards_element(const tq_deck *deck) {
@@ -52,7 +52,7 @@ char separator_of(ydom_node_t *element, tq_data_format format) {
   if (!present) return ',';
   if (separator.size() == 1 && separator[0] != '"' && separator[0] != '\n' && separator[0] != '\r')
     return separator[0];
-  YLOG_SAY(kOpReadConf, kMsgInvalidSeparator, separator.c_str(), element->line);
+  YLOG_SAY(kOpReadConf, kMsgInvalidSeparator, separator.c_str(), ydom_node_line(element));
   return ',';
 }
 
@@ -61,21 +61,22 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   bool present;
   std::string file = attribute_text(element, "data", &present);
   if (file.empty()) {
-    YLOG_SAY(kOpReadConf, kMsgCardsWithoutData, element->line);
+    YLOG_SAY(kOpReadConf, kMsgCardsWithoutData, ydom_node_line(element));
     return nullptr;
   }
-  if (!tq_data_substitute(main, &file, "data", element->line, kOpReadConf)) return nullptr;
-  std::string path = locate(main, file, element->line);
+  if (!tq_data_substitute(main, &file, "data", ydom_node_line(element), kOpReadConf)) return nullptr;
+  std::string path = locate(main, file, ydom_node_line(element));
   if (path.empty()) return nullptr;
   tq_note_used_file(main, path.c_str());
   char *format_text = tq_node_attribute(element, "format");
   tq_data_format format = tq_data_format_of(path.c_str(), format_text);
   if (format == TQ_DATA_UNKNOWN) {
-    YLOG_SAY(kOpReadConf, kMsgUnknownDataFormat, format_text ? format_text : path.c_str(), element->line);
+    YLOG_SAY(kOpReadConf, kMsgUnknownDataFormat, format_text ? format_text : path.c_str(),
+             ydom_node_line(element));
   }
   free(format_text);
   if (format == TQ_DATA_UNKNOWN) return nullptr;
-  return tq_data_load(path.c_str(), format, separator_of(element, format), element->line);
+  return tq_data_load(path.c_str(), format, separator_of(element, format), ydom_node_line(element));
 }
 
 void expand_deck(tq_main *main, tq_deck *deck) {

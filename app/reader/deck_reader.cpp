@@ -133,7 +133,7 @@ void read_spaces(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
 void read_bleed(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   if (!read_length(main, cardsize, "bleed", &deck->bleed)) return;
   if (std::isfinite(deck->bleed.value) && deck->bleed.value >= 0) return;
-  YLOG_SAY(kOpReadConf, kMsgExpressionError, "bleed", cardsize->line);
+  YLOG_SAY(kOpReadConf, kMsgExpressionError, "bleed", ydom_node_line(cardsize));
   deck->bleed = tq_measure{};
 }
 
@@ -162,7 +162,7 @@ void read_mark_style(tq_deck *deck, ydom_node_t *marks) {
     deck->marks.style = s.style;
     known = true;
   }
-  if (!known) YLOG_SAY(kOpReadConf, kMsgExpressionError, "style", marks->line);
+  if (!known) YLOG_SAY(kOpReadConf, kMsgExpressionError, "style", ydom_node_line(marks));
   free(style);
 }
 
@@ -188,30 +188,26 @@ void read_marks(tq_main *main, tq_deck *deck, ydom_node_t *element) {
 // A `cards` node stands for its data rows until tq_expand_data_cards.
 yvect_t read_cards(ydom_node_t *element) {
   yvect_t cards = yvect_new();
-  for (ydom_node_t *child = element->first_child; child && cards; child = child->next) {
-    bool is_card = child->type == YDOM_ELEMENT && child->name &&
-                   (strcmp(child->name, "card") == 0 || strcmp(child->name, "cards") == 0);
+  for (ydom_node_t *child = ydom_node_first_child(element); child && cards; child = ydom_node_next(child)) {
+    bool is_card = tq_conf_is_named(child, "card") || tq_conf_is_named(child, "cards");
     if (is_card && yvect_append(&cards, child) != 1) yvect_free(&cards, nullptr, nullptr);
   }
   return cards;
 }
 
-bool is_named(const ydom_node_t *node, const char *name) {
-  return node && node->type == YDOM_ELEMENT && node->name && strcmp(node->name, name) == 0;
-}
-
 }  // namespace
 
 bool tq_is_deck_card(const ydom_node_t *element) {
-  if (!is_named(element, "card") || !is_named(element->parent, "deck")) return false;
-  const ydom_node_t *root = element->parent->parent;
-  return root && root->type == YDOM_ELEMENT && root->parent && root->parent->type == YDOM_DOCUMENT;
+  if (!tq_conf_is_named(element, "card") || !tq_conf_is_named(ydom_node_parent(element), "deck"))
+    return false;
+  const ydom_node_t *root = ydom_node_parent(ydom_node_parent(element));
+  return ydom_node_is_element(root) && ydom_node_is_document(ydom_node_parent(root));
 }
 
 tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element) {
   tq_deck *deck = static_cast<tq_deck *>(malloc0(sizeof(tq_deck)));
   if (!deck) return nullptr;
-  deck->line = element->line;
+  deck->line = ydom_node_line(element);
   deck->cards = read_cards(element);
   if (!deck->cards) {
     YLOG_SAY(kOpReadConf, kMsgMemoryError);

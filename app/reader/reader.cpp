@@ -97,11 +97,11 @@ void read_passwords(tq_main *main, ydom_node_t *pdf) {
   char *master = main->master_password, *user = main->user_password;
   if (master && user && strcmp(master, user) != 0) return;
   if (master && user)
-    YLOG_SAY(kOpReadConf, kMsgSamePasswords, pdf->line);
+    YLOG_SAY(kOpReadConf, kMsgSamePasswords, ydom_node_line(pdf));
   else if (master || user)
-    YLOG_SAY(kOpReadConf, kMsgOnePassword, pdf->line);
+    YLOG_SAY(kOpReadConf, kMsgOnePassword, ydom_node_line(pdf));
   else if (had_passwords)
-    YLOG_SAY(kOpReadConf, kMsgPasswordsDropped, pdf->line);
+    YLOG_SAY(kOpReadConf, kMsgPasswordsDropped, ydom_node_line(pdf));
   free(master);
   free(user);
   main->master_password = nullptr;
@@ -150,7 +150,7 @@ bool read_unit(tq_main *main, ydom_node_t *root) {
   if (!base)
     YLOG_SAY(kOpReadConf, kMsgNoDefaultUnit);
   else if (!unit_of(base, &main->default_unit)) {
-    YLOG_SAY(kOpReadConf, kMsgBadDefaultUnit, unit->line);
+    YLOG_SAY(kOpReadConf, kMsgBadDefaultUnit, ydom_node_line(unit));
     known = false;
   }
   free(base);
@@ -189,7 +189,7 @@ void with_required_attribute(ydom_node_t *element, const char *name, Use use) {
   if (value && *value)
     use(value);
   else
-    YLOG_SAY(kOpReadConf, message, element->line);
+    YLOG_SAY(kOpReadConf, message, ydom_node_line(element));
   free(value);
 }
 
@@ -245,8 +245,9 @@ void read_decks(tq_main *main, ydom_node_t *root) {
 void read_includes(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "includes/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "include"))
-      with_required_attribute<kMsgIncludeWithoutFile>(
-          element, "file", [main, element](char *file) { include_file(main, file, element->line); });
+      with_required_attribute<kMsgIncludeWithoutFile>(element, "file", [main, element](char *file) {
+        include_file(main, file, ydom_node_line(element));
+      });
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
                                                   [main](char *dir) { add_inc_paths(main, dir); });

@@ -91,7 +91,7 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
     if (valid)
       *index = static_cast<int32_t>(value);
     else
-      YLOG_SAY(kOpImportFont, kMsgBadFontIndex, text, element->line);
+      YLOG_SAY(kOpImportFont, kMsgBadFontIndex, text, ydom_node_line(element));
   }
   free(text);
   return valid;
@@ -101,9 +101,9 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
 // of a collection), looked up like the Type 1 files.
 void import_font_file(tq_main *main, tq_font *font, ydom_node_t *element) {
   if (font->outline || font->metrics) {
-    YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id : "", element->line);
+    YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id : "", ydom_node_line(element));
   } else if (!font->id || !*font->id || !*font->file) {
-    YLOG_SAY(kOpImportFont, kMsgEmptyFont, element->line);
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
   } else if (read_face_index(element, &font->index)) {
     if (tq_file_exists(font->file) || tq_find_in_dirs(main->font_paths, &font->file)) {
       append_or_free(&main->fonts, font, tq_free_font, kOpImportFont);
@@ -172,14 +172,14 @@ void import_font(tq_main *main, ydom_node_t *element) {
   }
   // An empty id counts as none: the PDF layer refuses a font without a name.
   if (!font->id || !*font->id || !font->outline || !font->metrics) {
-    YLOG_SAY(kOpImportFont, kMsgEmptyFont, element->line);
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
     tq_free_font(font);
     return;
   }
   // The PDF layer registers font files as "id=file": an id holding "=" would
   // be cut there, or refused.
   if (strchr(font->id, '=')) {
-    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id, element->line);
+    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id, ydom_node_line(element));
     tq_free_font(font);
     return;
   }
@@ -200,9 +200,9 @@ void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
   image->mask_handle = -1;
   if (!image->id || !image->file) {
     if (is_mask)
-      YLOG_SAY(kOpImportImage, kMsgEmptyMask, element->line);
+      YLOG_SAY(kOpImportImage, kMsgEmptyMask, ydom_node_line(element));
     else
-      YLOG_SAY(kOpImportImage, kMsgEmptyImage, element->line);
+      YLOG_SAY(kOpImportImage, kMsgEmptyImage, ydom_node_line(element));
     tq_free_image(image);
     return;
   }

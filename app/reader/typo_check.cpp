@@ -33,10 +33,11 @@ void warn(const tq_name_finding &found) {
 
 void check_attributes(const tq_element_kind *kind, const ydom_node_t *element, findings *out) {
   for (const ydom_node_t *attribute = ydom_node_first_attribute(element); attribute;
-       attribute = attribute->next) {
-    const char *name = attribute->name;
+       attribute = ydom_node_next(attribute)) {
+    const char *name = ydom_node_name_ref(attribute);
     if (!name || is_namespace_declaration(name) || tq_kind_has_attribute(kind, name)) continue;
-    out->push_back({element->name, name, element->line, tq_closest_attribute(kind, name)});
+    out->push_back(
+        {ydom_node_name_ref(element), name, ydom_node_line(element), tq_closest_attribute(kind, name)});
   }
 }
 
@@ -47,11 +48,12 @@ void check_attributes(const tq_element_kind *kind, const ydom_node_t *element, f
 // from `deferred`.
 void check_children(const tq_element_kind *kind, const ydom_node_t *element,
                     const tq_deferred_names *deferred, findings *out) {
-  for (const ydom_node_t *child = element->first_child; child; child = child->next) {
-    if (child->type != YDOM_ELEMENT || !child->name) continue;
-    const tq_element_kind *child_kind = tq_child_kind(kind, child->name);
+  for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
+    const char *name = ydom_node_is_element(child) ? ydom_node_name_ref(child) : nullptr;
+    if (!name) continue;
+    const tq_element_kind *child_kind = tq_child_kind(kind, name);
     if (!child_kind) {
-      out->push_back({child->name, {}, child->line, tq_closest_child_name(kind, child->name)});
+      out->push_back({name, {}, ydom_node_line(child), tq_closest_child_name(kind, name)});
       continue;
     }
     check_attributes(child_kind, child, out);
@@ -65,8 +67,8 @@ void check_children(const tq_element_kind *kind, const ydom_node_t *element,
 // when one of them is not known, so that nothing in it is checked.
 const tq_element_kind *kind_of(const ydom_node_t *element) {
   std::vector<const char *> names;
-  for (; element && element->parent && element->parent->type == YDOM_ELEMENT; element = element->parent)
-    names.push_back(element->name);
+  for (; ydom_node_is_element(ydom_node_parent(element)); element = ydom_node_parent(element))
+    names.push_back(ydom_node_name_ref(element));
   const tq_element_kind *kind = tq_root_kind();
   for (auto name = names.rbegin(); name != names.rend() && kind; ++name)
     kind = *name ? tq_child_kind(kind, *name) : nullptr;

@@ -20,7 +20,7 @@ struct parsed {
   int status;
   explicit parsed(const std::string &text) : status(ydom_read_memory(doc, text.c_str())) {}
   ~parsed() { ydom_del(doc); }
-  ydom_node_t *root_element() const { return doc->root->first_child; }
+  ydom_node_t *root_element() const { return ydom_node_first_child(doc->root); }
 };
 
 std::string or_null(const char *text) {
@@ -37,9 +37,11 @@ std::string take(char *text) {
 // "kind:name=value" for each child, in order.
 std::vector<std::string> children_of(const ydom_node_t *node) {
   std::vector<std::string> out;
-  for (ydom_node_t *child = ydom_node_first_child(node); child; child = ydom_node_next(child))
-    out.push_back(std::to_string(child->type) + ":" + (child->name ? child->name : "") + "=" +
-                  (child->value ? child->value : ""));
+  for (ydom_node_t *child = ydom_node_first_child(node); child; child = ydom_node_next(child)) {
+    const char *name = ydom_node_name_ref(child), *value = ydom_node_value_ref(child);
+    out.push_back(std::to_string(ydom_node_type(child)) + ":" + (name ? name : "") + "=" +
+                  (value ? value : ""));
+  }
   return out;
 }
 
@@ -103,9 +105,9 @@ TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
     ydom_node_t *a = p.root_element();
     EXPECT_EQ(take(ydom_node_get_attribute(a, "k")), c.expected) << c.encoding;
     EXPECT_EQ(take(ydom_node_value(ydom_node_first_child(a))), c.expected) << c.encoding;
-    EXPECT_STREQ(ydom_node_next(ydom_node_first_child(a))->value, c.expected) << c.encoding;
-    EXPECT_STREQ(ydom_node_prev(ydom_node_last_child(a))->name, c.expected) << c.encoding;
-    EXPECT_STREQ(ydom_node_last_child(a)->name, "z") << c.encoding;
+    EXPECT_STREQ(ydom_node_value_ref(ydom_node_next(ydom_node_first_child(a))), c.expected) << c.encoding;
+    EXPECT_STREQ(ydom_node_name_ref(ydom_node_prev(ydom_node_last_child(a))), c.expected) << c.encoding;
+    EXPECT_STREQ(ydom_node_name_ref(ydom_node_last_child(a)), "z") << c.encoding;
   }
 }
 
@@ -120,17 +122,19 @@ TEST(DomRead, ManyDistinctNamesAndShortValuesKeepTheirText) {
   ydom_node_t *child = ydom_node_first_child(p.root_element());
   for (int i = 0; i < 3000; i++, child = ydom_node_next(child)) {
     ASSERT_NE(child, nullptr);
-    ASSERT_EQ(std::string(child->name), "e" + std::to_string(i));
-    ASSERT_EQ(std::string(child->first_attribute->name), "k" + std::to_string(i % 7));
-    ASSERT_EQ(std::string(child->first_attribute->value), std::to_string(i));
+    ASSERT_EQ(std::string(ydom_node_name_ref(child)), "e" + std::to_string(i));
+    ASSERT_EQ(std::string(ydom_node_name_ref(ydom_node_first_attribute(child))), "k" + std::to_string(i % 7));
+    ASSERT_EQ(std::string(ydom_node_value_ref(ydom_node_first_attribute(child))), std::to_string(i));
   }
   // The last element repeats the sixth: the same copies.
   ydom_node_t *again = ydom_node_last_child(p.root_element());
   ydom_node_t *first = ydom_node_first_child(p.root_element());
   for (int i = 0; i < 5; i++) first = ydom_node_next(first);
-  EXPECT_EQ(again->name, first->name);
-  EXPECT_EQ(again->first_attribute->name, first->first_attribute->name);
-  EXPECT_EQ(again->first_attribute->value, first->first_attribute->value);
+  EXPECT_EQ(ydom_node_name_ref(again), ydom_node_name_ref(first));
+  EXPECT_EQ(ydom_node_name_ref(ydom_node_first_attribute(again)),
+            ydom_node_name_ref(ydom_node_first_attribute(first)));
+  EXPECT_EQ(ydom_node_value_ref(ydom_node_first_attribute(again)),
+            ydom_node_value_ref(ydom_node_first_attribute(first)));
 }
 
 TEST(DomRead, ChildrenInDocumentOrder) {
@@ -161,11 +165,11 @@ TEST(DomRead, MissingRootEndTagStillSucceeds) {
 TEST(DomRead, LinesOfNodes) {
   parsed p("<r>\n\n\n\n\n\n<e\n/>\n<f/>text\n<!--c-->\n</r>");
   ydom_node_t *e = ydom_node_first_child(p.root_element());
-  EXPECT_EQ(p.root_element()->line, 1);
-  EXPECT_EQ(e->line, 8);  // the line of the ">" ending the start tag
-  EXPECT_EQ(e->next->line, 9);
-  EXPECT_EQ(e->next->next->line, 10);  // text: the line of the "<" ending it
-  EXPECT_EQ(e->next->next->next->line, 10);
+  EXPECT_EQ(ydom_node_line(p.root_element()), 1);
+  EXPECT_EQ(ydom_node_line(e), 8);  // the line of the ">" ending the start tag
+  EXPECT_EQ(ydom_node_line(ydom_node_next(e)), 9);
+  EXPECT_EQ(ydom_node_line(ydom_node_next(ydom_node_next(e))), 10);  // text: the line of the "<" ending it
+  EXPECT_EQ(ydom_node_line(ydom_node_next(ydom_node_next(ydom_node_next(e)))), 10);
 }
 
 TEST(DomRead, SyntaxErrorKeepsWhatWasBuilt) {
@@ -196,7 +200,7 @@ TEST(DomRead, FileAndStream) {
   doc = ydom_new();
   EXPECT_EQ(ydom_read_stream(doc, stream), 1);
   fclose(stream);
-  EXPECT_EQ(ydom_node_child_count(doc->root->first_child), 1);
+  EXPECT_EQ(ydom_node_child_count(ydom_node_first_child(doc->root)), 1);
   ydom_del(doc);
 }
 
@@ -206,14 +210,14 @@ TEST(DomAccessors, DecodeEntitiesAndReturnCopies) {
   EXPECT_EQ(take(ydom_node_get_attribute(r, "k")), "a & b");
   EXPECT_EQ(take(ydom_node_get_attribute(r, "e")), "<A>");
   EXPECT_EQ(take(ydom_node_get_attribute(r, "missing")), "(null)");
-  EXPECT_STREQ(r->first_attribute->value, "a &amp; b");  // stored as written
+  EXPECT_STREQ(ydom_node_value_ref(ydom_node_first_attribute(r)), "a &amp; b");  // stored as written
   EXPECT_EQ(ydom_node_attribute_count(r, nullptr), 3);
   EXPECT_EQ(ydom_node_attribute_count(r, "k"), 2);
-  EXPECT_EQ(take(ydom_node_value(r->first_child)), "x & y");
-  EXPECT_EQ(take(ydom_node_value(r->last_child)), "&");
+  EXPECT_EQ(take(ydom_node_value(ydom_node_first_child(r))), "x & y");
+  EXPECT_EQ(take(ydom_node_value(ydom_node_last_child(r))), "&");
   EXPECT_EQ(take(ydom_node_value(r)), "(null)");  // an element's text is in its children
   EXPECT_EQ(take(ydom_node_name(r)), "r");
-  EXPECT_EQ(take(ydom_node_name(r->first_child)), "(null)");
+  EXPECT_EQ(take(ydom_node_name(ydom_node_first_child(r))), "(null)");
 }
 
 // The attributes of a read element keep the document's order with both
@@ -226,12 +230,13 @@ TEST(DomAccessors, ReadAttributesAreLinkedInOrder) {
   ASSERT_NE(ydom_node_add_attribute(r, "added", "x"), nullptr);
   std::vector<std::string> forward, backward;
   ydom_node_t *last = nullptr;
-  for (ydom_node_t *a = r->first_attribute; a; a = a->next) {
-    EXPECT_EQ(a->prev, last);
-    forward.push_back(a->name);
+  for (ydom_node_t *a = ydom_node_first_attribute(r); a; a = ydom_node_next(a)) {
+    EXPECT_EQ(ydom_node_prev(a), last);
+    forward.push_back(ydom_node_name_ref(a));
     last = a;
   }
-  for (ydom_node_t *a = last; a; a = a->prev) backward.insert(backward.begin(), a->name);
+  for (ydom_node_t *a = last; a; a = ydom_node_prev(a))
+    backward.insert(backward.begin(), ydom_node_name_ref(a));
   ASSERT_EQ(forward.size(), 51u);
   for (int i = 0; i < 50; i++) EXPECT_EQ(forward[i], "a" + std::to_string(i));
   EXPECT_EQ(forward.back(), "added");
@@ -241,9 +246,8 @@ TEST(DomAccessors, ReadAttributesAreLinkedInOrder) {
 TEST(DomAccessors, KindsAndLinks) {
   parsed p("<r a='1'>t<![CDATA[c]]><?p?><!--m--></r>");
   ydom_node_t *r = p.root_element();
-  ydom_node_t *nodes[] = {
-      p.doc->root,  r, r->first_attribute, r->first_child, r->first_child->next, r->first_child->next->next,
-      r->last_child};
+  ydom_node_t *nodes[7] = {p.doc->root, r, ydom_node_first_attribute(r), ydom_node_first_child(r)};
+  for (int i = 4; i < 7; i++) nodes[i] = ydom_node_next(nodes[i - 1]);
   int (*predicates[])(const ydom_node_t *) = {
       ydom_node_is_document, ydom_node_is_element,       ydom_node_is_attribute, ydom_node_is_text,
       ydom_node_is_cdata,    ydom_node_is_process_instr, ydom_node_is_comment};
@@ -254,10 +258,12 @@ TEST(DomAccessors, KindsAndLinks) {
     EXPECT_EQ(predicates[i](nullptr), 0);
   }
   EXPECT_EQ(ydom_node_parent(r), p.doc->root);
-  EXPECT_EQ(ydom_node_parent(r->first_attribute), nullptr);
-  EXPECT_EQ(ydom_node_last_child(r), r->last_child);
-  EXPECT_EQ(ydom_node_prev(r->last_child), r->first_child->next->next);
-  EXPECT_EQ(ydom_node_first_attribute(r), r->first_attribute);
+  EXPECT_EQ(ydom_node_parent(ydom_node_first_attribute(r)), nullptr);
+  EXPECT_EQ(ydom_node_last_child(r), nodes[6]);
+  EXPECT_EQ(ydom_node_next(nodes[6]), nullptr);
+  EXPECT_EQ(ydom_node_prev(nodes[6]), nodes[5]);
+  EXPECT_EQ(ydom_node_prev(nodes[3]), nullptr);
+  EXPECT_EQ(ydom_node_next(nodes[2]), nullptr);
   EXPECT_EQ(ydom_node_child_count(r), 4);
   EXPECT_EQ(ydom_node_child_count(nullptr), 0);
   EXPECT_EQ(ydom_node_first_child(nullptr), nullptr);
@@ -271,9 +277,67 @@ void expect_holds_and_takes_nothing(ydom_node_t *node) {
   EXPECT_EQ(ydom_node_first_attribute(node), nullptr);
   EXPECT_EQ(ydom_node_child_count(node), 0);
   EXPECT_EQ(ydom_node_attribute_count(node, nullptr), 0);
+  EXPECT_EQ(ydom_node_attribute_named(node, "a"), nullptr);
   EXPECT_EQ(ydom_add_element(node, strdup("y")), nullptr);
   EXPECT_EQ(ydom_add_text(node, "y"), nullptr);
   EXPECT_EQ(ydom_node_set_attribute(node, "b", "2"), nullptr);
+}
+
+// The in-place readers on each kind of node: the name and the stored
+// (escaped) value where the kind has them, null or 0 where it does not. The
+// sanitizer build poisons the bytes after each short record, so a reader that
+// looked past one would fail here.
+TEST(DomAccessors, InPlaceReadersGiveWhatEachKindKeeps) {
+  parsed p("<r\n a='x &amp; y'>t<![CDATA[c]]><?p d?>\n<!--m--></r>");
+  ydom_node_t *r = p.root_element();
+  ydom_node_t *text = ydom_node_first_child(r), *cdata = ydom_node_next(text);
+  ydom_node_t *instruction = ydom_node_next(cdata), *comment = ydom_node_last_child(r);
+  struct {
+    const char *what;
+    const ydom_node_t *node;
+    const char *name, *value;
+    int line;
+  } cases[] = {
+      {"document", p.doc->root, nullptr, nullptr, 0},
+      {"element", r, "r", nullptr, 2},
+      {"attribute", ydom_node_first_attribute(r), "a", "x &amp; y", 2},
+      {"text", text, nullptr, "t", 2},
+      {"cdata", cdata, nullptr, "c", 2},
+      {"instruction", instruction, "p", "d", 2},
+      {"comment", comment, nullptr, "m", 3},
+      {"null", nullptr, nullptr, nullptr, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_STREQ(ydom_node_name_ref(c.node), c.name);
+    EXPECT_STREQ(ydom_node_value_ref(c.node), c.value);
+    EXPECT_EQ(ydom_node_line(c.node), c.line);
+  }
+}
+
+// The attribute found by name: the first of that name, never one that only
+// shares its first letter, and none on a node that holds no attributes.
+TEST(DomAccessors, AttributeNamed) {
+  parsed p("<r ab='1' a='2' a2='3' a='4'>t</r>");
+  ydom_node_t *r = p.root_element();
+  struct {
+    const ydom_node_t *node;
+    const char *name, *value;
+  } cases[] = {
+      {r, "a", "2"},
+      {r, "ab", "1"},
+      {r, "a2", "3"},
+      {r, "b", nullptr},
+      {r, "", nullptr},
+      {r, nullptr, nullptr},
+      {nullptr, "a", nullptr},
+      {ydom_node_first_child(r), "a", nullptr},
+      {p.doc->root, "a", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "(null)");
+    EXPECT_STREQ(ydom_node_value_ref(ydom_node_attribute_named(c.node, c.name)), c.value);
+  }
 }
 
 // An attribute is a short record: the accessors give none of the links it
@@ -281,7 +345,7 @@ void expect_holds_and_takes_nothing(ydom_node_t *node) {
 // are still released).
 TEST(DomAccessors, AttributesHaveNoLinksBelowThem) {
   parsed p("<r a='1'><x/></r>");
-  ydom_node_t *a = p.root_element()->first_attribute;
+  ydom_node_t *a = ydom_node_first_attribute(p.root_element());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(ydom_node_parent(a), nullptr);
   expect_holds_and_takes_nothing(a);
@@ -302,8 +366,8 @@ TEST(DomAccessors, AttributesHaveNoLinksBelowThem) {
 TEST(DomAccessors, LeafNodesHoldNoChildren) {
   parsed p("<r>t<![CDATA[c]]><?p?><!--m--></r>");
   ydom_node_t *r = p.root_element();
-  for (ydom_node_t *leaf = r->first_child; leaf; leaf = leaf->next) {
-    SCOPED_TRACE(leaf->type);
+  for (ydom_node_t *leaf = ydom_node_first_child(r); leaf; leaf = ydom_node_next(leaf)) {
+    SCOPED_TRACE(ydom_node_type(leaf));
     EXPECT_EQ(ydom_node_parent(leaf), r);
     expect_holds_and_takes_nothing(leaf);
     EXPECT_EQ(ydom_add_cdata(leaf, strdup("y")), nullptr);
@@ -318,10 +382,11 @@ TEST(DomAccessors, LeafNodesHoldNoChildren) {
 // each once.
 TEST(DomRead, RepeatedNamesAreKeptOnce) {
   parsed p("<r><card id='1'/><card id='2'/></r>");
-  ydom_node_t *first = p.root_element()->first_child, *second = first->next;
-  EXPECT_EQ(first->name, second->name);
-  EXPECT_EQ(first->first_attribute->name, second->first_attribute->name);
-  EXPECT_STREQ(second->first_attribute->value, "2");
+  ydom_node_t *first = ydom_node_first_child(p.root_element()), *second = ydom_node_next(first);
+  EXPECT_EQ(ydom_node_name_ref(first), ydom_node_name_ref(second));
+  EXPECT_EQ(ydom_node_name_ref(ydom_node_first_attribute(first)),
+            ydom_node_name_ref(ydom_node_first_attribute(second)));
+  EXPECT_STREQ(ydom_node_value_ref(ydom_node_first_attribute(second)), "2");
 }
 
 // The tree r > e(k=v) > t, built by program.
@@ -376,7 +441,7 @@ TEST(DomChange, TextIsEscapedAndMergedWithAPreviousText) {
   ydom_node_t *r = ydom_add_element(doc->root, strdup("r"));
   ydom_node_t *first = ydom_add_text(r, "a<b");
   EXPECT_EQ(ydom_add_text(r, " & c"), first);
-  EXPECT_STREQ(first->value, "a&lt;b &amp; c");
+  EXPECT_STREQ(ydom_node_value_ref(first), "a&lt;b &amp; c");
   EXPECT_EQ(take(ydom_node_value(first)), "a<b & c");
   ydom_add_comment(r, strdup("note"));
   EXPECT_NE(ydom_add_text(r, "d"), first);
@@ -390,8 +455,8 @@ TEST(DomChange, AttributesSetReplaceAndRemove) {
   ydom_node_add_attribute(r, "a", "1");
   ydom_node_add_attribute(r, "b", "2");
   ydom_node_add_attribute(r, "a", "3");
-  EXPECT_EQ(ydom_node_set_attribute(r, "a", "x\"y"), r->first_attribute);
-  EXPECT_STREQ(r->first_attribute->value, "x&quot;y");
+  EXPECT_EQ(ydom_node_set_attribute(r, "a", "x\"y"), ydom_node_first_attribute(r));
+  EXPECT_STREQ(ydom_node_value_ref(ydom_node_first_attribute(r)), "x&quot;y");
   ydom_node_set_attribute(r, "c", "4");
   ydom_node_remove_attribute(r, "a");  // the first of the two
   EXPECT_EQ(compact(doc), "<?xml?><r b=\"2\" a=\"3\" c=\"4\"/>");
@@ -405,12 +470,12 @@ TEST(DomChange, AttributesSetReplaceAndRemove) {
 TEST(DomChange, DeleteUnlinksFromSiblingsAndParent) {
   parsed p("<r><a><x/></a><b/><c/></r>");
   ydom_node_t *r = p.root_element();
-  EXPECT_EQ(ydom_node_del(r->first_child->next), r);  // b, in the middle
-  EXPECT_EQ(ydom_node_del(r->first_child), r);        // a, first, with a child
+  EXPECT_EQ(ydom_node_del(ydom_node_next(ydom_node_first_child(r))), r);  // b, in the middle
+  EXPECT_EQ(ydom_node_del(ydom_node_first_child(r)), r);                  // a, first, with a child
   EXPECT_EQ(compact(p.doc), "<?xml?><r><c/></r>");
-  EXPECT_EQ(ydom_node_del(r->last_child), r);
-  EXPECT_EQ(r->first_child, nullptr);
-  EXPECT_EQ(r->last_child, nullptr);
+  EXPECT_EQ(ydom_node_del(ydom_node_last_child(r)), r);
+  EXPECT_EQ(ydom_node_first_child(r), nullptr);
+  EXPECT_EQ(ydom_node_last_child(r), nullptr);
   EXPECT_EQ(ydom_node_del(p.doc->root), nullptr);  // refused: the document owns it
   EXPECT_EQ(ydom_node_del(nullptr), nullptr);
 }
@@ -447,7 +512,7 @@ TEST(DomDeep, HundredThousandLevelsAreReadWalkedWrittenAndReleased) {
   EXPECT_EQ(ystr_len(text), std::string("<?xml?>").size() + nested(depth).size());
   ystr_free(&text);
   // Deleting a deep subtree by program is iterative too.
-  EXPECT_EQ(ydom_node_del(p.root_element()->first_child), p.root_element());
+  EXPECT_EQ(ydom_node_del(ydom_node_first_child(p.root_element())), p.root_element());
 }
 
 }  // namespace

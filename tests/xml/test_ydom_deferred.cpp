@@ -40,18 +40,19 @@ class temp_file {
 };
 
 int defer_cards(const ydom_node_t *element, void *) {
-  return std::string(element->name) == "card";
+  return std::string(ydom_node_name_ref(element)) == "card";
 }
 
 // Every node below `node` (or every element, with `elements_only`): kind,
 // name, value, line and attributes, indented by depth.
 void dump(const ydom_node_t *node, int depth, std::string *out, bool elements_only) {
   for (const ydom_node_t *child = ydom_node_first_child(node); child; child = ydom_node_next(child)) {
-    if (elements_only && child->type != YDOM_ELEMENT) continue;
-    *out += std::string(depth, ' ') + std::to_string(child->type) + " " + (child->name ? child->name : "") +
-            "=" + (child->value ? child->value : "") + " @" + std::to_string(child->line);
+    if (elements_only && !ydom_node_is_element(child)) continue;
+    const char *name = ydom_node_name_ref(child), *value = ydom_node_value_ref(child);
+    *out += std::string(depth, ' ') + std::to_string(ydom_node_type(child)) + " " + (name ? name : "") + "=" +
+            (value ? value : "") + " @" + std::to_string(ydom_node_line(child));
     for (const ydom_node_t *a = ydom_node_first_attribute(child); a; a = ydom_node_next(a))
-      *out += std::string(" ") + a->name + "=" + a->value;
+      *out += std::string(" ") + ydom_node_name_ref(a) + "=" + ydom_node_value_ref(a);
     *out += "\n";
     dump(child, depth + 1, out, elements_only);
   }
@@ -66,8 +67,9 @@ std::string dump(const ydom_node_t *node, bool elements_only = false) {
 // The element children of the root element.
 std::vector<ydom_node_t *> top_elements(ydom_t *doc) {
   std::vector<ydom_node_t *> out;
-  for (ydom_node_t *child = doc->root->first_child->first_child; child; child = child->next)
-    if (child->type == YDOM_ELEMENT) out.push_back(child);
+  for (ydom_node_t *child = ydom_node_first_child(ydom_node_first_child(doc->root)); child;
+       child = ydom_node_next(child))
+    if (ydom_node_is_element(child)) out.push_back(child);
   return out;
 }
 
@@ -113,14 +115,14 @@ TEST(DomDeferred, CardsKeepTheirStartTagAndLoadTheSameNodes) {
   ASSERT_EQ(whole.size(), deferred.size());
   int cards = 0;
   for (size_t i = 0; i < whole.size(); i++) {
-    SCOPED_TRACE(whole[i]->name);
-    bool is_card = std::string(whole[i]->name) == "card";
+    SCOPED_TRACE(ydom_node_name_ref(whole[i]));
+    bool is_card = std::string(ydom_node_name_ref(whole[i])) == "card";
     cards += is_card;
     EXPECT_EQ(ydom_node_is_deferred(deferred[i]), is_card);
-    EXPECT_EQ(deferred[i]->line, whole[i]->line);
+    EXPECT_EQ(ydom_node_line(deferred[i]), ydom_node_line(whole[i]));
     EXPECT_EQ(ydom_node_attribute_count(deferred[i], nullptr), ydom_node_attribute_count(whole[i], nullptr));
     if (is_card) {
-      EXPECT_EQ(deferred[i]->first_child, nullptr);
+      EXPECT_EQ(ydom_node_first_child(deferred[i]), nullptr);
     }
     // Loaded, released and loaded again: the same nodes each time.
     for (int round = 0; round < 2; round++) {
@@ -139,7 +141,7 @@ TEST(DomDeferred, CardsKeepTheirStartTagAndLoadTheSameNodes) {
   EXPECT_NE(dump(whole[1]).find("id=inner"), std::string::npos);
   // The writer loads what it writes and releases it again.
   EXPECT_EQ(compact(read.deferred), compact(read.whole));
-  EXPECT_EQ(deferred[1]->first_child, nullptr);
+  EXPECT_EQ(ydom_node_first_child(deferred[1]), nullptr);
 }
 
 // Hands each deferred card's content, as the hook sees it, to a list.
@@ -157,7 +159,7 @@ TEST(DomDeferred, TheHookSeesTheElementsOfEachContentWhileItIsRead) {
   ASSERT_EQ(read.deferred_status, 1);
   std::vector<std::string> expected;
   for (ydom_node_t *element : top_elements(read.whole))
-    if (std::string(element->name) == "card") expected.push_back(dump(element, true));
+    if (std::string(ydom_node_name_ref(element)) == "card") expected.push_back(dump(element, true));
   EXPECT_EQ(seen, expected);
 }
 
@@ -172,8 +174,8 @@ TEST(DomDeferred, AChangedFileIsNotLoaded) {
   ydom_read_hooks hooks = {defer_cards, nullptr, nullptr};
   ydom_t *doc = ydom_new();
   ASSERT_EQ(ydom_read_file_with(doc, file.path(), &hooks), 1);
-  ydom_node_t *first = doc->root->first_child->first_child;
-  ydom_node_t *second = first->next;
+  ydom_node_t *first = ydom_node_first_child(ydom_node_first_child(doc->root));
+  ydom_node_t *second = ydom_node_next(first);
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(ydom_node_load(first));
   // Same length, one byte different, inside the second card only.
@@ -184,7 +186,7 @@ TEST(DomDeferred, AChangedFileIsNotLoaded) {
   ylog_set_callback([](const char *line) { logged().push_back(line); });
   EXPECT_FALSE(ydom_node_load(second));
   ylog_reset(YLOG_WARN);
-  EXPECT_EQ(second->first_child, nullptr);
+  EXPECT_EQ(ydom_node_first_child(second), nullptr);
   ASSERT_EQ(logged().size(), 1u);
   EXPECT_NE(logged()[0].find(std::string("File '") + file.path() + "' changed while it was in use"),
             std::string::npos);
@@ -216,7 +218,7 @@ TEST(DomDeferred, OnlyARegularFileDefersAnything) {
   ydom_t *doc = ydom_new();
   ASSERT_EQ(ydom_read_file_with(doc, path.c_str(), &hooks), 1);
   close(fds[0]);
-  ydom_node_t *card = doc->root->first_child->first_child;
+  ydom_node_t *card = ydom_node_first_child(ydom_node_first_child(doc->root));
   EXPECT_FALSE(ydom_node_is_deferred(card));
   EXPECT_EQ(ydom_node_child_count(card), 1);
   ydom_del(doc);

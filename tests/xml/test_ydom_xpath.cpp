@@ -1,13 +1,12 @@
 // Path language: every step and the order of its results, predicates,
 // unions, comparisons and the paths that give no result at all.
-#include "ydom_xpath.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ydom.h"
+#include "ydom_xpath.h"
 
 namespace {
 
@@ -23,11 +22,14 @@ const char *const deck_text = R"(<deck id="d">
 // An element by its name and id, an attribute by name and stored value, the
 // document node as "/".
 std::string label(const ydom_node_t *node) {
-  if (node->type == YDOM_DOCUMENT) return "/";
-  if (node->type == YDOM_ATTRIBUTE) return std::string("@") + node->name + "=" + node->value;
-  std::string text = node->name ? node->name : "?";
-  for (const ydom_node_t *attribute = node->first_attribute; attribute; attribute = attribute->next)
-    if (std::string(attribute->name) == "id") text += std::string("#") + attribute->value;
+  if (ydom_node_is_document(node)) return "/";
+  if (ydom_node_is_attribute(node))
+    return std::string("@") + ydom_node_name_ref(node) + "=" + ydom_node_value_ref(node);
+  std::string text = ydom_node_name_ref(node) ? ydom_node_name_ref(node) : "?";
+  for (const ydom_node_t *attribute = ydom_node_first_attribute(node); attribute;
+       attribute = ydom_node_next(attribute))
+    if (std::string(ydom_node_name_ref(attribute)) == "id")
+      text += std::string("#") + ydom_node_value_ref(attribute);
   return text;
 }
 
@@ -45,7 +47,7 @@ class Paths : public testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(ydom_read_memory(doc, deck_text), 1); }
   void TearDown() override { ydom_del(doc); }
-  ydom_node_t *deck() const { return doc->root->first_child; }
+  ydom_node_t *deck() const { return ydom_node_first_child(doc->root); }
   ydom_node_t *element(const char *path) const {
     yvect_t found = ydom_xpath(doc, path);
     ydom_node_t *node = yvect_count(found) ? static_cast<ydom_node_t *>(found[0]) : nullptr;

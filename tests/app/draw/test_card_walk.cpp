@@ -154,7 +154,7 @@ TEST_F(CardWalk, ElementsOfATemplateReceiveTheTemplateAsTheirCard) {
     if (!is_var(name)) return nullptr;
     return [](tq_main *, tq_deck *, ydom_node_t *holder, ydom_node_t *, tq_measure, tq_measure) {
       char *id = ydom_node_get_attribute(holder, "id");
-      sink->push_back(id ? id : holder->name);
+      sink->push_back(id ? id : ydom_node_name_ref(holder));
       free(id);
       return true;
     };

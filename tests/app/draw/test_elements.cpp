@@ -44,9 +44,9 @@ class Elements : public testing::Test {
                          "<deck><card><IMAGE id=\"a\" x=\"1\" y=\"1\"/><sparkle><circle/></sparkle></card>"
                          "</deck></brunhaven:tavro-quenel>"),
         1);
-    ydom_node_t *root = doc_->root->first_child;
-    declared_image_ = root->first_child->first_child;
-    card_ = root->first_child->next->first_child;
+    ydom_node_t *root = ydom_node_first_child(doc_->root);
+    declared_image_ = ydom_node_first_child(ydom_node_first_child(root));
+    card_ = ydom_node_first_child(ydom_node_next(ydom_node_first_child(root)));
   }
   void TearDown() override { ydom_del(doc_); }
 
@@ -134,16 +134,17 @@ TEST(ElementRegistry, SuggestsTheClosestNameWithinTwoEdits) {
 
 TEST_F(Elements, KindOfAnElementDependsOnWhereItStands) {
   const tq_element_kind *declared = tq_kind_of(declared_image_);
-  const tq_element_kind *placed = tq_kind_of(card_->first_child);
+  const tq_element_kind *placed = tq_kind_of(ydom_node_first_child(card_));
   ASSERT_NE(declared, nullptr);
   ASSERT_NE(placed, nullptr);
   EXPECT_FALSE(tq_kind_has_attribute(declared, "entire"));
   EXPECT_TRUE(tq_kind_has_attribute(placed, "entire"));
-  EXPECT_EQ(tq_kind_of(card_->first_child->next), nullptr) << "an unknown element";
-  EXPECT_EQ(tq_kind_of(card_->first_child->next->first_child), nullptr) << "inside an unknown element";
+  EXPECT_EQ(tq_kind_of(ydom_node_next(ydom_node_first_child(card_))), nullptr) << "an unknown element";
+  EXPECT_EQ(tq_kind_of(ydom_node_first_child(ydom_node_next(ydom_node_first_child(card_)))), nullptr)
+      << "inside an unknown element";
   ydom_t *fragment = ydom_new();
   ASSERT_EQ(ydom_read_memory(fragment, "<circle x=\"1\"/>"), 1);
-  EXPECT_EQ(tq_kind_of(fragment->root->first_child), nullptr) << "no deck description around it";
+  EXPECT_EQ(tq_kind_of(ydom_node_first_child(fragment->root)), nullptr) << "no deck description around it";
   ydom_del(fragment);
 }
 
@@ -151,7 +152,7 @@ TEST_F(Elements, ReadingAnUnlistedAttributeStopsABuildWithAssertions) {
 #ifdef NDEBUG
   GTEST_SKIP() << "checked only in builds with assertions";
 #else
-  ydom_node_t *image = card_->first_child;
+  ydom_node_t *image = ydom_node_first_child(card_);
   char *x = tq_node_attribute(image, "x");
   EXPECT_STREQ(x, "1");
   free(x);
@@ -165,7 +166,7 @@ TEST_F(Elements, ReadingAnUnlistedAttributeStopsABuildWithAssertions) {
 TEST(AttributeText, ReadsInPlaceUnlessAReferenceIsDecoded) {
   ydom_t *fragment = ydom_new();
   ASSERT_EQ(ydom_read_memory(fragment, "<text x=\"1.5\" size=\"\" font=\"A&amp;B\" color=\"&#35;fff\"/>"), 1);
-  const ydom_node_t *text = fragment->root->first_child;
+  const ydom_node_t *text = ydom_node_first_child(fragment->root);
   struct text_case {
     const char *name;
     const char *value;  // null when absent
@@ -183,8 +184,9 @@ TEST(AttributeText, ReadsInPlaceUnlessAReferenceIsDecoded) {
     EXPECT_STREQ(read.get(), copy) << c.name;
     free(copy);
     bool in_place = false;
-    for (const ydom_node_t *attribute = text->first_attribute; attribute; attribute = attribute->next)
-      in_place = in_place || (read.get() && read.get() == attribute->value);
+    for (const ydom_node_t *attribute = ydom_node_first_attribute(text); attribute;
+         attribute = ydom_node_next(attribute))
+      in_place = in_place || (read.get() && read.get() == ydom_node_value_ref(attribute));
     EXPECT_EQ(in_place, c.in_place) << c.name;
   }
   ydom_del(fragment);

@@ -59,7 +59,7 @@ class DrawingModel : public testing::Test {
     ylog_set_callback([](const char *) {});
     doc_ = ydom_new();
     ASSERT_EQ(ydom_read_memory(doc_, "<e/>"), 1);
-    element_ = doc_->root->first_child;
+    element_ = ydom_node_first_child(doc_->root);
   }
 
   void TearDown() override {

@@ -60,7 +60,7 @@ class TextModel : public testing::Test {
     ydom_del(doc_);
     doc_ = ydom_new();
     EXPECT_EQ(ydom_read_memory(doc_, xml.c_str()), 1);
-    return doc_->root->first_child;
+    return ydom_node_first_child(doc_->root);
   }
 
   static int logged(const std::string &text) {

@@ -68,7 +68,7 @@ TEST_F(AttributeTest, MissingTextFailsAndKeepsTheUnit) {
 TEST_F(AttributeTest, AttributeOfAnElement) {
   ydom_t *doc = ydom_new();
   ASSERT_EQ(ydom_read_memory(doc, "<e x=\"12\" n=\"12\" bad=\"1 +\" empty=\"\"/>"), 1);
-  const ydom_node_t *element = doc->root->first_child;
+  const ydom_node_t *element = ydom_node_first_child(doc->root);
   main_->default_unit = TQ_INCH;
   messages().clear();  // the reader's own traces
   {
