@@ -28,14 +28,6 @@ void set_verbosity(tq_verbosity verbosity) {
   if (verbosity == TQ_VERBOSITY_VERBOSE) ylog_set_level(YLOG_INFO);
 }
 
-// The files the model read, kept beyond its release.
-std::vector<std::string> used_files(const tq_main *model) {
-  std::vector<std::string> files;
-  for (uint32_t i = 0; i < yvect_count(model->used_files); ++i)
-    files.emplace_back(static_cast<const char *>(model->used_files[i]));
-  return files;
-}
-
 // Lays the overrides over the model and writes the document: 1 when it was
 // completed. Its pages and cards are counted, for --watch's line and, on a
 // terminal, for the progress line.
@@ -75,7 +67,7 @@ int render(const tq_command_line &cl, const char *input, const char *output, tq_
   int written = render_model(cl, model, output, result);
   PDF_delete(model->pdf);  // not used when no document was made
   model->pdf = nullptr;
-  result->files = used_files(model);
+  result->files = model->used_files;  // kept beyond the model's release
   tq_free_main(model);
   return written == 1 ? 1 : 0;
 }

@@ -18,7 +18,7 @@ tq_measure in_points(double value) {
 }
 
 int card_count(const tq_deck *deck) {
-  return static_cast<int>(yvect_count(deck->cards));
+  return static_cast<int>(deck->cards.size());
 }
 
 // A malformed band colour gives no band; say so once per deck rather than

@@ -174,9 +174,7 @@ void read_back(tq_main *main, ydom_node_t *root) {
 // Calls `visit` on every node that `path` selects from `from`, in order.
 template <typename Visit>
 void for_each_node(ydom_node_t *from, const char *path, Visit visit) {
-  yvect_t found = ydom_node_xpath(from, path);
-  for (uint32_t i = 0; i < yvect_count(found); ++i) visit(static_cast<ydom_node_t *>(found[i]));
-  yvect_free(&found, nullptr, nullptr);
+  for (ydom_node_t *node : tq_conf_select(from, path)) visit(node);
 }
 
 // Hands a non-empty attribute value to `use`, or warns with `message`, whose
@@ -192,9 +190,8 @@ void with_required_attribute(ydom_node_t *element, const char *name, Use use) {
 }
 
 void read_templates(tq_main *main, ydom_node_t *root) {
-  for_each_node(root, "templates/template", [main](ydom_node_t *element) {
-    if (!yvect_append(&main->templates, element)) YLOG_SAY(kOpReadConf, kMsgMemoryError);
-  });
+  for_each_node(root, "templates/template",
+                [main](ydom_node_t *element) { main->templates.push_back(element); });
 }
 
 void read_fonts(tq_main *main, ydom_node_t *root) {
@@ -231,13 +228,8 @@ void read_images(tq_main *main, ydom_node_t *root) {
 }
 
 void read_decks(tq_main *main, ydom_node_t *root) {
-  for_each_node(root, "deck", [main](ydom_node_t *element) {
-    tq_deck *deck = tq_read_deck(main, element);
-    if (deck && !yvect_append(&main->decks, deck)) {
-      YLOG_SAY(kOpReadConf, kMsgMemoryError);
-      tq_free_deck(deck);
-    }
-  });
+  for_each_node(root, "deck",
+                [main](ydom_node_t *element) { main->decks.push_back(tq_read_deck(main, element)); });
 }
 
 void read_includes(tq_main *main, ydom_node_t *root) {
@@ -268,10 +260,8 @@ void check_card_names(const ydom_node_t *card, void *deferral) {
 }
 
 ydom_node_t *find_root(ydom_t *doc) {
-  yvect_t found = ydom_xpath(doc, kRootPath);
-  ydom_node_t *root = yvect_count(found) ? static_cast<ydom_node_t *>(found[0]) : nullptr;
-  yvect_free(&found, nullptr, nullptr);
-  return root;
+  std::vector<ydom_node_t *> found = tq_conf_select_in(doc, kRootPath);
+  return found.empty() ? nullptr : found.front();
 }
 
 // Reads the top level of one file whose root element is `root`. Returns
@@ -291,18 +281,6 @@ bool read_root(tq_main *main, ydom_node_t *root, int is_main) {
   return true;
 }
 
-// Creates the ten lists of the model; false when one cannot be made.
-bool create_lists(tq_main *main) {
-  yvect_t *lists[] = {&main->documents,  &main->fonts,    &main->images,        &main->masks,
-                      &main->templates,  &main->decks,    &main->include_paths, &main->image_paths,
-                      &main->font_paths, &main->text_defs};
-  for (yvect_t *list : lists) {
-    *list = yvect_new();
-    if (!*list) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool tq_conf_is_being_read(const char *path) {
@@ -319,29 +297,23 @@ bool tq_read_conf(tq_main *main, const char *path, int is_main) {
   bool read_before = tq_conf_was_read(path);
   file_identity identity;
   if (identify(path, &identity)) files_read.push_back(identity);
-  ydom_t *doc = ydom_new();
+  tq_document doc(ydom_new());
   if (!doc) {
     YLOG_SAY(kOpReadConf, kMsgMemoryError);
     return false;
   }
   card_deferral deferral{{}, !read_before};
   ydom_read_hooks hooks = {defer_card, check_card_names, &deferral};
-  if (ydom_read_file_with(doc, path, &hooks) != TQ_OK) {
+  if (ydom_read_file_with(doc.get(), path, &hooks) != TQ_OK) {
     YLOG_SAY(kOpReadConf, kMsgFileProblem, path);
-    ydom_del(doc);
     return false;
   }
-  ydom_node_t *root = find_root(doc);
+  ydom_node_t *root = find_root(doc.get());
   if (!root) {
     YLOG_SAY(kOpReadConf, kMsgNoConfiguration);
-    ydom_del(doc);
     return false;
   }
-  if (!yvect_append(&main->documents, doc)) {
-    YLOG_SAY(kOpReadConf, kMsgMemoryError);
-    ydom_del(doc);
-    return false;
-  }
+  main->documents.push_back(std::move(doc));
   reading_guard guard(path);
   if (!read_before) tq_check_names(root, &deferral.names);
   return read_root(main, root, is_main);
@@ -366,16 +338,7 @@ void include_file(tq_main *main, const char *file, int line) {
 }
 
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {
-  tq_main *main = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
-  if (!main) {
-    YLOG_SAY(kOpInit, kMsgMemoryError);
-    return nullptr;
-  }
-  if (!create_lists(main)) {
-    YLOG_SAY(kOpInit, kMsgMemoryError);
-    tq_free_main(main);
-    return nullptr;
-  }
+  tq_main *main = new tq_main();
   files_read.clear();
   add_inc_paths(main, include_dirs);
   if (tq_expr_init(main) != TQ_OK) YLOG_SAY(kOpInit, kMsgParserInitError);

@@ -3,6 +3,9 @@
 // files.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/model.h"
 
 // Split `text` at ";" and "," and append each directory to the list; an
@@ -22,7 +25,7 @@ bool tq_file_exists(const char *path);
 char *tq_join_path(const char *dir, const char *file);
 // Looks for `*name` in each directory of `dirs` in turn; at the first where
 // it exists, replaces `*name` by that path (a new string) and returns true.
-bool tq_find_in_dirs(yvect_t dirs, char **name);
+bool tq_find_in_dirs(const std::vector<std::string> &dirs, char **name);
 // A device such as /dev/zero or a FIFO would never end or never come: only
 // regular files are read as deck descriptions.
 bool tq_is_regular_file(const char *path);
