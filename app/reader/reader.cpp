@@ -208,22 +208,22 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
   }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "font"))
-      import_font(main, element);
+      tq_import_font(main, element);
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
-                                                  [main](char *dir) { add_font_paths(main, dir); });
+                                                  [main](char *dir) { tq_add_font_paths(main, dir); });
   });
 }
 
 void read_images(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "images/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "image"))
-      import_image(main, element, 0);
+      tq_import_image(main, element, 0);
     else if (tq_conf_is_named(element, "mask"))
-      import_image(main, element, 1);
+      tq_import_image(main, element, 1);
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
-                                                  [main](char *dir) { add_img_paths(main, dir); });
+                                                  [main](char *dir) { tq_add_image_paths(main, dir); });
   });
 }
 
@@ -236,10 +236,10 @@ void read_includes(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "includes/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "include"))
       with_required_attribute<kMsgIncludeWithoutFile>(
-          element, "file", [main, element](char *file) { include_file(main, file, element->line); });
+          element, "file", [main, element](char *file) { tq_include_file(main, file, element->line); });
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
-                                                  [main](char *dir) { add_inc_paths(main, dir); });
+                                                  [main](char *dir) { tq_add_include_paths(main, dir); });
   });
 }
 
@@ -319,7 +319,7 @@ bool tq_read_conf(tq_main *main, const char *path, int is_main) {
   return read_root(main, root, is_main);
 }
 
-void include_file(tq_main *main, const char *file, int line) {
+void tq_include_file(tq_main *main, const char *file, int line) {
   char *path = strdup(file);
   if (!path) {
     YLOG_SAY(kOpIncludeFile, kMsgMemoryError);
@@ -340,7 +340,7 @@ void include_file(tq_main *main, const char *file, int line) {
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {
   tq_main *main = new tq_main();
   files_read.clear();
-  add_inc_paths(main, include_dirs);
+  tq_add_include_paths(main, include_dirs);
   if (tq_expr_init(main) != TQ_OK) YLOG_SAY(kOpInit, kMsgParserInitError);
   for (const char *define : defines) tq_data_define(main, define);
   if (!tq_read_conf(main, path, 1)) {

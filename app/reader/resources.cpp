@@ -134,19 +134,19 @@ bool tq_find_in_dirs(const std::vector<std::string> &dirs, char **name) {
   return false;
 }
 
-void add_font_paths(tq_main *main, const char *text) {
+void tq_add_font_paths(tq_main *main, const char *text) {
   split_paths(main, &tq_main::font_paths, text, kOpAddFontPaths);
 }
 
-void add_img_paths(tq_main *main, const char *text) {
+void tq_add_image_paths(tq_main *main, const char *text) {
   split_paths(main, &tq_main::image_paths, text, kOpAddImagePaths);
 }
 
-void add_inc_paths(tq_main *main, const char *text) {
+void tq_add_include_paths(tq_main *main, const char *text) {
   split_paths(main, &tq_main::include_paths, text, kOpAddIncludePaths);
 }
 
-void import_font(tq_main *main, ydom_node_t *element) {
+void tq_import_font(tq_main *main, ydom_node_t *element) {
   auto font = std::make_unique<tq_font>();
   font->id = tq_node_attribute(element, "id");
   font->outline = tq_node_attribute(element, "outline");
@@ -175,7 +175,7 @@ void import_font(tq_main *main, ydom_node_t *element) {
   main->fonts.push_back(std::move(font));
 }
 
-void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
+void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
   auto image = std::make_unique<tq_image>();
   image->id = tq_node_attribute(element, "id");
   image->file = tq_node_attribute(element, "file");

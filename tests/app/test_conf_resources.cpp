@@ -104,9 +104,9 @@ class PathSplitting : public ConfTest, public testing::WithParamInterface<split_
 
 TEST_P(PathSplitting, AddsEachNonEmptyDirectoryInOrder) {
   tq_main model{};
-  add_font_paths(&model, GetParam().text);
-  add_img_paths(&model, GetParam().text);
-  add_inc_paths(&model, GetParam().text);
+  tq_add_font_paths(&model, GetParam().text);
+  tq_add_image_paths(&model, GetParam().text);
+  tq_add_include_paths(&model, GetParam().text);
   EXPECT_EQ(model.font_paths, GetParam().dirs);
   EXPECT_EQ(model.image_paths, GetParam().dirs);
   EXPECT_EQ(model.include_paths, GetParam().dirs);
@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Conf, PathSplitting,
                                          split_case{"", {}}, split_case{nullptr, {}}));
 
 TEST_F(ConfTest, PathOperationsWithoutModelAddNothing) {
-  add_font_paths(nullptr, "a");
-  add_img_paths(nullptr, "a");
-  add_inc_paths(nullptr, "a");
+  tq_add_font_paths(nullptr, "a");
+  tq_add_image_paths(nullptr, "a");
+  tq_add_include_paths(nullptr, "a");
   EXPECT_EQ(logged("WARN", "No main structure."), 3);
 }
 
