@@ -1,5 +1,6 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ int render_model(const tq_command_line &cl, tq_main *model, const char *output, 
   // the deck itself, no usable deck, or a document that could not be
   // completed.
   int written = 0;
-  if (cl.has_cards) model->card_selection = new tq_card_selection(cl.cards);
+  if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
   if (tq_conf_was_read(output))
     YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
   else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model) == 1)

@@ -70,7 +70,6 @@ tq_main::~tq_main() {
   tq_id_index_free(&template_index);
   tq_id_index_free(&text_def_index);
   tq_expr_free(this);
-  delete card_selection;
   tq_id_index_free(&used_file_index);
   tq_word_widths_free(&word_widths);
   free_texts(this);

@@ -156,7 +156,7 @@ struct tq_main {
   // lookup (tq_find_template, tq_find_text_def).
   tq_id_index *template_index;
   tq_id_index *text_def_index;
-  tq_card_selection *card_selection;  // owned; null: every card is drawn
+  std::unique_ptr<tq_card_selection> card_selection;  // null: every card is drawn
   // Every file the run read (deck description, includes, data, fonts,
   // images and masks), each path once, in the order first used.
   std::vector<std::string> used_files;
