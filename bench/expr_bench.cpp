@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "expr/attribute.h"
-#include "model/conf.h"
 #include "expr/expr.h"
+#include "model/conf.h"
 #include "ymalloc.h"
 
 namespace {
 
 tq_main *make_model() {
-  auto *main = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
+  auto *main = new tq_main();
   main->default_unit = TQ_MILLIMETER;
   tq_expr_init(main);
   tq_expr_set_scalar(main, "CARD_INDEX", 7);
@@ -29,8 +29,7 @@ void evaluate(benchmark::State &state, const char *text, int precision) {
     benchmark::DoNotOptimize(value);
     tq_expr_free_value(&value, 1);
   }
-  tq_expr_free(main);
-  free(main);
+  tq_free_main(main);
 }
 
 void BM_LengthExpression(benchmark::State &state) {

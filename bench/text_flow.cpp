@@ -68,7 +68,7 @@ struct pdf_model {
 };
 
 pdf_model open_model(const std::string &card_xml) {
-  pdf_model model = {static_cast<tq_main *>(malloc0(sizeof(tq_main))), ydom_new()};
+  pdf_model model = {new tq_main(), ydom_new()};
   model.main->default_unit = TQ_POINT;
   model.main->default_font = strdup("Helvetica");
   tq_expr_init(model.main);

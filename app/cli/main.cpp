@@ -1,5 +1,6 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,14 +29,6 @@ void set_verbosity(tq_verbosity verbosity) {
   if (verbosity == TQ_VERBOSITY_VERBOSE) ylog_set_level(YLOG_INFO);
 }
 
-// The files the model read, kept beyond its release.
-std::vector<std::string> used_files(const tq_main *model) {
-  std::vector<std::string> files;
-  for (uint32_t i = 0; i < yvect_count(model->used_files); ++i)
-    files.emplace_back(static_cast<const char *>(model->used_files[i]));
-  return files;
-}
-
 // Lays the overrides over the model and writes the document: 1 when it was
 // completed. Its pages and cards are counted, for --watch's line and, on a
 // terminal, for the progress line.
@@ -47,7 +40,7 @@ int render_model(const tq_command_line &cl, tq_main *model, const char *output, 
   // the deck itself, no usable deck, or a document that could not be
   // completed.
   int written = 0;
-  if (cl.has_cards) model->card_selection = new tq_card_selection(cl.cards);
+  if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
   if (tq_conf_was_read(output))
     YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
   else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model) == 1)
@@ -75,7 +68,7 @@ int render(const tq_command_line &cl, const char *input, const char *output, tq_
   int written = render_model(cl, model, output, result);
   PDF_delete(model->pdf);  // not used when no document was made
   model->pdf = nullptr;
-  result->files = used_files(model);
+  result->files = model->used_files;  // kept beyond the model's release
   tq_free_main(model);
   return written == 1 ? 1 : 0;
 }

@@ -54,8 +54,7 @@ bool override_passwords(tq_main *main, const tq_overrides *overrides) {
 
 bool tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
   if (overrides->has_back_side) main->back_side = overrides->back_side;
-  for (uint32_t i = 0; i < yvect_count(main->decks); ++i)
-    override_deck(static_cast<tq_deck *>(main->decks[i]), overrides);
+  for (const std::unique_ptr<tq_deck> &deck : main->decks) override_deck(deck.get(), overrides);
   if (overrides->has_compatibility) main->compatibility = overrides->compatibility;
   if (overrides->has_back_reverse) main->back_reverse = overrides->back_reverse;
   if (overrides->has_back_offset) {

@@ -3,6 +3,8 @@
 // the variables each of them sets before it is drawn.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data.h"
 #include "data_messages.h"
@@ -19,22 +21,16 @@ constexpr double kMaxCopies = 10000;
 // so that the row variables set to count copies leave no trace.
 class scratch_context {
  public:
-  explicit scratch_context(tq_main *main) : main_(main), kept_(main->expr) {
+  explicit scratch_context(tq_main *main) : main_(main), kept_(std::move(main->expr)) {
     main_->expr = tq_expr_context{};
     if (tq_expr_open_context(main_) != TQ_OK) return;
     main_->expr.precision = kept_.precision;
-    for (uint32_t i = 0; i < yvect_count(kept_.variables); ++i) {
-      const auto *value = static_cast<const tq_expr_value *>(kept_.variables[i]);
-      tq_expr_set_value(main_, value->name, *value);
-    }
-    for (uint32_t i = 0; i < yvect_count(kept_.functions); ++i) {
-      const auto *func = static_cast<const tq_expr_func *>(kept_.functions[i]);
-      tq_expr_add_func(main_, func->name, func->arity, func->fn);
-    }
+    for (const auto &value : kept_.variables) tq_expr_set_value(main_, value->name, *value);
+    for (const auto &func : kept_.functions) tq_expr_add_func(main_, func->name, func->arity, func->fn);
   }
   ~scratch_context() {
     tq_expr_free(main_);
-    main_->expr = kept_;
+    main_->expr = std::move(kept_);
   }
   scratch_context(const scratch_context &) = delete;
   scratch_context &operator=(const scratch_context &) = delete;
@@ -71,7 +67,7 @@ uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table
 }  // namespace
 
 void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
-                       std::unique_ptr<tq_data_table> table, yvect_t *cards) {
+                       std::unique_ptr<tq_data_table> table, std::vector<ydom_node_t *> *cards) {
   tq_deck_data *data = deck->data;
   uint32_t index = static_cast<uint32_t>(data->tables.size());
   char *copies = tq_node_attribute(element, "copies");
@@ -82,10 +78,7 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
       set_row_variables(main, *table, row, 1);
       uint32_t count = copies_of(main, copies, *table, row, ydom_node_line(element));
       for (uint32_t copy = 1; copy <= count; ++copy) {
-        if (!yvect_append(cards, element)) {
-          YLOG_SAY(kOpReadDeckData, kMsgCardsNoMemory);
-          break;
-        }
+        cards->push_back(element);
         data->cards.push_back(tq_data_card{index, r, copy});
       }
     }

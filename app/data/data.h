@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/model.h"
 
@@ -53,7 +54,7 @@ std::string tq_data_value_text(const tq_expr_value &value);
 // (the `cards` node) in the deck's card list. `copies` is evaluated for each
 // row with the row's variables set, which are put back as they were after.
 void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
-                       std::unique_ptr<tq_data_table> table, yvect_t *cards);
+                       std::unique_ptr<tq_data_table> table, std::vector<ydom_node_t *> *cards);
 // Sets ROW, COPY and the column variables of card `index` (0-based) of the
 // deck; nothing for a card that comes from a `card` element.
 void tq_data_enter_card(tq_main *main, const tq_deck *deck, int64_t index);

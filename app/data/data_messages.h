@@ -35,7 +35,6 @@ inline constexpr ylog_message kMsgJsonRowNotObject = {
     YLOG_WARN, "JSON row that is not an object in '%s' at line %d. Row skipped."};
 inline constexpr ylog_message kMsgInvalidCopies = {YLOG_WARN,
                                                    "Invalid copies for row %d of '%s' [line %d]. 1 used."};
-inline constexpr ylog_message kMsgCardsNoMemory = {YLOG_ERR, "Memory error"};
 
 // Variables named in attributes, for the operation of the caller.
 inline constexpr ylog_message kMsgUnsetVariable = {YLOG_WARN,

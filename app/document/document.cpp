@@ -50,11 +50,11 @@ bool write_document(const char *path, tq_main *main) {
   write_information(main);
   tq_load_fonts(main);
   tq_load_images(main);
-  uint32_t deck_count = yvect_count(main->decks);
-  tq_expr_set_scalar(main, "DECK_TOTAL", deck_count);
+  size_t deck_count = main->decks.size();
+  tq_expr_set_scalar(main, "DECK_TOTAL", static_cast<double>(deck_count));
   tq_progress_start(main);
-  for (uint32_t i = 0; i < deck_count; ++i) {
-    tq_deck *deck = static_cast<tq_deck *>(main->decks[i]);
+  for (size_t i = 0; i < deck_count; ++i) {
+    tq_deck *deck = main->decks[i].get();
     tq_set_deck_variables(main, deck, static_cast<int>(i + 1));
     if (!tq_process_deck(main, deck)) return false;  // the unfinished document is discarded
   }
@@ -70,7 +70,7 @@ std::string tq_document_options(const tq_main *main) {
   options.keyword("compatibility", tq_pdf_version_name(main->compatibility));
   if (main->master_password && main->user_password)
     options.text("masterpassword", main->master_password).text("userpassword", main->user_password);
-  const tq_deck *first = yvect_count(main->decks) ? static_cast<const tq_deck *>(main->decks[0]) : nullptr;
+  const tq_deck *first = main->decks.empty() ? nullptr : main->decks.front().get();
   bool landscape = first && first->layout.page_width > first->layout.page_height;
   options.text("viewerpreferences", tq_viewer_preferences(main->back_side, landscape));
   return options.str();
@@ -98,7 +98,7 @@ void tq_set_deck_variables(tq_main *main, const tq_deck *deck, int index) {
   set_element_group(main, card, lengths.card_width, lengths.card_height);
   set_element_group(main, margin, lengths.margin_width, lengths.margin_height);
   set_element_group(main, space, lengths.space_width, lengths.space_height);
-  for (const char *name : count) tq_expr_set_scalar(main, name, yvect_count(deck->cards));
+  for (const char *name : count) tq_expr_set_scalar(main, name, static_cast<double>(deck->cards.size()));
   // CARD is the trimmed card; art reaches CARD_BLEED beyond it on every side.
   tq_expr_set_measure(main, "CARD_BLEED", lengths.bleed);
   tq_expr_set_measure(main, "CARD_TRIM_WIDTH", lengths.card_width);

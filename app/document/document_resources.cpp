@@ -58,8 +58,8 @@ void set_fallback_fonts(tq_main *main) {
 }  // namespace
 
 void tq_load_fonts(tq_main *main) {
-  for (uint32_t i = 0; i < yvect_count(main->fonts); ++i) {
-    tq_font *font = static_cast<tq_font *>(main->fonts[i]);
+  for (size_t i = 0; i < main->fonts.size(); ++i) {
+    tq_font *font = main->fonts[i].get();
     if (font->file) {
       load_font_file(main, font);
       continue;

@@ -18,7 +18,7 @@ tq_measure in_points(double value) {
 }
 
 int card_count(const tq_deck *deck) {
-  return static_cast<int>(yvect_count(deck->cards));
+  return static_cast<int>(deck->cards.size());
 }
 
 // A malformed band colour gives no band; say so once per deck rather than
@@ -43,7 +43,7 @@ int64_t sheet_count(const tq_deck *deck) {
 bool sheet_is_drawn(const tq_main *main, const tq_deck *deck, int sheet) {
   int per_page = deck->columns * deck->rows;
   int64_t first = static_cast<int64_t>(sheet) * per_page + 1;
-  return tq_cards_are_selected(main->card_selection, first, first + per_page - 1);
+  return tq_cards_are_selected(main->card_selection.get(), first, first + per_page - 1);
 }
 
 // A fold sheet is one page; otherwise a sheet has a front page and, unless
@@ -76,7 +76,7 @@ void draw_cards(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sh
   int64_t first = static_cast<int64_t>(sheet_index) * per_page;
   for (int i = 0; i < per_page && first + i < card_count(deck); ++i) {
     int64_t n = first + i;
-    if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
+    if (!tq_card_is_selected(main->card_selection.get(), n + 1)) continue;
     tq_progress_card(main, deck, n);
     tq_point place = tq_card_place(deck, side, i);
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
@@ -132,7 +132,7 @@ void process_fold_page(tq_main *main, tq_deck *deck, int sheet_index, int per_pa
 bool load_sheet_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_page, bool load) {
   int64_t first = static_cast<int64_t>(sheet_index) * per_page;
   for (int64_t n = first; n < first + per_page && n < card_count(deck); ++n) {
-    if (!tq_card_is_selected(main->card_selection, n + 1)) continue;
+    if (!tq_card_is_selected(main->card_selection.get(), n + 1)) continue;
     auto *card = static_cast<ydom_node_t *>(deck->cards[n]);
     if (!load) {
       ydom_node_unload(card);

@@ -13,10 +13,9 @@ void notify(const tq_progress_listener &listener) {
 // bigger than the paper) are not drawn and count for nothing.
 int64_t cards_before(const tq_main *main, const tq_deck *deck) {
   int64_t cards = 0;
-  for (uint32_t i = 0; i < yvect_count(main->decks); ++i) {
-    const tq_deck *other = static_cast<const tq_deck *>(main->decks[i]);
-    if (other == deck) break;
-    if (tq_deck_page_count(main, other) > 0) cards += yvect_count(other->cards);
+  for (const std::unique_ptr<tq_deck> &other : main->decks) {
+    if (other.get() == deck) break;
+    if (tq_deck_page_count(main, other.get()) > 0) cards += static_cast<int64_t>(other->cards.size());
   }
   return cards;
 }
@@ -30,11 +29,10 @@ void tq_progress_start(tq_main *main) {
   position = {};
   listener->deck = nullptr;
   listener->cards_before = 0;
-  for (uint32_t i = 0; i < yvect_count(main->decks); ++i) {
-    const tq_deck *deck = static_cast<const tq_deck *>(main->decks[i]);
-    int64_t pages = tq_deck_page_count(main, deck);
+  for (const std::unique_ptr<tq_deck> &deck : main->decks) {
+    int64_t pages = tq_deck_page_count(main, deck.get());
     position.pages += pages;
-    if (pages > 0) position.cards += yvect_count(deck->cards);
+    if (pages > 0) position.cards += static_cast<int64_t>(deck->cards.size());
   }
 }
 

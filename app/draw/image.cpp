@@ -17,15 +17,11 @@
 
 namespace {
 
-// Releases a temporary image record. The record's PDF image is closed by
+// A temporary image record, released with its texts. Its PDF image is closed by
 // the drawer, not here: a destructor may run while an error of the PDF layer
 // unwinds, and must not call that layer again. When it does unwind, the
 // document is abandoned with the image in it.
-struct temporary_image_release {
-  void operator()(tq_image *image) const { tq_free_image(image); }
-};
-
-using temporary_image = std::unique_ptr<tq_image, temporary_image_release>;
+using temporary_image = std::unique_ptr<tq_image>;
 
 char *copy_of(const char *text) {
   return text ? strdup(text) : nullptr;
@@ -46,8 +42,7 @@ bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name
 // `width` and `height` read as plain lengths, and loaded as an image. Null
 // when a variable these name is not set.
 temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) {
-  temporary_image image(static_cast<tq_image *>(malloc0(sizeof(tq_image))));
-  if (!image) return image;
+  auto image = std::make_unique<tq_image>();
   tq_owned_text file, mask, mask_id;
   if (!named_attribute(main, element, tq_attr::file, &file) ||
       !named_attribute(main, element, tq_attr::mask, &mask) ||
@@ -123,10 +118,8 @@ bool place_element(const tq_drawing &drawing, const tq_image *image, tq_measure 
 
 tq_image *tq_find_image(tq_main *main, const char *id) {
   if (!main || !id) return nullptr;
-  for (uint32_t i = 0; i < yvect_count(main->images); ++i) {
-    tq_image *image = static_cast<tq_image *>(main->images[i]);
-    if (image->id && strcmp(image->id, id) == 0) return image;
-  }
+  for (const std::unique_ptr<tq_image> &image : main->images)
+    if (image->id && strcmp(image->id, id) == 0) return image.get();
   return nullptr;
 }
 

@@ -46,9 +46,8 @@ ystatus load_mask(tq_main *main, tq_image *mask, const char *type) {
 }
 
 const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
-  for (uint32_t i = 0; i < yvect_count(main->masks); ++i) {
-    const tq_image *mask = static_cast<const tq_image *>(main->masks[i]);
-    if (mask->id && strcasecmp(mask->id, id) == 0 && mask->handle != -1) return mask;
+  for (const std::unique_ptr<tq_image> &mask : main->masks) {
+    if (mask->id && strcasecmp(mask->id, id) == 0 && mask->handle != -1) return mask.get();
   }
   return nullptr;
 }
@@ -85,10 +84,10 @@ ystatus load_picture(tq_main *main, tq_image *image, const char *type) {
 }
 
 // Loads every entry of `list`; the result is that of the first failure.
-ystatus load_all(tq_main *main, yvect_t list, int is_mask) {
+ystatus load_all(tq_main *main, const std::vector<std::unique_ptr<tq_image>> &list, int is_mask) {
   ystatus result = TQ_OK;
-  for (uint32_t i = 0; i < yvect_count(list); ++i) {
-    ystatus status = tq_load_image(main, static_cast<tq_image *>(list[i]), is_mask);
+  for (const std::unique_ptr<tq_image> &image : list) {
+    ystatus status = tq_load_image(main, image.get(), is_mask);
     if (status != TQ_OK && result == TQ_OK) result = status;
   }
   return result;
@@ -123,6 +122,5 @@ void tq_close_image(tq_main *main, tq_image *image) {
 }
 
 void tq_close_images(tq_main *main) {
-  for (uint32_t i = 0; i < yvect_count(main->images); ++i)
-    tq_close_image(main, static_cast<tq_image *>(main->images[i]));
+  for (const std::unique_ptr<tq_image> &image : main->images) tq_close_image(main, image.get());
 }

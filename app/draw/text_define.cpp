@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "draw_messages.h"
@@ -55,9 +56,9 @@ void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *s
     YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::h_scale, line);
 }
 
-tq_text_piece *new_piece(int32_t kind) {
-  auto *piece = static_cast<tq_text_piece *>(malloc0(sizeof(tq_text_piece)));
-  if (piece) piece->kind = kind;
+std::unique_ptr<tq_text_piece> new_piece(int32_t kind) {
+  auto piece = std::make_unique<tq_text_piece>();
+  piece->kind = kind;
   return piece;
 }
 
@@ -75,26 +76,25 @@ bool fill_value_piece(tq_main *main, const ydom_node_t *value, tq_text_piece *pi
 
 // The piece one child of a block gives; null for a child that gives none.
 // *failed is set when memory runs out.
-tq_text_piece *piece_of_child(tq_main *main, const ydom_node_t *child, bool *failed) {
-  tq_text_piece *piece = nullptr;
+std::unique_ptr<tq_text_piece> piece_of_child(tq_main *main, const ydom_node_t *child, bool *failed) {
+  std::unique_ptr<tq_text_piece> piece;
   bool ok = true;
   const tq_element_kind *kind = tq_child_kind(tq_kind(TQ_KIND_BLOCK), child);
   if (ydom_node_is_text(child)) {
     tq_owned_text text(ydom_node_value(child));
     piece = new_piece(TQ_PIECE_TEXT);
-    ok = piece && (piece->text = ystr_new(text.get())) != nullptr;
+    ok = (piece->text = ystr_new(text.get())) != nullptr;
   } else if (kind && kind->id == TQ_KIND_BR) {
-    ok = (piece = new_piece(TQ_PIECE_LINE)) != nullptr;
+    piece = new_piece(TQ_PIECE_LINE);
   } else if (kind && kind->id == TQ_KIND_P) {
-    ok = (piece = new_piece(TQ_PIECE_PARAGRAPH)) != nullptr;
+    piece = new_piece(TQ_PIECE_PARAGRAPH);
   } else if (kind && kind->id == TQ_KIND_VALUE) {
     piece = new_piece(TQ_PIECE_TEXT);
-    ok = piece && fill_value_piece(main, child, piece);
+    ok = fill_value_piece(main, child, piece.get());
   } else {
     return nullptr;
   }
   if (ok) return piece;
-  tq_free_text_piece(piece);
   *failed = true;
   return nullptr;
 }
@@ -102,58 +102,36 @@ tq_text_piece *piece_of_child(tq_main *main, const ydom_node_t *child, bool *fai
 void read_pieces(tq_main *main, const ydom_node_t *block_node, tq_text_block *block) {
   for (const ydom_node_t *child = ydom_node_first_child(block_node); child; child = ydom_node_next(child)) {
     bool failed = false;
-    tq_text_piece *piece = piece_of_child(main, child, &failed);
-    if (piece && !yvect_append(&block->pieces, piece)) {
-      tq_free_text_piece(piece);
-      failed = true;
-    }
+    std::unique_ptr<tq_text_piece> piece = piece_of_child(main, child, &failed);
+    if (piece) block->pieces.push_back(std::move(piece));
     if (failed) YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
   }
 }
 
-tq_text_block *new_block() {
-  auto *block = static_cast<tq_text_block *>(malloc0(sizeof(tq_text_block)));
-  if (!block) return nullptr;
+std::unique_ptr<tq_text_block> new_block() {
+  auto block = std::make_unique<tq_text_block>();
   block->style = tq_new_fontdef();
-  block->pieces = yvect_new();
-  if (block->style && block->pieces) return block;
-  tq_free_text_block(block);
-  return nullptr;
+  if (!block->style) return nullptr;
+  return block;
 }
 
 // Reads one `block` element and appends it to the definition; a block
 // without a usable size is left out.
 void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_def *def) {
-  tq_text_block *block = new_block();
-  if (!block) {
+  std::unique_ptr<tq_text_block> owned = new_block();
+  if (!owned) {
     YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
     return;
   }
-  if (!read_size(main, block_node, &block->style->size)) {
+  if (!read_size(main, block_node, &owned->style->size)) {
     YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::size, line);
-    tq_free_text_block(block);
     return;
   }
-  if (!yvect_append(&def->blocks, block)) {
-    YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
-    tq_free_text_block(block);
-    return;
-  }
+  tq_text_block *block = owned.get();
+  def->blocks.push_back(std::move(owned));
   block->style->font = tq_node_attribute(block_node, tq_attr::font);
   read_style(main, block_node, line, block->style);
   read_pieces(main, block_node, block);
-}
-
-tq_text_def *new_text_def(char *id) {
-  auto *def = static_cast<tq_text_def *>(malloc0(sizeof(tq_text_def)));
-  if (def) def->blocks = yvect_new();
-  if (def && def->blocks) {
-    def->id = id;
-    return def;
-  }
-  free(def);
-  free(id);
-  return nullptr;
 }
 
 }  // namespace
@@ -165,21 +143,13 @@ ystatus tq_put_text_define(tq_main *main, ydom_node_t *element) {
     free(id);
     return TQ_EINVAL;
   }
-  tq_text_def *def = new_text_def(id);
-  if (!def) {
-    YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
-    return TQ_ENOMEM;
-  }
+  auto def = std::make_unique<tq_text_def>();
+  def->id = id;
   const tq_element_kind &text_define = tq_kind(TQ_KIND_TEXT_DEFINE);
   for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
     const tq_element_kind *kind = tq_child_kind(text_define, child);
-    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, ydom_node_line(element), def);
+    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, ydom_node_line(element), def.get());
   }
-  if (!main->text_defs) main->text_defs = yvect_new();
-  if (!yvect_append(&main->text_defs, def)) {
-    YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
-    tq_free_text_def(def);
-    return TQ_ENOMEM;
-  }
+  main->text_defs.push_back(std::move(def));
   return TQ_OK;
 }

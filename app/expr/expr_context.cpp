@@ -94,7 +94,7 @@ ystatus tq_expr_init(tq_main *main) {
   if (status != TQ_OK) return status;
   // Entries that cannot be added for lack of memory are simply missing; the
   // lookups that need them then fail with their own messages.
-  tq_expr_set_scalar(main, "DECK_TOTAL", yvect_count(main->decks));
+  tq_expr_set_scalar(main, "DECK_TOTAL", static_cast<double>(main->decks.size()));
   tq_expr_set_scalar(main, "PI", 3.141592653589793);
   for (const named_color &color : kColors)
     tq_expr_set_color(main, color.name, color.red, color.green, color.blue);

@@ -2,6 +2,8 @@
 #include "cols_rows.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "model_messages.h"
 
@@ -26,7 +28,7 @@ bool has_usable_geometry(const tq_deck_layout &layout) {
 
 // True when the deck can be printed; otherwise says why.
 bool is_usable(const tq_deck *deck) {
-  if (yvect_count(deck->cards) == 0) {
+  if (deck->cards.empty()) {
     YLOG_SAY(kOpComputeColsRows, kMsgNoCardInDeck, deck->line);
     return false;
   }
@@ -44,18 +46,15 @@ bool is_usable(const tq_deck *deck) {
 }  // namespace
 
 bool tq_compute_cols_rows(tq_main *main) {
-  uint32_t i = 0;
-  while (i < yvect_count(main->decks)) {
-    tq_deck *deck = static_cast<tq_deck *>(main->decks[i]);
-    tq_lay_out_deck(main, deck);
-    if (is_usable(deck)) {
-      ++i;
-      continue;
-    }
-    yvect_remove_at(main->decks, i);
-    tq_free_deck(deck);
+  std::vector<std::unique_ptr<tq_deck>> &decks = main->decks;
+  for (auto deck = decks.begin(); deck != decks.end();) {
+    tq_lay_out_deck(main, deck->get());
+    if (is_usable(deck->get()))
+      ++deck;
+    else
+      deck = decks.erase(deck);
   }
-  if (yvect_count(main->decks) > 0) return true;
+  if (!decks.empty()) return true;
   YLOG_SAY(kOpComputeColsRows, kMsgNoUsableDeck);
   return false;
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "card_selection.h"
 #include "deck_data.h"
@@ -11,12 +14,18 @@
 #include "expr_table.h"
 #include "measure.h"
 #include "ydom.h"
-#include "yvect.h"
 
 typedef struct PDF_s PDF;
 struct tq_id_index;
 struct tq_progress_listener;
 struct tq_word_widths;
+struct tq_text_def;
+
+// Releases a document the model owns.
+struct tq_document_release {
+  void operator()(ydom_t *doc) const { ydom_del(doc); }
+};
+using tq_document = std::unique_ptr<ydom_t, tq_document_release>;
 
 // 1.7 writes AES-256 encryption; the others RC4 (40-bit for 1.3, 128-bit).
 enum tq_compatibility : int32_t { TQ_PDF_14 = 0, TQ_PDF_13 = 1, TQ_PDF_15 = 2, TQ_PDF_17 = 3 };
@@ -63,7 +72,7 @@ struct tq_deck {
   int32_t rows;     // rows per page
   char *hidden_odd;
   char *hidden_even;
-  yvect_t cards;  // borrowed ydom_node_t of the deck's card elements
+  std::vector<ydom_node_t *> cards;  // borrowed: the deck's card elements
   int32_t line;
   tq_measure bleed;  // art beyond the trim line on every side; 0 for none
   bool per_card;     // one card per page, the page being the card and its bleed
@@ -75,6 +84,11 @@ struct tq_deck {
   // and `rows`, set by tq_compute_cols_rows. The lengths above stay as the
   // deck and the command line gave them.
   tq_deck_layout layout;
+
+  tq_deck() = default;
+  tq_deck(const tq_deck &) = delete;
+  tq_deck &operator=(const tq_deck &) = delete;
+  ~tq_deck();
 };
 
 struct tq_font {
@@ -84,6 +98,11 @@ struct tq_font {
   char *outline;
   char *file;     // a TrueType/OpenType file (declared with `file`), else null
   int32_t index;  // the face of a collection file
+
+  tq_font() = default;
+  tq_font(const tq_font &) = delete;
+  tq_font &operator=(const tq_font &) = delete;
+  ~tq_font();
 };
 
 struct tq_image {
@@ -95,11 +114,16 @@ struct tq_image {
   char *mask;
   int32_t mask_handle;
   char *mask_id;
+
+  tq_image() = default;
+  tq_image(const tq_image &) = delete;
+  tq_image &operator=(const tq_image &) = delete;
+  ~tq_image();
 };
 
 struct tq_main {
   PDF *pdf;
-  yvect_t documents;  // owned ydom_t, main file first
+  std::vector<tq_document> documents;  // main file first
   int32_t compatibility;
   char *author;
   char *title;
@@ -113,48 +137,50 @@ struct tq_main {
   char *user_password;
   tq_unit default_unit;
   char *default_font;
-  yvect_t templates;  // borrowed ydom_node_t
-  yvect_t fonts;      // owned tq_font
-  yvect_t images;     // owned tq_image
-  yvect_t masks;      // owned tq_image
-  yvect_t decks;      // owned tq_deck
+  std::vector<ydom_node_t *> templates;  // borrowed
+  std::vector<std::unique_ptr<tq_font>> fonts;
+  std::vector<std::unique_ptr<tq_image>> images;
+  std::vector<std::unique_ptr<tq_image>> masks;
+  std::vector<std::unique_ptr<tq_deck>> decks;
   int32_t back_side;
   int32_t back_reverse;
   tq_measure back_offset_x;  // moves everything on back pages, after mirroring
   tq_measure back_offset_y;
   tq_expr_context expr;
-  yvect_t include_paths;  // owned strings
-  yvect_t image_paths;
-  yvect_t font_paths;
-  yvect_t text_defs;     // owned tq_text_def
+  std::vector<std::string> include_paths;
+  std::vector<std::string> image_paths;
+  std::vector<std::string> font_paths;
+  std::vector<std::unique_ptr<tq_text_def>> text_defs;
   char *fallback_fonts;  // the `fallback` list of `fonts`: font ids tried for missing characters
   // Owned indexes of `templates` and `text_defs` by id, made at the first
   // lookup (tq_find_template, tq_find_text_def).
   tq_id_index *template_index;
   tq_id_index *text_def_index;
-  tq_card_selection *card_selection;  // owned; null: every card is drawn
-  // Owned strings: every file the run read (deck description, includes,
-  // data, fonts, images and masks), each path once, in the order first used.
-  // Null until the first is noted.
-  yvect_t used_files;
+  std::unique_ptr<tq_card_selection> card_selection;  // null: every card is drawn
+  // Every file the run read (deck description, includes, data, fonts,
+  // images and masks), each path once, in the order first used.
+  std::vector<std::string> used_files;
   tq_id_index *used_file_index;    // finds a path in `used_files` without a scan
   tq_progress_listener *progress;  // borrowed; null when nobody follows the pages as they are drawn
   tq_word_widths *word_widths;     // owned; the widths text areas measured, made at the first one
+
+  tq_main() = default;
+  tq_main(const tq_main &) = delete;
+  tq_main &operator=(const tq_main &) = delete;
+  ~tq_main();
 };
 
 // True when a flag attribute's text is "yes" or "true", in any case; false
 // for any other text and for none.
 bool tq_flag_is_set(const char *text);
 
-void tq_free_deck(tq_deck *deck);
-void tq_free_font(tq_font *font);
-void tq_free_image(tq_image *image);
 // Adds `path` to the model's `used_files` unless it is there already: the
 // one place where the files a run reads are gathered, so that a watch can
 // render again when one of them changes.
 void tq_note_used_file(tq_main *main, const char *path);
 
-// Releases everything the model owns, in the documented order, then the model.
+// Releases everything the model owns, in the documented order, then the model
+// (made with new).
 void tq_free_main(tq_main *main);
 
 // The next template, from position *from of `templates` on, whose id equals

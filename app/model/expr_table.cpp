@@ -7,9 +7,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "conf.h"
 #include "model_messages.h"
@@ -31,29 +33,22 @@ namespace {
 constexpr long kMaxPrecision = 1074;
 
 bool context_ready(const tq_main *main) {
-  return main && main->expr.variables && main->expr.functions && main->expr.index;
-}
-
-void free_variable(void *value, void *) {
-  tq_expr_free_value(static_cast<tq_expr_value *>(value), 0);
-}
-void free_function(void *entry, void *) {
-  tq_expr_free_func(static_cast<tq_expr_func *>(entry), 0);
+  return main && main->expr.index;
 }
 
 // Appends `entry` to `table` and indexes it under its name; on failure
-// nothing is changed. 1 or -12.
-template <typename Entry>
-ystatus append_indexed(yvect_t *table, std::unordered_map<std::string_view, Entry *> &index, Entry *entry) {
+// nothing is changed and the entry is released. TQ_OK or TQ_ENOMEM.
+template <typename Entry, typename Release>
+ystatus append_indexed(std::vector<std::unique_ptr<Entry, Release>> *table,
+                       std::unordered_map<std::string_view, Entry *> &index, Entry *entry) {
+  std::unique_ptr<Entry, Release> owned(entry);
   try {
+    table->reserve(table->size() + 1);
     index.emplace(entry->name, entry);
   } catch (const std::bad_alloc &) {
     return TQ_ENOMEM;
   }
-  if (!yvect_append(table, entry)) {
-    index.erase(entry->name);
-    return TQ_ENOMEM;
-  }
+  table->push_back(std::move(owned));
   return TQ_OK;
 }
 
@@ -76,10 +71,11 @@ tq_expr_value *variable_slot(tq_main *main, const char *name, ystatus *status) {
   auto *entry = static_cast<tq_expr_value *>(malloc0(sizeof(tq_expr_value)));
   if (!entry) return nullptr;
   entry->name = tq_expr_dup_text(name, strlen(name));
-  if (!entry->name || append_indexed(&context.variables, context.index->variables, entry) != TQ_OK) {
+  if (!entry->name) {
     tq_expr_free_value(entry, 0);
     return nullptr;
   }
+  if (append_indexed(&context.variables, context.index->variables, entry) != TQ_OK) return nullptr;
   *status = TQ_OK;
   return entry;
 }
@@ -102,6 +98,14 @@ void tq_expr_free_value(tq_expr_value *value, int keep) {
     value->string = nullptr;
   }
   if (!keep) free(value);
+}
+
+void tq_expr_value_release::operator()(tq_expr_value *value) const {
+  tq_expr_free_value(value, 0);
+}
+
+void tq_expr_func_release::operator()(tq_expr_func *entry) const {
+  tq_expr_free_func(entry, 0);
 }
 
 void tq_expr_free_func(tq_expr_func *entry, int keep) {
@@ -133,12 +137,8 @@ ystatus tq_expr_open_context(tq_main *main) {
   if (!main) return TQ_EINVAL;
   tq_expr_context &context = main->expr;
   context.precision = -1;
-  context.variables = yvect_new();
-  context.functions = yvect_new();
   context.index = new (std::nothrow) tq_expr_index;
-  if (context.variables && context.functions && context.index) return TQ_OK;
-  tq_expr_free(main);
-  return TQ_ENOMEM;
+  return context.index ? TQ_OK : TQ_ENOMEM;
 }
 
 void tq_expr_free(tq_main *main) {
@@ -146,8 +146,8 @@ void tq_expr_free(tq_main *main) {
   tq_expr_context &context = main->expr;
   delete context.index;
   context.index = nullptr;
-  yvect_free(&context.variables, free_variable, nullptr);
-  yvect_free(&context.functions, free_function, nullptr);
+  context.variables.clear();
+  context.functions.clear();
   context.precision = -1;
 }
 
@@ -251,10 +251,11 @@ ystatus tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn 
   entry->name = tq_expr_dup_text(name, strlen(name));
   entry->arity = arity;
   entry->fn = fn;
-  if (!entry->name || append_indexed(&context.functions, context.index->functions, entry) != TQ_OK) {
+  if (!entry->name) {
     tq_expr_free_func(entry, 0);
     return TQ_ENOMEM;
   }
+  if (append_indexed(&context.functions, context.index->functions, entry) != TQ_OK) return TQ_ENOMEM;
   return TQ_OK;
 }
 

@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "measure.h"
 #include "ystatus.h"
-#include "yvect.h"
 
 struct tq_main;
 
@@ -61,9 +62,18 @@ struct tq_expr_func {
 // Hash indexes over the two tables, so that lookups by name do not scan them.
 struct tq_expr_index;
 
+// Release the table entries, which are made with malloc0.
+struct tq_expr_value_release {
+  void operator()(tq_expr_value *value) const;
+};
+struct tq_expr_func_release {
+  void operator()(tq_expr_func *entry) const;
+};
+
 struct tq_expr_context {
-  yvect_t variables;  // owned tq_expr_value, every one named, names unique
-  yvect_t functions;  // owned tq_expr_func, names unique
+  // Every one named, names unique.
+  std::vector<std::unique_ptr<tq_expr_value, tq_expr_value_release>> variables;
+  std::vector<std::unique_ptr<tq_expr_func, tq_expr_func_release>> functions;  // names unique
   int32_t precision;  // decimals of numbers turned into text; -1: "%f"
   tq_expr_index *index;
 };

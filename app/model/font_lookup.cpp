@@ -30,8 +30,8 @@ bool is_standard_font(const char *name) {
 }
 
 const tq_font *find_font(const tq_main *main, const char *name) {
-  for (uint32_t i = 0; i < yvect_count(main->fonts); i++) {
-    auto *font = static_cast<const tq_font *>(main->fonts[i]);
+  for (const std::unique_ptr<tq_font> &owned : main->fonts) {
+    const tq_font *font = owned.get();
     // A font file that could not be loaded leaves its id unknown.
     if (font->file && font->handle < 0) continue;
     if (font->id && strcmp(font->id, name) == 0) return font;
@@ -43,12 +43,10 @@ const tq_font *find_font(const tq_main *main, const char *name) {
 // kit gives it.
 int load_standard_font(tq_main *main, const char *name) {
   int handle = PDF_load_font(main->pdf, name, 0, "host", "");
-  if (!main->fonts) main->fonts = yvect_new();
-  auto *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
-  if (!font) return handle;
+  auto font = std::make_unique<tq_font>();
   font->id = tq_expr_dup_text(name, strlen(name));
   font->handle = handle;
-  if (!font->id || !yvect_append(&main->fonts, font)) tq_free_font(font);
+  if (font->id) main->fonts.push_back(std::move(font));
   return handle;
 }
 

@@ -15,34 +15,34 @@ struct tq_id_index {
 namespace {
 
 // Adds the entries appended since the last lookup.
-void catch_up(tq_id_index *index, tq_id_of_fn id_of, yvect_t entries) {
-  uint32_t count = yvect_count(entries);
+void catch_up(tq_id_index *index, uint32_t count, const tq_id_of_fn &id_of) {
   if (count < index->indexed) {
     index->positions.clear();
     index->indexed = 0;
   }
   std::string id;
   for (; index->indexed < count; ++index->indexed) {
-    if (id_of(entries[index->indexed], &id)) index->positions[id].push_back(index->indexed);
+    if (id_of(index->indexed, &id)) index->positions[id].push_back(index->indexed);
   }
 }
 
-uint32_t scan(tq_id_of_fn id_of, yvect_t entries, const char *id, uint32_t from) {
+uint32_t scan(uint32_t count, const tq_id_of_fn &id_of, const char *id, uint32_t from) {
   std::string entry_id;
-  for (uint32_t i = from; i < yvect_count(entries); ++i) {
-    if (id_of(entries[i], &entry_id) && entry_id == id) return i;
+  for (uint32_t i = from; i < count; ++i) {
+    if (id_of(i, &entry_id) && entry_id == id) return i;
   }
   return TQ_ID_NOT_FOUND;
 }
 
 }  // namespace
 
-uint32_t tq_id_index_find(tq_id_index **index, tq_id_of_fn id_of, yvect_t entries, const char *id,
+uint32_t tq_id_index_find(tq_id_index **index, size_t count, const tq_id_of_fn &id_of, const char *id,
                           uint32_t from) {
   if (!id) return TQ_ID_NOT_FOUND;
+  auto entries = static_cast<uint32_t>(count);
   if (!*index) *index = new (std::nothrow) tq_id_index;
-  if (!*index) return scan(id_of, entries, id, from);
-  catch_up(*index, id_of, entries);
+  if (!*index) return scan(entries, id_of, id, from);
+  catch_up(*index, entries, id_of);
   auto found = (*index)->positions.find(id);
   if (found == (*index)->positions.end()) return TQ_ID_NOT_FOUND;
   const std::vector<uint32_t> &positions = found->second;

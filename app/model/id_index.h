@@ -5,24 +5,25 @@
 // kept in vector order, so the first one recorded is always found first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-
-#include "yvect.h"
 
 struct tq_id_index;
 
-// Sets *id to the id of `entry`; false when the entry has none (it is then
-// never found).
-typedef bool (*tq_id_of_fn)(void *entry, std::string *id);
+// Sets *id to the id of the entry at `position`; false when the entry has
+// none (it is then never found).
+using tq_id_of_fn = std::function<bool(uint32_t position, std::string *id)>;
 
 constexpr uint32_t TQ_ID_NOT_FOUND = UINT32_MAX;
 
-// Position in `entries` of the first entry at `from` or later whose id equals
-// `id` (exact comparison), or TQ_ID_NOT_FOUND. *index is made on the first
-// call (when memory is exhausted, the entries are scanned instead) and must
-// always be used with the same vector, which may have grown since; a shorter
-// one (released and made again) is indexed afresh.
-uint32_t tq_id_index_find(tq_id_index **index, tq_id_of_fn id_of, yvect_t entries, const char *id,
+// Position among the `count` entries of a vector of the first entry at
+// `from` or later whose id equals `id` (exact comparison), or
+// TQ_ID_NOT_FOUND. *index is made on the first call (when memory is
+// exhausted, the entries are scanned instead) and must always be used with
+// the same vector, which may have grown since; a shorter one (emptied and
+// filled again) is indexed afresh.
+uint32_t tq_id_index_find(tq_id_index **index, size_t count, const tq_id_of_fn &id_of, const char *id,
                           uint32_t from);
 void tq_id_index_free(tq_id_index **index);

@@ -10,34 +10,16 @@
 
 #define YLOG_MODULE_NAME "text_define"
 
-namespace {
-
-bool text_def_id(void *def, std::string *id) {
-  *id = static_cast<tq_text_def *>(def)->id;
-  return true;
+tq_text_piece::~tq_text_piece() {
+  ystr_free(&text);
 }
 
-void free_piece_entry(void *piece, void *) {
-  tq_free_text_piece(static_cast<tq_text_piece *>(piece));
+tq_text_block::~tq_text_block() {
+  tq_free_fontdef(style);
 }
 
-void free_block_entry(void *block, void *) {
-  tq_free_text_block(static_cast<tq_text_block *>(block));
-}
-
-}  // namespace
-
-void tq_free_text_piece(tq_text_piece *piece) {
-  if (!piece) return;
-  ystr_free(&piece->text);
-  free(piece);
-}
-
-void tq_free_text_block(tq_text_block *block) {
-  if (!block) return;
-  tq_free_fontdef(block->style);
-  yvect_free(&block->pieces, free_piece_entry, nullptr);
-  free(block);
+tq_text_def::~tq_text_def() {
+  free(id);
 }
 
 tq_fontdef *tq_new_fontdef(void) {
@@ -62,40 +44,30 @@ void tq_free_fontdef(tq_fontdef *style) {
   free(style);
 }
 
-void tq_free_text_def(tq_text_def *def) {
-  if (!def) return;
-  free(def->id);
-  yvect_free(&def->blocks, free_block_entry, nullptr);
-  free(def);
-}
-
-void tq_free_text_def_entry(void *def, void *) {
-  tq_free_text_def(static_cast<tq_text_def *>(def));
-}
-
 tq_text_def *tq_find_text_def(tq_main *main, const char *id) {
-  uint32_t found = tq_id_index_find(&main->text_def_index, text_def_id, main->text_defs, id, 0);
-  return found == TQ_ID_NOT_FOUND ? nullptr : static_cast<tq_text_def *>(main->text_defs[found]);
+  const std::vector<std::unique_ptr<tq_text_def>> &defs = main->text_defs;
+  auto text_def_id = [&defs](uint32_t i, std::string *def_id) {
+    *def_id = defs[i]->id;
+    return true;
+  };
+  uint32_t found = tq_id_index_find(&main->text_def_index, defs.size(), text_def_id, id, 0);
+  return found == TQ_ID_NOT_FOUND ? nullptr : defs[found].get();
 }
 
 tq_text_block *tq_text_def_front(tq_text_def *def) {
-  return def->first < yvect_count(def->blocks) ? static_cast<tq_text_block *>(def->blocks[def->first])
-                                               : nullptr;
+  return def->first < def->blocks.size() ? def->blocks[def->first].get() : nullptr;
 }
 
 void tq_text_def_drop_front(tq_text_def *def) {
-  if (def->first >= yvect_count(def->blocks)) return;
-  tq_free_text_block(static_cast<tq_text_block *>(def->blocks[def->first]));
-  def->blocks[def->first++] = nullptr;
+  if (def->first >= def->blocks.size()) return;
+  def->blocks[def->first++].reset();
 }
 
 tq_text_piece *tq_text_block_front(tq_text_block *block) {
-  return block->first < yvect_count(block->pieces) ? static_cast<tq_text_piece *>(block->pieces[block->first])
-                                                   : nullptr;
+  return block->first < block->pieces.size() ? block->pieces[block->first].get() : nullptr;
 }
 
 void tq_text_block_drop_front(tq_text_block *block) {
-  if (block->first >= yvect_count(block->pieces)) return;
-  tq_free_text_piece(static_cast<tq_text_piece *>(block->pieces[block->first]));
-  block->pieces[block->first++] = nullptr;
+  if (block->first >= block->pieces.size()) return;
+  block->pieces[block->first++].reset();
 }

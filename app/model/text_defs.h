@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "conf.h"
 #include "ystr.h"
@@ -34,18 +36,33 @@ struct tq_text_piece {
   int32_t kind;     // tq_text_piece_kind
   ystr_t text;      // owned, text pieces only; null writes nothing
   uint32_t offset;  // start of the text not yet written
+
+  tq_text_piece() = default;
+  tq_text_piece(const tq_text_piece &) = delete;
+  tq_text_piece &operator=(const tq_text_piece &) = delete;
+  ~tq_text_piece();
 };
 
 struct tq_text_block {
-  tq_fontdef *style;  // owned
-  yvect_t pieces;     // owned tq_text_piece, in document order
-  uint32_t first;     // index of the first piece not yet written
+  tq_fontdef *style;                                   // owned
+  std::vector<std::unique_ptr<tq_text_piece>> pieces;  // in document order; written ones released
+  uint32_t first;                                      // index of the first piece not yet written
+
+  tq_text_block() = default;
+  tq_text_block(const tq_text_block &) = delete;
+  tq_text_block &operator=(const tq_text_block &) = delete;
+  ~tq_text_block();
 };
 
 struct tq_text_def {
-  char *id;        // owned, not empty
-  yvect_t blocks;  // owned tq_text_block, in document order
-  uint32_t first;  // index of the first block not yet written
+  char *id;                                            // owned, not empty
+  std::vector<std::unique_ptr<tq_text_block>> blocks;  // in document order; written ones released
+  uint32_t first;                                      // index of the first block not yet written
+
+  tq_text_def() = default;
+  tq_text_def(const tq_text_def &) = delete;
+  tq_text_def &operator=(const tq_text_def &) = delete;
+  ~tq_text_def();
 };
 
 // A style with the defaults: no font, 0 point, black, space 1, no
@@ -53,14 +70,6 @@ struct tq_text_def {
 // memory is exhausted.
 tq_fontdef *tq_new_fontdef(void);
 void tq_free_fontdef(tq_fontdef *style);
-
-// Release a piece and its text; a block with its style and pieces.
-void tq_free_text_piece(tq_text_piece *piece);
-void tq_free_text_block(tq_text_block *block);
-// Releases the definition with its blocks, their styles and pieces.
-void tq_free_text_def(tq_text_def *def);
-// The same with the element-release shape of yvect_free.
-void tq_free_text_def_entry(void *def, void *unused);
 
 // The first definition recorded under `id` (exact comparison), or null.
 tq_text_def *tq_find_text_def(tq_main *main, const char *id);

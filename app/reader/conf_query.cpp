@@ -32,13 +32,27 @@ bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32
   return ok;
 }
 
+// The nodes of a path result of the DOM, which is released.
+std::vector<ydom_node_t *> nodes_of(yvect_t found) {
+  std::vector<ydom_node_t *> nodes;
+  for (uint32_t i = 0; i < yvect_count(found); ++i) nodes.push_back(static_cast<ydom_node_t *>(found[i]));
+  yvect_free(&found, nullptr, nullptr);
+  return nodes;
+}
+
 }  // namespace
 
+std::vector<ydom_node_t *> tq_conf_select(ydom_node_t *from, const char *path) {
+  return nodes_of(ydom_node_xpath(from, path));
+}
+
+std::vector<ydom_node_t *> tq_conf_select_in(ydom_t *doc, const char *path) {
+  return nodes_of(ydom_xpath(doc, path));
+}
+
 ydom_node_t *tq_conf_first(ydom_node_t *from, const char *path) {
-  yvect_t found = ydom_node_xpath(from, path);
-  ydom_node_t *first = yvect_count(found) ? static_cast<ydom_node_t *>(found[0]) : nullptr;
-  yvect_free(&found, nullptr, nullptr);
-  return first;
+  std::vector<ydom_node_t *> found = tq_conf_select(from, path);
+  return found.empty() ? nullptr : found.front();
 }
 
 bool tq_conf_is_named(const ydom_node_t *element, const char *name) {

@@ -1,8 +1,15 @@
 // Small queries the deck reader makes on element nodes.
 #pragma once
 
+#include <vector>
+
 #include "ydom.h"
 
+// The nodes that `path` selects from `from`, in order; none when the path
+// cannot be evaluated.
+std::vector<ydom_node_t *> tq_conf_select(ydom_node_t *from, const char *path);
+// The same from the root element of `doc`.
+std::vector<ydom_node_t *> tq_conf_select_in(ydom_t *doc, const char *path);
 // The first node that `path` selects from `from`, or null.
 ydom_node_t *tq_conf_first(ydom_node_t *from, const char *path);
 

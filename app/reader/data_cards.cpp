@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/data.h"
 #include "deck_reader.h"
@@ -19,8 +21,8 @@ bool is_cards_element(const ydom_node_t *node) {
 }
 
 bool has_cards_element(const tq_deck *deck) {
-  for (uint32_t i = 0; i < yvect_count(deck->cards); ++i)
-    if (is_cards_element(static_cast<ydom_node_t *>(deck->cards[i]))) return true;
+  for (const ydom_node_t *node : deck->cards)
+    if (is_cards_element(node)) return true;
   return false;
 }
 
@@ -80,30 +82,23 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
 }
 
 void expand_deck(tq_main *main, tq_deck *deck) {
-  yvect_t cards = yvect_new();
-  if (!cards) {
-    YLOG_SAY(kOpReadConf, kMsgMemoryError);
-    return;
-  }
+  std::vector<ydom_node_t *> cards;
   deck->data = new tq_deck_data;
-  for (uint32_t i = 0; i < yvect_count(deck->cards); ++i) {
-    auto *node = static_cast<ydom_node_t *>(deck->cards[i]);
+  for (ydom_node_t *node : deck->cards) {
     if (is_cards_element(node)) {
       std::unique_ptr<tq_data_table> table = read_table(main, node);
       if (table) tq_data_add_cards(main, deck, node, std::move(table), &cards);
-    } else if (yvect_append(&cards, node)) {
+    } else {
+      cards.push_back(node);
       deck->data->cards.push_back(tq_data_card{tq_data_card::kNoTable, 0, 0});
     }
   }
-  yvect_free(&deck->cards, nullptr, nullptr);
-  deck->cards = cards;
+  deck->cards = std::move(cards);
 }
 
 }  // namespace
 
 void tq_expand_data_cards(tq_main *main) {
-  for (uint32_t i = 0; i < yvect_count(main->decks); ++i) {
-    auto *deck = static_cast<tq_deck *>(main->decks[i]);
-    if (has_cards_element(deck)) expand_deck(main, deck);
-  }
+  for (const std::unique_ptr<tq_deck> &deck : main->decks)
+    if (has_cards_element(deck.get())) expand_deck(main, deck.get());
 }

@@ -184,13 +184,13 @@ void read_marks(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   free(backs);
 }
 
-// The `card` and `cards` nodes, in document order; null when out of memory.
-// A `cards` node stands for its data rows until tq_expand_data_cards.
-yvect_t read_cards(ydom_node_t *element) {
-  yvect_t cards = yvect_new();
-  for (ydom_node_t *child = ydom_node_first_child(element); child && cards; child = ydom_node_next(child)) {
+// The `card` and `cards` nodes, in document order. A `cards` node stands
+// for its data rows until tq_expand_data_cards.
+std::vector<ydom_node_t *> read_cards(ydom_node_t *element) {
+  std::vector<ydom_node_t *> cards;
+  for (ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
     bool is_card = tq_conf_is_named(child, "card") || tq_conf_is_named(child, "cards");
-    if (is_card && yvect_append(&cards, child) != 1) yvect_free(&cards, nullptr, nullptr);
+    if (is_card) cards.push_back(child);
   }
   return cards;
 }
@@ -204,19 +204,13 @@ bool tq_is_deck_card(const ydom_node_t *element) {
   return ydom_node_is_element(root) && ydom_node_is_document(ydom_node_parent(root));
 }
 
-tq_deck *tq_read_deck(tq_main *main, ydom_node_t *element) {
-  tq_deck *deck = static_cast<tq_deck *>(malloc0(sizeof(tq_deck)));
-  if (!deck) return nullptr;
+std::unique_ptr<tq_deck> tq_read_deck(tq_main *main, ydom_node_t *element) {
+  auto deck = std::make_unique<tq_deck>();
   deck->line = ydom_node_line(element);
   deck->cards = read_cards(element);
-  if (!deck->cards) {
-    YLOG_SAY(kOpReadConf, kMsgMemoryError);
-    tq_free_deck(deck);
-    return nullptr;
-  }
-  read_paper(main, deck, element);
-  read_hidden_ditch(deck, element);
-  read_cardsize(main, deck, element);
-  read_marks(main, deck, element);
+  read_paper(main, deck.get(), element);
+  read_hidden_ditch(deck.get(), element);
+  read_cardsize(main, deck.get(), element);
+  read_marks(main, deck.get(), element);
   return deck;
 }

@@ -176,9 +176,7 @@ void read_back(tq_main *main, ydom_node_t *root) {
 // Calls `visit` on every node that `path` selects from `from`, in order.
 template <typename Visit>
 void for_each_node(ydom_node_t *from, const char *path, Visit visit) {
-  yvect_t found = ydom_node_xpath(from, path);
-  for (uint32_t i = 0; i < yvect_count(found); ++i) visit(static_cast<ydom_node_t *>(found[i]));
-  yvect_free(&found, nullptr, nullptr);
+  for (ydom_node_t *node : tq_conf_select(from, path)) visit(node);
 }
 
 // Hands a non-empty attribute value to `use`, or warns with `message`, whose
@@ -194,9 +192,8 @@ void with_required_attribute(ydom_node_t *element, const char *name, Use use) {
 }
 
 void read_templates(tq_main *main, ydom_node_t *root) {
-  for_each_node(root, "templates/template", [main](ydom_node_t *element) {
-    if (!yvect_append(&main->templates, element)) YLOG_SAY(kOpReadConf, kMsgMemoryError);
-  });
+  for_each_node(root, "templates/template",
+                [main](ydom_node_t *element) { main->templates.push_back(element); });
 }
 
 void read_fonts(tq_main *main, ydom_node_t *root) {
@@ -213,44 +210,39 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
   }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "font"))
-      import_font(main, element);
+      tq_import_font(main, element);
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
-                                                  [main](char *dir) { add_font_paths(main, dir); });
+                                                  [main](char *dir) { tq_add_font_paths(main, dir); });
   });
 }
 
 void read_images(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "images/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "image"))
-      import_image(main, element, 0);
+      tq_import_image(main, element, 0);
     else if (tq_conf_is_named(element, "mask"))
-      import_image(main, element, 1);
+      tq_import_image(main, element, 1);
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
-                                                  [main](char *dir) { add_img_paths(main, dir); });
+                                                  [main](char *dir) { tq_add_image_paths(main, dir); });
   });
 }
 
 void read_decks(tq_main *main, ydom_node_t *root) {
-  for_each_node(root, "deck", [main](ydom_node_t *element) {
-    tq_deck *deck = tq_read_deck(main, element);
-    if (deck && !yvect_append(&main->decks, deck)) {
-      YLOG_SAY(kOpReadConf, kMsgMemoryError);
-      tq_free_deck(deck);
-    }
-  });
+  for_each_node(root, "deck",
+                [main](ydom_node_t *element) { main->decks.push_back(tq_read_deck(main, element)); });
 }
 
 void read_includes(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "includes/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "include"))
       with_required_attribute<kMsgIncludeWithoutFile>(element, "file", [main, element](char *file) {
-        include_file(main, file, ydom_node_line(element));
+        tq_include_file(main, file, ydom_node_line(element));
       });
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
-                                                  [main](char *dir) { add_inc_paths(main, dir); });
+                                                  [main](char *dir) { tq_add_include_paths(main, dir); });
   });
 }
 
@@ -271,10 +263,8 @@ void check_card_names(const ydom_node_t *card, void *deferral) {
 }
 
 ydom_node_t *find_root(ydom_t *doc) {
-  yvect_t found = ydom_xpath(doc, kRootPath);
-  ydom_node_t *root = yvect_count(found) ? static_cast<ydom_node_t *>(found[0]) : nullptr;
-  yvect_free(&found, nullptr, nullptr);
-  return root;
+  std::vector<ydom_node_t *> found = tq_conf_select_in(doc, kRootPath);
+  return found.empty() ? nullptr : found.front();
 }
 
 // Reads the top level of one file whose root element is `root`. Returns
@@ -294,18 +284,6 @@ bool read_root(tq_main *main, ydom_node_t *root, int is_main) {
   return true;
 }
 
-// Creates the ten lists of the model; false when one cannot be made.
-bool create_lists(tq_main *main) {
-  yvect_t *lists[] = {&main->documents,  &main->fonts,    &main->images,        &main->masks,
-                      &main->templates,  &main->decks,    &main->include_paths, &main->image_paths,
-                      &main->font_paths, &main->text_defs};
-  for (yvect_t *list : lists) {
-    *list = yvect_new();
-    if (!*list) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool tq_conf_is_being_read(const char *path) {
@@ -322,35 +300,29 @@ bool tq_read_conf(tq_main *main, const char *path, int is_main) {
   bool read_before = tq_conf_was_read(path);
   file_identity identity;
   if (identify(path, &identity)) files_read.push_back(identity);
-  ydom_t *doc = ydom_new();
+  tq_document doc(ydom_new());
   if (!doc) {
     YLOG_SAY(kOpReadConf, kMsgMemoryError);
     return false;
   }
   card_deferral deferral{{}, !read_before};
   ydom_read_hooks hooks = {defer_card, check_card_names, &deferral};
-  if (ydom_read_file_with(doc, path, &hooks) != TQ_OK) {
+  if (ydom_read_file_with(doc.get(), path, &hooks) != TQ_OK) {
     YLOG_SAY(kOpReadConf, kMsgFileProblem, path);
-    ydom_del(doc);
     return false;
   }
-  ydom_node_t *root = find_root(doc);
+  ydom_node_t *root = find_root(doc.get());
   if (!root) {
     YLOG_SAY(kOpReadConf, kMsgNoConfiguration);
-    ydom_del(doc);
     return false;
   }
-  if (!yvect_append(&main->documents, doc)) {
-    YLOG_SAY(kOpReadConf, kMsgMemoryError);
-    ydom_del(doc);
-    return false;
-  }
+  main->documents.push_back(std::move(doc));
   reading_guard guard(path);
   if (!read_before) tq_check_names(root, &deferral.names);
   return read_root(main, root, is_main);
 }
 
-void include_file(tq_main *main, const char *file, int line) {
+void tq_include_file(tq_main *main, const char *file, int line) {
   char *path = strdup(file);
   if (!path) {
     YLOG_SAY(kOpIncludeFile, kMsgMemoryError);
@@ -369,18 +341,9 @@ void include_file(tq_main *main, const char *file, int line) {
 }
 
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {
-  tq_main *main = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
-  if (!main) {
-    YLOG_SAY(kOpInit, kMsgMemoryError);
-    return nullptr;
-  }
-  if (!create_lists(main)) {
-    YLOG_SAY(kOpInit, kMsgMemoryError);
-    tq_free_main(main);
-    return nullptr;
-  }
+  tq_main *main = new tq_main();
   files_read.clear();
-  add_inc_paths(main, include_dirs);
+  tq_add_include_paths(main, include_dirs);
   if (tq_expr_init(main) != TQ_OK) YLOG_SAY(kOpInit, kMsgParserInitError);
   for (const char *define : defines) tq_data_define(main, define);
   if (!tq_read_conf(main, path, 1)) {

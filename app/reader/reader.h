@@ -25,4 +25,4 @@ bool tq_conf_was_read(const char *path);
 // Locate an included file as written, then in `include_paths`, and read it.
 // `line` is the line of the `include` element, quoted when the file is
 // already being read (an include cycle) and is therefore skipped.
-void include_file(tq_main *main, const char *file, int line);
+void tq_include_file(tq_main *main, const char *file, int line);

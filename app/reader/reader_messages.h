@@ -33,7 +33,6 @@ inline constexpr ylog_message kMsgIncludeWithoutFile = {YLOG_WARN,
 inline constexpr ylog_message kMsgPathWithoutDir = {YLOG_WARN, "Path without 'dir' argument [line %d]."};
 inline constexpr ylog_message kMsgNoMainStructure = {YLOG_WARN, "No main structure."};
 // A directory that cannot be kept for lack of memory is only warned about.
-inline constexpr ylog_message kMsgPathMemoryError = {YLOG_WARN, "Memory error"};
 
 // Settings of the whole document.
 inline constexpr ylog_message kMsgNoDefaultUnit = {YLOG_INFO, "No default unit. Set to mm."};

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "reader_messages.h"
 #include "ymalloc.h"
@@ -22,7 +26,8 @@ bool is_path_separator(char c) {
 // Appends every directory of `text` to the model's `list`. Runs of
 // separators, and separators at either end, give no empty directory; nothing
 // is trimmed. Messages name `operation`.
-void split_paths(tq_main *main, yvect_t tq_main::*list, const char *text, const char *operation) {
+void split_paths(tq_main *main, std::vector<std::string> tq_main::*list, const char *text,
+                 const char *operation) {
   if (!main) {
     YLOG_SAY(operation, kMsgNoMainStructure);
     return;
@@ -34,12 +39,7 @@ void split_paths(tq_main *main, yvect_t tq_main::*list, const char *text, const 
     size_t length = 0;
     while (cursor[length] && !is_path_separator(cursor[length])) ++length;
     if (length == 0) break;
-    char *dir = strndup(cursor, length);
-    if (!dir || !yvect_append(&(main->*list), dir)) {
-      YLOG_SAY(operation, kMsgPathMemoryError);
-      free(dir);
-      return;
-    }
+    (main->*list).emplace_back(cursor, length);
     cursor += length;
   }
 }
@@ -48,8 +48,8 @@ void split_paths(tq_main *main, yvect_t tq_main::*list, const char *text, const 
 // rewrites both names when it finds them.
 bool locate_font_files(const tq_main *main, tq_font *font) {
   if (tq_file_exists(font->outline) && tq_file_exists(font->metrics)) return true;
-  for (uint32_t i = 0; i < yvect_count(main->font_paths); ++i) {
-    const char *dir = static_cast<const char *>(main->font_paths[i]);
+  for (const std::string &path : main->font_paths) {
+    const char *dir = path.c_str();
     char *outline = tq_join_path(dir, font->outline);
     char *metrics = tq_join_path(dir, font->metrics);
     bool both = outline && metrics && tq_file_exists(outline) && tq_file_exists(metrics);
@@ -68,15 +68,6 @@ bool locate_font_files(const tq_main *main, tq_font *font) {
 
 bool locate_image_file(const tq_main *main, tq_image *image) {
   return tq_file_exists(image->file) || tq_find_in_dirs(main->image_paths, &image->file);
-}
-
-// Appends `record` to `*list`; on failure the record is released with `release`.
-template <typename T>
-void append_or_free(yvect_t *list, T *record, void (*release)(T *), const char *operation) {
-  if (!yvect_append(list, record)) {
-    YLOG_SAY(operation, kMsgMemoryError);
-    release(record);
-  }
 }
 
 // Reads the face number of a collection: digits only, 0 when absent.
@@ -99,19 +90,18 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
 
 // A TrueType/OpenType font declared with `file` (and `index` for a face
 // of a collection), looked up like the Type 1 files.
-void import_font_file(tq_main *main, tq_font *font, ydom_node_t *element) {
+void import_font_file(tq_main *main, std::unique_ptr<tq_font> font, ydom_node_t *element) {
   if (font->outline || font->metrics) {
     YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id : "", ydom_node_line(element));
   } else if (!font->id || !*font->id || !*font->file) {
     YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
   } else if (read_face_index(element, &font->index)) {
     if (tq_file_exists(font->file) || tq_find_in_dirs(main->font_paths, &font->file)) {
-      append_or_free(&main->fonts, font, tq_free_font, kOpImportFont);
+      main->fonts.push_back(std::move(font));
       return;
     }
     YLOG_SAY(kOpImportFont, kMsgFontFileNotFound, font->file);
   }
-  tq_free_font(font);
 }
 
 }  // namespace
@@ -133,9 +123,9 @@ char *tq_join_path(const char *dir, const char *file) {
   return joined;
 }
 
-bool tq_find_in_dirs(yvect_t dirs, char **name) {
-  for (uint32_t i = 0; i < yvect_count(dirs); ++i) {
-    char *joined = tq_join_path(static_cast<const char *>(dirs[i]), *name);
+bool tq_find_in_dirs(const std::vector<std::string> &dirs, char **name) {
+  for (const std::string &dir : dirs) {
+    char *joined = tq_join_path(dir.c_str(), *name);
     if (joined && tq_file_exists(joined)) {
       free(*name);
       *name = joined;
@@ -146,54 +136,49 @@ bool tq_find_in_dirs(yvect_t dirs, char **name) {
   return false;
 }
 
-void add_font_paths(tq_main *main, const char *text) {
+void tq_add_font_paths(tq_main *main, const char *text) {
   split_paths(main, &tq_main::font_paths, text, kOpAddFontPaths);
 }
 
-void add_img_paths(tq_main *main, const char *text) {
+void tq_add_image_paths(tq_main *main, const char *text) {
   split_paths(main, &tq_main::image_paths, text, kOpAddImagePaths);
 }
 
-void add_inc_paths(tq_main *main, const char *text) {
+void tq_add_include_paths(tq_main *main, const char *text) {
   split_paths(main, &tq_main::include_paths, text, kOpAddIncludePaths);
 }
 
-void import_font(tq_main *main, ydom_node_t *element) {
-  tq_font *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
-  if (!font) return;
+void tq_import_font(tq_main *main, ydom_node_t *element) {
+  auto font = std::make_unique<tq_font>();
   font->id = tq_node_attribute(element, "id");
   font->outline = tq_node_attribute(element, "outline");
   font->metrics = tq_node_attribute(element, "metrics");
   font->file = tq_node_attribute(element, "file");
   font->handle = -1;
   if (font->file) {
-    import_font_file(main, font, element);
+    import_font_file(main, std::move(font), element);
     return;
   }
   // An empty id counts as none: the PDF layer refuses a font without a name.
   if (!font->id || !*font->id || !font->outline || !font->metrics) {
     YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
-    tq_free_font(font);
     return;
   }
   // The PDF layer registers font files as "id=file": an id holding "=" would
   // be cut there, or refused.
   if (strchr(font->id, '=')) {
     YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id, ydom_node_line(element));
-    tq_free_font(font);
     return;
   }
-  if (!locate_font_files(main, font)) {
+  if (!locate_font_files(main, font.get())) {
     YLOG_SAY(kOpImportFont, kMsgFontFilesNotFound, font->outline, font->metrics);
-    tq_free_font(font);
     return;
   }
-  append_or_free(&main->fonts, font, tq_free_font, kOpImportFont);
+  main->fonts.push_back(std::move(font));
 }
 
-void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
-  tq_image *image = static_cast<tq_image *>(malloc0(sizeof(tq_image)));
-  if (!image) return;
+void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
+  auto image = std::make_unique<tq_image>();
   image->id = tq_node_attribute(element, "id");
   image->file = tq_node_attribute(element, "file");
   image->handle = -1;
@@ -203,7 +188,6 @@ void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
       YLOG_SAY(kOpImportImage, kMsgEmptyMask, ydom_node_line(element));
     else
       YLOG_SAY(kOpImportImage, kMsgEmptyImage, ydom_node_line(element));
-    tq_free_image(image);
     return;
   }
   if (!is_mask) {
@@ -216,10 +200,9 @@ void import_image(tq_main *main, ydom_node_t *element, int is_mask) {
     free(width);
     free(height);
   }
-  if (!locate_image_file(main, image)) {
+  if (!locate_image_file(main, image.get())) {
     YLOG_SAY(kOpImportImage, kMsgImageFileNotFound, image->file);
-    tq_free_image(image);
     return;
   }
-  append_or_free(is_mask ? &main->masks : &main->images, image, tq_free_image, kOpImportImage);
+  (is_mask ? main->masks : main->images).push_back(std::move(image));
 }

@@ -3,26 +3,29 @@
 // files.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/model.h"
 
 // Split `text` at ";" and "," and append each directory to the list; an
 // absent or empty text adds nothing.
-void add_font_paths(tq_main *main, const char *text);
-void add_img_paths(tq_main *main, const char *text);
-void add_inc_paths(tq_main *main, const char *text);
+void tq_add_font_paths(tq_main *main, const char *text);
+void tq_add_image_paths(tq_main *main, const char *text);
+void tq_add_include_paths(tq_main *main, const char *text);
 
 // Read one `font` element into `fonts`, or drop it with a warning.
-void import_font(tq_main *main, ydom_node_t *element);
+void tq_import_font(tq_main *main, ydom_node_t *element);
 // Read one `image` element (is_mask 0) into `images` or one `mask` element
 // (is_mask 1) into `masks`, or drop it with a warning.
-void import_image(tq_main *main, ydom_node_t *element, int is_mask);
+void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask);
 // True when a file exists at `path` (its status can be read).
 bool tq_file_exists(const char *path);
 // The path of `file` inside `dir`, as a new string, or null when out of memory.
 char *tq_join_path(const char *dir, const char *file);
 // Looks for `*name` in each directory of `dirs` in turn; at the first where
 // it exists, replaces `*name` by that path (a new string) and returns true.
-bool tq_find_in_dirs(yvect_t dirs, char **name);
+bool tq_find_in_dirs(const std::vector<std::string> &dirs, char **name);
 // A device such as /dev/zero or a FIFO would never end or never come: only
 // regular files are read as deck descriptions.
 bool tq_is_regular_file(const char *path);

@@ -66,11 +66,6 @@ class ConfTest : public testing::Test {
   char saved_cwd_[PATH_MAX];
 };
 
-template <typename T>
-T *at(yvect_t list, uint32_t i) {
-  return static_cast<T *>(list[i]);
-}
-
 inline tq_deck *deck_at(const tq_main *model, uint32_t i) {
-  return at<tq_deck>(model->decks, i);
+  return model->decks[i].get();
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/conf.h"
 #include "expr/expr.h"
+#include "model/conf.h"
 #include "ylog.h"
 #include "ymalloc.h"
 
@@ -28,15 +28,13 @@ class ExprTest : public testing::Test {
     ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
     ylog_set_callback(&ExprTest::capture);
     ylog_set_level(YLOG_DEBUG);
-    main_ = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
-    ASSERT_NE(main_, nullptr);
+    main_ = new tq_main();
     main_->default_unit = TQ_MILLIMETER;
     ASSERT_EQ(tq_expr_init(main_), 1);
   }
 
   void TearDown() override {
-    tq_expr_free(main_);
-    free(main_);
+    tq_free_main(main_);
     ylog_reset(YLOG_WARN);
   }
 

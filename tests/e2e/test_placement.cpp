@@ -141,7 +141,7 @@ TEST_P(LayoutRecord, EveryCardLandsInTheBoxTheRecordGivesIt) {
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(tq_apply_overrides(model, &cl.overrides), TQ_OK);
   ASSERT_TRUE(tq_compute_cols_rows(model));
-  const tq_deck *laid_out = static_cast<const tq_deck *>(model->decks[0]);
+  const tq_deck *laid_out = model->decks[0].get();
 
   std::string options;
   for (const char *option : c.options) options += std::string(" ") + option;

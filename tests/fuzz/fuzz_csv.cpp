@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   tq_data_table table;
   table.file = "fuzz.csv";
   if (!tq_data_read_delimited(bytes, separator, &table)) return 0;
-  tq_main main = {};
+  tq_main main{};
   if (tq_expr_open_context(&main) != 1) return 0;
   for (const tq_data_row &row : table.rows)
     for (size_t i = 0; i < table.columns.size(); ++i)

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "expr/attribute.h"
-#include "model/conf.h"
 #include "expr/expr.h"
+#include "model/conf.h"
 #include "ylog.h"
 #include "ymalloc.h"
 
@@ -19,7 +19,7 @@ tq_main *model() {
   static tq_main *main = [] {
     ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
     ylog_set_callback(ignore_line);
-    auto *created = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
+    auto *created = new tq_main();
     created->default_unit = TQ_CENTIMETER;
     tq_expr_init(created);
     tq_expr_set_scalar(created, "CARD_INDEX", 3);

@@ -100,7 +100,7 @@ TEST_F(ConfTest, OverridesReplaceWhatTheyNameInEveryDeck) {
     EXPECT_EQ(model->compatibility, e.compatibility);
     EXPECT_STREQ(model->author, e.author);
     EXPECT_STREQ(model->title, e.title);
-    ASSERT_EQ(yvect_count(model->decks), 2u);
+    ASSERT_EQ(model->decks.size(), 2u);
     for (uint32_t i = 0; i < 2; ++i) {
       SCOPED_TRACE("deck " + std::to_string(i));
       const tq_deck *deck = deck_at(model, i);

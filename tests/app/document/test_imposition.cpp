@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,18 @@ double mm(double millimetres) {
 
 // A deck of 63 x 88 mm cards on a4 with 15 mm margins and gaps of `space`
 // mm, laid out for the back side `back_side`.
-tq_deck a4_deck(double space, int32_t back_side) {
+std::unique_ptr<tq_deck> a4_deck(double space, int32_t back_side) {
   tq_main model = {};
   model.default_unit = TQ_MILLIMETER;
   model.back_side = back_side;
-  tq_deck deck = {};
-  deck.paper_width = {TQ_MILLIMETER, 210};
-  deck.paper_height = {TQ_MILLIMETER, 297};
-  deck.margin_width = deck.margin_height = {TQ_MILLIMETER, 15};
-  deck.card_width = {TQ_MILLIMETER, 63};
-  deck.card_height = {TQ_MILLIMETER, 88};
-  deck.space_width = deck.space_height = {TQ_MILLIMETER, space};
-  tq_lay_out_deck(&model, &deck);
+  auto deck = std::make_unique<tq_deck>();
+  deck->paper_width = {TQ_MILLIMETER, 210};
+  deck->paper_height = {TQ_MILLIMETER, 297};
+  deck->margin_width = deck->margin_height = {TQ_MILLIMETER, 15};
+  deck->card_width = {TQ_MILLIMETER, 63};
+  deck->card_height = {TQ_MILLIMETER, 88};
+  deck->space_width = deck->space_height = {TQ_MILLIMETER, space};
+  tq_lay_out_deck(&model, deck.get());
   return deck;
 }
 
@@ -125,7 +126,8 @@ TEST(SheetGeometry, CutMarksAndCardPlacesFollowTheGapsAndTheMirror) {
   // clang-format on
   for (const sheet_case &c : cases) {
     SCOPED_TRACE(c.name);
-    const tq_deck deck = a4_deck(c.space_mm, c.back_side);
+    const std::unique_ptr<tq_deck> owned = a4_deck(c.space_mm, c.back_side);
+    const tq_deck &deck = *owned;
     ASSERT_EQ(deck.columns, c.columns);
     ASSERT_EQ(deck.rows, c.rows);
     const tq_layout_side &side = c.back ? deck.layout.back : deck.layout.front;
@@ -144,8 +146,7 @@ TEST(SheetGeometry, CutMarksAndCardPlacesFollowTheGapsAndTheMirror) {
 #define kPrintAtSize " viewerpreferences {printscaling None}"
 
 TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
-  tq_main *model = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
-  ASSERT_NE(model, nullptr);
+  tq_main *model = new tq_main();
   struct {
     int32_t compatibility;
     char *master;
@@ -168,7 +169,8 @@ TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
     model->user_password = c.user;
     EXPECT_EQ(tq_document_options(model), c.expected);
   }
-  free(model);
+  model->master_password = model->user_password = nullptr;  // borrowed
+  tq_free_main(model);
 }
 
 // Page boxes are written with the PDF layer's own numbers, so a page of any

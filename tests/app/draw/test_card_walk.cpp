@@ -60,8 +60,8 @@ class CardWalk : public testing::Test {
   void load(const char *file) {
     model_ = tq_init((std::string(TQ_FIXTURES) + "/document/" + file).c_str(), nullptr);
     ASSERT_NE(model_, nullptr);
-    ASSERT_EQ(yvect_count(model_->decks), 1u);
-    deck_ = static_cast<tq_deck *>(model_->decks[0]);
+    ASSERT_EQ(model_->decks.size(), 1u);
+    deck_ = model_->decks[0].get();
     log_lines().clear();
   }
 
@@ -69,7 +69,7 @@ class CardWalk : public testing::Test {
   // the walk is driven here without the page loop, so the card is loaded
   // first.
   ydom_node_t *card(int index) {
-    auto *node = static_cast<ydom_node_t *>(deck_->cards[index]);
+    auto *node = deck_->cards[index];
     EXPECT_EQ(ydom_node_load(node), 1);
     return node;
   }

@@ -49,12 +49,9 @@ TEST(RotatePoint, MapsTheAnchorIntoTheTurnedSystemInPoints) {
 class DrawingModel : public testing::Test {
  protected:
   void SetUp() override {
-    main_ = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
-    ASSERT_NE(main_, nullptr);
+    main_ = new tq_main();
     main_->default_unit = TQ_MILLIMETER;
     ASSERT_EQ(tq_expr_init(main_), 1);
-    main_->images = yvect_new();
-    main_->masks = yvect_new();
     ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
     ylog_set_callback([](const char *) {});
     doc_ = ydom_new();
@@ -68,10 +65,10 @@ class DrawingModel : public testing::Test {
     ylog_reset(YLOG_WARN);
   }
 
-  tq_image *add_image(yvect_t *list, const char *id) {
-    tq_image *image = static_cast<tq_image *>(malloc0(sizeof(tq_image)));
+  static tq_image *add_image(std::vector<std::unique_ptr<tq_image>> *list, const char *id) {
+    list->push_back(std::make_unique<tq_image>());
+    tq_image *image = list->back().get();
     image->id = strdup(id);
-    EXPECT_TRUE(yvect_append(list, image));
     return image;
   }
 

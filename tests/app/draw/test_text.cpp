@@ -32,8 +32,7 @@ class TextModel : public testing::Test {
     ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
     ylog_set_callback([](const char *line) { captured().push_back(line); });
     ylog_set_level(YLOG_INFO);
-    main_ = static_cast<tq_main *>(malloc0(sizeof(tq_main)));
-    ASSERT_NE(main_, nullptr);
+    main_ = new tq_main();
     main_->default_unit = TQ_MILLIMETER;
     main_->default_font = strdup("Helvetica");
     ASSERT_EQ(tq_expr_init(main_), 1);
@@ -71,16 +70,16 @@ class TextModel : public testing::Test {
 
   tq_text_def *define(const std::string &xml) {
     EXPECT_EQ(tq_put_text_define(main_, element(xml)), 1);
-    return static_cast<tq_text_def *>(main_->text_defs[yvect_count(main_->text_defs) - 1]);
+    return main_->text_defs.back().get();
   }
 
   // What remains of the definition, pieces joined by "|".
   static std::string remaining(tq_text_def *def) {
     std::string text;
-    for (uint32_t b = def->first; b < yvect_count(def->blocks); ++b) {
-      auto *block = static_cast<tq_text_block *>(def->blocks[b]);
-      for (uint32_t p = block->first; p < yvect_count(block->pieces); ++p) {
-        auto *piece = static_cast<tq_text_piece *>(block->pieces[p]);
+    for (uint32_t b = def->first; b < def->blocks.size(); ++b) {
+      tq_text_block *block = def->blocks[b].get();
+      for (uint32_t p = block->first; p < block->pieces.size(); ++p) {
+        tq_text_piece *piece = block->pieces[p].get();
         text += "|";
         if (piece->kind == TQ_PIECE_TEXT)
           text += piece->text ? piece->text + piece->offset : "(none)";
@@ -203,8 +202,8 @@ TEST_F(TextModel, DefinitionStylesAndPieces) {
       "<block size=\"3mm\" h-scale=\"#fff\">z</block>"
       "<block>dropped</block><block size=\"-1\">dropped</block>"
       "</text-define>");
-  ASSERT_EQ(yvect_count(def->blocks), 2u);
-  auto *first = static_cast<tq_text_block *>(def->blocks[0]);
+  ASSERT_EQ(def->blocks.size(), 2u);
+  tq_text_block *first = def->blocks[0].get();
   const tq_fontdef &style = *first->style;
   EXPECT_STREQ(style.font, "Times-Roman");
   EXPECT_EQ(style.size.unit, TQ_MILLIMETER);  // a bare number takes the default unit
@@ -218,7 +217,7 @@ TEST_F(TextModel, DefinitionStylesAndPieces) {
   EXPECT_EQ(style.h_scale, 80);
   // The second value's last text child fails, so its first one stands.
   EXPECT_EQ(remaining(def), "|a b|<br>|c|<p>|2.5|2.500000|z");
-  auto *second = static_cast<tq_text_block *>(def->blocks[1]);
+  tq_text_block *second = def->blocks[1].get();
   EXPECT_EQ(second->style->font, nullptr);
   EXPECT_EQ(second->style->h_scale, 100);
   EXPECT_EQ(second->style->color.color.red, 0);
@@ -230,7 +229,7 @@ TEST_F(TextModel, DefinitionWithoutIdIsRefused) {
   EXPECT_EQ(
       tq_put_text_define(main_, element("<text-define id=\"\"><block size=\"1\">a</block></text-define>")),
       -22);
-  EXPECT_EQ(yvect_count(main_->text_defs), 0u);
+  EXPECT_EQ(main_->text_defs.size(), 0u);
   EXPECT_EQ(logged("Empty text definition's id [line 1]."), 1);
 }
 

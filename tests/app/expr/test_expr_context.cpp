@@ -61,7 +61,7 @@ const char *const kPaperNames[] = {
 };
 
 const tq_expr_value *variable_at(const tq_main *main, uint32_t i) {
-  return static_cast<const tq_expr_value *>(main->expr.variables[i]);
+  return main->expr.variables[i].get();
 }
 
 TEST_F(ExprTest, ConstantsAreEnteredInOrder) {
@@ -71,7 +71,7 @@ TEST_F(ExprTest, ConstantsAreEnteredInOrder) {
       "DARK_GREEN", "DARK_BLUE", "DARK_YELLOW", "DARK_TURQUOISE", "DARK_PURPLE"};
   expected.insert(expected.end(), std::begin(kPaperNames), std::end(kPaperNames));
   ASSERT_EQ(expected.size(), 111u);
-  ASSERT_EQ(yvect_count(main_->expr.variables), 111u);
+  ASSERT_EQ(main_->expr.variables.size(), 111u);
   for (uint32_t i = 0; i < 111; i++) EXPECT_EQ(variable_at(main_, i)->name, expected[i]) << "entry " << i;
   for (uint32_t i = 17; i < 111; i++) EXPECT_EQ(variable_at(main_, i)->kind, TQ_EXPR_ELEMENT) << expected[i];
   EXPECT_EQ(main_->expr.precision, -1);
@@ -106,9 +106,9 @@ TEST_F(ExprTest, FunctionsAreRegisteredInOrder) {
                   {"/", 2},     {"%", 2},       {"strlen", 1}, {"strwidth", 3},  {"sin", 1},    {"cos", 1},
                   {"tan", 1},   {"asin", 1},    {"acos", 1},   {"atan", 1},      {"string", 1}, {"scalar", 1},
                   {"value", 1}, {"element", 1}, {"color", 1}};
-  ASSERT_EQ(yvect_count(main_->expr.functions), 27u);
+  ASSERT_EQ(main_->expr.functions.size(), 27u);
   for (uint32_t i = 0; i < 27; i++) {
-    auto *entry = static_cast<const tq_expr_func *>(main_->expr.functions[i]);
+    const tq_expr_func *entry = main_->expr.functions[i].get();
     EXPECT_STREQ(entry->name, expected[i].name);
     EXPECT_EQ(entry->arity, expected[i].arity) << expected[i].name;
   }
@@ -120,11 +120,11 @@ TEST_F(ExprTest, FunctionsAreRegisteredInOrder) {
 TEST_F(ExprTest, SetVariableReplacesBuiltInUnderTheExactName) {
   ASSERT_EQ(tq_expr_set_scalar(main_, "PI", 3), 1);
   ASSERT_EQ(tq_expr_set_color(main_, "RED", 0, 1, 0), 1);
-  EXPECT_EQ(yvect_count(main_->expr.variables), 111u);
+  EXPECT_EQ(main_->expr.variables.size(), 111u);
   EXPECT_EQ(eval("$PI"), "scalar 3");
   EXPECT_EQ(eval("$RED"), "color 0 1 0");
   ASSERT_EQ(tq_expr_set_scalar(main_, "pi", 4), 1);
-  EXPECT_EQ(yvect_count(main_->expr.variables), 112u);
+  EXPECT_EQ(main_->expr.variables.size(), 112u);
   EXPECT_EQ(eval("$pi + $PI"), "scalar 7");
 }
 
@@ -176,7 +176,7 @@ TEST_F(ExprTest, VarReadsAComputedName) {
 
 TEST_F(ExprTest, AddFuncReplacesArityAndFunction) {
   ASSERT_EQ(tq_expr_add_func(main_, "sin", 2, tq_expr_find_func(main_, "plus", 4)->fn), TQ_OK);
-  EXPECT_EQ(yvect_count(main_->expr.functions), 27u);
+  EXPECT_EQ(main_->expr.functions.size(), 27u);
   EXPECT_EQ(eval("sin(1, 2)"), "scalar 3");
   tq_expr_func entry = {};
   ASSERT_EQ(tq_expr_get_func(main_, "sin", 2, &entry), 1);
@@ -244,8 +244,8 @@ TEST_F(ExprTest, NumberTextIsPrintfsFixedForm) {
 
 TEST_F(ExprTest, MissingContextRefusesEverySetAndLookup) {
   tq_expr_free(main_);
-  EXPECT_EQ(main_->expr.variables, nullptr);
-  EXPECT_EQ(main_->expr.functions, nullptr);
+  EXPECT_TRUE(main_->expr.variables.empty());
+  EXPECT_TRUE(main_->expr.functions.empty());
   EXPECT_EQ(tq_expr_set_scalar(main_, "A", 1), TQ_EINVAL);
   EXPECT_EQ(tq_expr_set_measure(main_, "A", {TQ_POINT, 1}), TQ_EINVAL);
   EXPECT_EQ(tq_expr_set_string(main_, "A", "a"), TQ_EINVAL);

@@ -25,7 +25,6 @@ class StrwidthTest : public ExprTest {
     ASSERT_EQ(PDF_begin_document(pdf_, file.c_str(), 0, ""), 1);
     PDF_begin_page_ext(pdf_, 595, 842, "");
     main_->pdf = pdf_;
-    main_->fonts = yvect_new();
     messages().clear();
   }
 
@@ -34,9 +33,7 @@ class StrwidthTest : public ExprTest {
     PDF_end_document(pdf_, "");
     PDF_delete(pdf_);
     main_->pdf = nullptr;
-    for (uint32_t i = 0; i < yvect_count(main_->fonts); i++)
-      tq_free_font(static_cast<tq_font *>(main_->fonts[i]));
-    yvect_free(&main_->fonts, nullptr, nullptr);
+    main_->fonts.clear();
     unlink((dir_ + "/widths.pdf").c_str());
     rmdir(dir_.c_str());
     ExprTest::TearDown();
@@ -45,10 +42,10 @@ class StrwidthTest : public ExprTest {
   // Declares a font under `id` with the given handle, as the document does
   // for the fonts of the deck description.
   void declare_font(const char *id, int handle) {
-    auto *font = static_cast<tq_font *>(malloc0(sizeof(tq_font)));
+    auto font = std::make_unique<tq_font>();
     font->id = strdup(id);
     font->handle = handle;
-    ASSERT_TRUE(yvect_append(&main_->fonts, font));
+    main_->fonts.push_back(std::move(font));
   }
 
   PDF *pdf_ = nullptr;
@@ -75,21 +72,21 @@ TEST_F(StrwidthTest, StandardFontIsLoadedOnce) {
   EXPECT_GE(first, 0);
   EXPECT_EQ(tq_get_font(main_, "Helvetica"), first);
   EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"a\")"), "measure 5.56 pt");
-  ASSERT_EQ(yvect_count(main_->fonts), 1u);
-  auto *record = static_cast<tq_font *>(main_->fonts[0]);
+  ASSERT_EQ(main_->fonts.size(), 1u);
+  auto *record = main_->fonts[0].get();
   EXPECT_STREQ(record->id, "Helvetica");
   EXPECT_EQ(record->handle, first);
   EXPECT_EQ(record->metrics, nullptr);
   EXPECT_EQ(record->outline, nullptr);
   EXPECT_NE(tq_get_font(main_, "Times-Roman"), first);
-  EXPECT_EQ(yvect_count(main_->fonts), 2u);
+  EXPECT_EQ(main_->fonts.size(), 2u);
 }
 
 TEST_F(StrwidthTest, DeclaredFontComesBeforeTheStandardOne) {
   int courier = tq_get_font(main_, "Courier");
   declare_font("Helvetica", courier);
   EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"abc\")"), "measure 18 pt");
-  EXPECT_EQ(yvect_count(main_->fonts), 2u);
+  EXPECT_EQ(main_->fonts.size(), 2u);
 }
 
 TEST_F(StrwidthTest, DefaultFontWhenNoNameIsGiven) {
@@ -99,7 +96,7 @@ TEST_F(StrwidthTest, DefaultFontWhenNoNameIsGiven) {
   int handle = tq_get_font(main_, nullptr);
   EXPECT_GE(handle, 0);
   EXPECT_EQ(tq_get_font(main_, "Times-Bold"), handle);
-  EXPECT_EQ(yvect_count(main_->fonts), 1u);
+  EXPECT_EQ(main_->fonts.size(), 1u);
   free(main_->default_font);
   main_->default_font = nullptr;
 }
@@ -122,14 +119,14 @@ TEST_F(StrwidthTest, Refusals) {
     EXPECT_EQ(eval(c.text), "failed") << c.text;
     EXPECT_EQ(logged(), c.warnings) << c.text;
   }
-  EXPECT_EQ(yvect_count(main_->fonts), 0u);
+  EXPECT_EQ(main_->fonts.size(), 0u);
 }
 
 TEST_F(StrwidthTest, NoDocumentNoWidth) {
   main_->pdf = nullptr;
   EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"a\")"), "failed");
   EXPECT_EQ(logged(), "expr [WARN] tq_expr_f_strwidth: Unknown font 'Helvetica'.");
-  EXPECT_EQ(yvect_count(main_->fonts), 0u);
+  EXPECT_EQ(main_->fonts.size(), 0u);
   main_->pdf = pdf_;
 }
 

@@ -6,7 +6,7 @@ TEST_F(ConfTest, CountsFittingCardsAndDropsUnusableDecks) {
   tq_main *model = read("cols_rows.xml");
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(tq_compute_cols_rows(model));
-  ASSERT_EQ(yvect_count(model->decks), 4u);
+  ASSERT_EQ(model->decks.size(), 4u);
   struct {
     int line;
     int32_t columns;
@@ -26,7 +26,7 @@ TEST_F(ConfTest, NoUsableDeckIsAFailure) {
   tq_main *model = read("cols_rows_none.xml");
   ASSERT_NE(model, nullptr);
   EXPECT_FALSE(tq_compute_cols_rows(model));
-  EXPECT_EQ(yvect_count(model->decks), 0u);
+  EXPECT_EQ(model->decks.size(), 0u);
   EXPECT_EQ(logged("WARN", "Cards bigger than paper size [line 2]. Deck skipped."), 1);
   EXPECT_EQ(logged("ERR", "No usable deck. Abort."), 1);
 }

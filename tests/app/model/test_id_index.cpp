@@ -3,31 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/id_index.h"
 
 namespace {
 
-// Entries are plain strings; an empty one has no id.
-bool string_id(void *entry, std::string *id) {
-  *id = static_cast<const char *>(entry);
-  return !id->empty();
-}
-
 class IdIndex : public testing::Test {
  protected:
-  void TearDown() override {
-    tq_id_index_free(&index_);
-    yvect_free(&entries_, nullptr, nullptr);
-  }
+  void TearDown() override { tq_id_index_free(&index_); }
 
-  void add(const char *id) { ASSERT_TRUE(yvect_append(&entries_, const_cast<char *>(id))); }
+  void add(const char *id) { entries_.emplace_back(id); }
+  // Entries are plain strings; an empty one has no id.
   uint32_t find(const char *id, uint32_t from = 0) {
-    return tq_id_index_find(&index_, string_id, entries_, id, from);
+    auto string_id = [this](uint32_t i, std::string *entry_id) {
+      *entry_id = entries_[i];
+      return !entry_id->empty();
+    };
+    return tq_id_index_find(&index_, entries_.size(), string_id, id, from);
   }
 
   tq_id_index *index_ = nullptr;
-  yvect_t entries_ = yvect_new();
+  std::vector<std::string> entries_;
 };
 
 TEST_F(IdIndex, FindsEachRecordOfAnIdInOrderFromAPosition) {
@@ -67,8 +64,7 @@ TEST_F(IdIndex, AVectorMadeAfreshIsIndexedAfresh) {
   add("a");
   add("b");
   EXPECT_EQ(find("b"), 1u);
-  yvect_free(&entries_, nullptr, nullptr);
-  entries_ = yvect_new();
+  entries_.clear();
   add("b");
   EXPECT_EQ(find("b"), 0u);
   EXPECT_EQ(find("a"), TQ_ID_NOT_FOUND);

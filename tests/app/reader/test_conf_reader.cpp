@@ -27,8 +27,8 @@ TEST_F(ConfTest, DescriptionWithoutSettingsTakesEveryDefault) {
   EXPECT_EQ(model->back_reverse, 0);
   EXPECT_EQ(model->author, nullptr);
   EXPECT_EQ(model->master_password, nullptr);
-  EXPECT_EQ(yvect_count(model->documents), 1u);
-  ASSERT_EQ(yvect_count(model->decks), 1u);
+  EXPECT_EQ(model->documents.size(), 1u);
+  ASSERT_EQ(model->decks.size(), 1u);
   const tq_deck *deck = deck_at(model, 0);
   expect_measure(deck->paper_width, TQ_MILLIMETER, 210);
   expect_measure(deck->paper_height, TQ_MILLIMETER, 297);
@@ -39,7 +39,7 @@ TEST_F(ConfTest, DescriptionWithoutSettingsTakesEveryDefault) {
   expect_measure(deck->space_width, TQ_POINT, 0);
   expect_measure(deck->space_height, TQ_POINT, 0);
   EXPECT_EQ(deck->line, 3);
-  EXPECT_EQ(yvect_count(deck->cards), 1u);
+  EXPECT_EQ(deck->cards.size(), 1u);
   EXPECT_EQ(logged("INFO", "No default unit. Set to mm."), 1);
   EXPECT_EQ(logged("INFO", "No paper size, set to default (A4)."), 1);
   EXPECT_EQ(logged("INFO", "No card size. Set to a6."), 1);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Conf, UnusableMainFile,
 TEST_F(ConfTest, UnitAndBackComeFromTheMainFileOnly) {
   tq_main *model = read("unit_back.xml");
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(yvect_count(model->documents), 2u);
+  EXPECT_EQ(model->documents.size(), 2u);
   EXPECT_EQ(model->default_unit, TQ_INCH);
   EXPECT_EQ(model->back_side, TQ_BACK_HEIGHT);
   EXPECT_EQ(model->back_reverse, 1);
@@ -79,7 +79,7 @@ TEST_F(ConfTest, UnitAndBackComeFromTheMainFileOnly) {
 TEST_F(ConfTest, PaperByTypeByExpressionsOrFallingBackToA4) {
   tq_main *model = read("paper.xml");
   ASSERT_NE(model, nullptr);
-  ASSERT_EQ(yvect_count(model->decks), 5u);
+  ASSERT_EQ(model->decks.size(), 5u);
 
   const tq_deck *landscape = deck_at(model, 0);
   expect_measure(landscape->paper_width, TQ_MILLIMETER, 297);
@@ -111,7 +111,7 @@ TEST_F(ConfTest, PaperByTypeByExpressionsOrFallingBackToA4) {
 TEST_F(ConfTest, CardSizeGapsAndBand) {
   tq_main *model = read("cardsize.xml");
   ASSERT_NE(model, nullptr);
-  ASSERT_EQ(yvect_count(model->decks), 4u);
+  ASSERT_EQ(model->decks.size(), 4u);
 
   const tq_deck *named = deck_at(model, 0);
   expect_measure(named->card_width, TQ_MILLIMETER, 105);
@@ -173,28 +173,28 @@ TEST_F(ConfTest, PasswordsAreKeptOnlyAsTwoDifferentTexts) {
 TEST_F(ConfTest, IncludedDecksAndTemplatesFollowTheIncluders) {
   tq_main *model = read("include_order.xml");
   ASSERT_NE(model, nullptr);
-  ASSERT_EQ(yvect_count(model->decks), 3u);
+  ASSERT_EQ(model->decks.size(), 3u);
   EXPECT_STREQ(odd_of(model, 0), "main-1");
   EXPECT_STREQ(odd_of(model, 1), "main-2");
   EXPECT_STREQ(odd_of(model, 2), "included");
-  EXPECT_EQ(yvect_count(deck_at(model, 2)->cards), 2u);
-  ASSERT_EQ(yvect_count(model->templates), 2u);
-  char *first = ydom_node_get_attribute(at<ydom_node_t>(model->templates, 0), "id");
+  EXPECT_EQ(deck_at(model, 2)->cards.size(), 2u);
+  ASSERT_EQ(model->templates.size(), 2u);
+  char *first = ydom_node_get_attribute(model->templates[0], "id");
   EXPECT_STREQ(first, "main");
   free(first);
-  EXPECT_EQ(yvect_count(model->documents), 2u);
+  EXPECT_EQ(model->documents.size(), 2u);
 }
 
 TEST_F(ConfTest, IncludesAreSearchedInCommandLineDirectoriesFirstThenInLaterPaths) {
   tq_main *model = read("include_search.xml", ";inc_d,");
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(logged("WARN", "Unable to find file 'by_path.xml' in include paths."), 1);
-  ASSERT_EQ(yvect_count(model->decks), 2u);
+  ASSERT_EQ(model->decks.size(), 2u);
   EXPECT_STREQ(odd_of(model, 0), "by-path");
   EXPECT_STREQ(odd_of(model, 1), "by-d");
-  ASSERT_EQ(yvect_count(model->include_paths), 3u);
-  EXPECT_STREQ(at<char>(model->include_paths, 0), "inc_d");
-  EXPECT_STREQ(at<char>(model->include_paths, 2), "inc");
+  ASSERT_EQ(model->include_paths.size(), 3u);
+  EXPECT_EQ(model->include_paths[0], "inc_d");
+  EXPECT_EQ(model->include_paths[2], "inc");
 }
 
 TEST_F(ConfTest, BrokenIncludesAreReportedAndReadingGoesOn) {
@@ -206,8 +206,8 @@ TEST_F(ConfTest, BrokenIncludesAreReportedAndReadingGoesOn) {
   EXPECT_EQ(logged("WARN", "Include without 'file' argument [line 6]."), 1);
   EXPECT_EQ(logged("WARN", "Include without 'file' argument [line 7]."), 1);
   EXPECT_EQ(logged("WARN", "Path without 'dir' argument [line 8]."), 1);
-  EXPECT_EQ(yvect_count(model->decks), 1u);  // from defaults.xml, the last include
-  EXPECT_EQ(yvect_count(model->documents), 2u);
+  EXPECT_EQ(model->decks.size(), 1u);  // from defaults.xml, the last include
+  EXPECT_EQ(model->documents.size(), 2u);
 }
 
 struct cycle_case {
@@ -229,8 +229,8 @@ TEST_F(ConfTest, IncludeCyclesAreReadOnce) {
     captured().clear();
     tq_main *model = read(c.file);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(yvect_count(model->documents), c.documents);
-    ASSERT_EQ(yvect_count(model->decks), c.odd_colours.size());
+    EXPECT_EQ(model->documents.size(), c.documents);
+    ASSERT_EQ(model->decks.size(), c.odd_colours.size());
     for (uint32_t i = 0; i < c.odd_colours.size(); ++i) EXPECT_STREQ(odd_of(model, i), c.odd_colours[i]) << i;
     EXPECT_EQ(logged("WARN", c.warning), 1) << all_lines();
   }
@@ -240,6 +240,6 @@ TEST_F(ConfTest, ReadingAgainAfterACycleStartsClean) {
   ASSERT_NE(read("cycle_a.xml"), nullptr);
   tq_main *model = read("cycle_b.xml");
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(yvect_count(model->documents), 2u);
+  EXPECT_EQ(model->documents.size(), 2u);
   EXPECT_FALSE(tq_conf_is_being_read("cycle_a.xml"));
 }

@@ -9,21 +9,15 @@
 
 namespace {
 
-std::vector<std::string> strings_of(yvect_t list) {
-  std::vector<std::string> texts;
-  for (uint32_t i = 0; i < yvect_count(list); ++i) texts.push_back(at<char>(list, i));
-  return texts;
-}
-
 const tq_font *font_named(const tq_main *model, const char *id) {
-  for (uint32_t i = 0; i < yvect_count(model->fonts); ++i)
-    if (strcmp(at<tq_font>(model->fonts, i)->id, id) == 0) return at<tq_font>(model->fonts, i);
+  for (const std::unique_ptr<tq_font> &font : model->fonts)
+    if (strcmp(font->id, id) == 0) return font.get();
   return nullptr;
 }
 
-const tq_image *image_named(yvect_t list, const char *id) {
-  for (uint32_t i = 0; i < yvect_count(list); ++i)
-    if (strcmp(at<tq_image>(list, i)->id, id) == 0) return at<tq_image>(list, i);
+const tq_image *image_named(const std::vector<std::unique_ptr<tq_image>> &list, const char *id) {
+  for (const std::unique_ptr<tq_image> &image : list)
+    if (strcmp(image->id, id) == 0) return image.get();
   return nullptr;
 }
 
@@ -32,7 +26,7 @@ const tq_image *image_named(yvect_t list, const char *id) {
 TEST_F(ConfTest, FontsAreFoundAsWrittenOrBothInOneLaterDirectory) {
   tq_main *model = read("fonts.xml");
   ASSERT_NE(model, nullptr);
-  ASSERT_EQ(yvect_count(model->fonts), 3u);
+  ASSERT_EQ(model->fonts.size(), 3u);
 
   const tq_font *here = font_named(model, "here");
   ASSERT_NE(here, nullptr);
@@ -61,8 +55,8 @@ TEST_F(ConfTest, FontsAreFoundAsWrittenOrBothInOneLaterDirectory) {
 TEST_F(ConfTest, ImagesAndMasksAreFoundAndSortedByKind) {
   tq_main *model = read("images.xml");
   ASSERT_NE(model, nullptr);
-  ASSERT_EQ(yvect_count(model->images), 3u);
-  ASSERT_EQ(yvect_count(model->masks), 2u);
+  ASSERT_EQ(model->images.size(), 3u);
+  ASSERT_EQ(model->masks.size(), 2u);
 
   const tq_image *here = image_named(model->images, "here");
   ASSERT_NE(here, nullptr);
@@ -109,19 +103,13 @@ struct split_case {
 class PathSplitting : public ConfTest, public testing::WithParamInterface<split_case> {};
 
 TEST_P(PathSplitting, AddsEachNonEmptyDirectoryInOrder) {
-  tq_main model = {};
-  model.font_paths = yvect_new();
-  model.image_paths = yvect_new();
-  model.include_paths = yvect_new();
-  add_font_paths(&model, GetParam().text);
-  add_img_paths(&model, GetParam().text);
-  add_inc_paths(&model, GetParam().text);
-  EXPECT_EQ(strings_of(model.font_paths), GetParam().dirs);
-  EXPECT_EQ(strings_of(model.image_paths), GetParam().dirs);
-  EXPECT_EQ(strings_of(model.include_paths), GetParam().dirs);
-  for (yvect_t *list : {&model.font_paths, &model.image_paths, &model.include_paths})
-    yvect_free(
-        list, [](void *text, void *) { free(text); }, nullptr);
+  tq_main model{};
+  tq_add_font_paths(&model, GetParam().text);
+  tq_add_image_paths(&model, GetParam().text);
+  tq_add_include_paths(&model, GetParam().text);
+  EXPECT_EQ(model.font_paths, GetParam().dirs);
+  EXPECT_EQ(model.image_paths, GetParam().dirs);
+  EXPECT_EQ(model.include_paths, GetParam().dirs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conf, PathSplitting,
@@ -131,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Conf, PathSplitting,
                                          split_case{"", {}}, split_case{nullptr, {}}));
 
 TEST_F(ConfTest, PathOperationsWithoutModelAddNothing) {
-  add_font_paths(nullptr, "a");
-  add_img_paths(nullptr, "a");
-  add_inc_paths(nullptr, "a");
+  tq_add_font_paths(nullptr, "a");
+  tq_add_image_paths(nullptr, "a");
+  tq_add_include_paths(nullptr, "a");
   EXPECT_EQ(logged("WARN", "No main structure."), 3);
 }
 
@@ -143,10 +131,7 @@ TEST_F(ConfTest, JoinedPathUsesTheSlash) {
   free(joined);
 }
 
-TEST_F(ConfTest, ReleasingNullRecordsDoesNothing) {
-  tq_free_deck(nullptr);
-  tq_free_font(nullptr);
-  tq_free_image(nullptr);
+TEST_F(ConfTest, ReleasingNoModelDoesNothing) {
   tq_free_main(nullptr);
   EXPECT_TRUE(captured().empty());
 }
