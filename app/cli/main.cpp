@@ -29,21 +29,21 @@ void set_verbosity(tq_verbosity verbosity) {
   if (verbosity == TQ_VERBOSITY_VERBOSE) ylog_set_level(YLOG_INFO);
 }
 
-// Lays the overrides over the model and writes the document: 1 when it was
-// completed. Its pages and cards are counted, for --watch's line and, on a
+// Lays the overrides over the model and writes the document: true when it
+// was completed. Its pages and cards are counted, for --watch's line and, on a
 // terminal, for the progress line.
-int render_model(const tq_command_line &cl, tq_main *model, const char *output, tq_render_result *result) {
+bool render_model(const tq_command_line &cl, tq_main *model, const char *output, tq_render_result *result) {
   tq_progress_listener progress{};
   if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) tq_progress_line_follow(&progress);
   model->progress = &progress;
   // A run that writes no PDF reports failure: an output that would replace
   // the deck itself, no usable deck, or a document that could not be
   // completed.
-  int written = 0;
+  bool written = false;
   if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
   if (tq_conf_was_read(output))
     YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
-  else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model) == 1)
+  else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model))
     written = tq_create_document(output, model);
   tq_progress_line_erase();
   model->progress = nullptr;
@@ -52,39 +52,39 @@ int render_model(const tq_command_line &cl, tq_main *model, const char *output, 
 }
 
 // Reads the deck, lays the overrides over it and writes the PDF to `output`.
-// 1 when a PDF was written, 0 when none was, -1 when the input is unusable.
-int render(const tq_command_line &cl, const char *input, const char *output, tq_render_result *result) {
+// True when a PDF was written.
+bool render(const tq_command_line &cl, const char *input, const char *output, tq_render_result *result) {
   // The output is opened first: an output that cannot be created fails at
   // once, not after the whole document has been built.
   PDF *pdf = tq_open_output(output);
-  if (!pdf) return 0;
+  if (!pdf) return false;
   tq_main *model = tq_init(input, cl.include_dirs, cl.defines);
   if (!model) {
     PDF_delete(pdf);  // removes the unused temporary file
     YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
-    return -1;
+    return false;
   }
   model->pdf = pdf;
-  int written = render_model(cl, model, output, result);
+  bool written = render_model(cl, model, output, result);
   PDF_delete(model->pdf);  // not used when no document was made
   model->pdf = nullptr;
   result->files = model->used_files;  // kept beyond the model's release
   tq_free_main(model);
-  return written == 1 ? 1 : 0;
+  return written;
 }
 
 // One render of --watch, with what its line tells.
 tq_render_result watched_render(const tq_command_line &cl) {
   tq_render_result result;
   unsigned long warnings_before = ylog_count(YLOG_WARN);
-  result.written = render(cl, cl.input, cl.output, &result) == 1;
+  result.written = render(cl, cl.input, cl.output, &result);
   result.warnings = ylog_count(YLOG_WARN) - warnings_before;
   return result;
 }
 
 // The calibration sheet on the paper of -p, -w, -h and -l (a4 by default),
 // for sheets turned over as -b says (top to bottom by default).
-int tq_run_calibration(const tq_command_line *cl) {
+bool tq_run_calibration(const tq_command_line *cl) {
   const tq_overrides &o = cl->overrides;
   int a4 = tq_get_paper("a4");
   tq_measure width = o.has_width ? o.width : tq_paper_width(a4);
@@ -113,7 +113,7 @@ int main(int argc, char *argv[]) {
   }
   if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) tq_progress_line_install();
   set_verbosity(cl.verbosity);
-  if (cl.calibration) return tq_run_calibration(&cl) == 1 ? 0 : 1;
+  if (cl.calibration) return tq_run_calibration(&cl) ? 0 : 1;
   std::string passwords[2];
   if (!tq_read_passwords(&cl, passwords)) return 1;
   if (cl.watch) return tq_watch(cl.input, cl.output, [&cl] { return watched_render(cl); });
@@ -124,8 +124,8 @@ int main(int argc, char *argv[]) {
   bool piped = is_standard_stream(cl.output);
   if (piped && !to_stdout.open()) return 1;
   tq_render_result unused;
-  int written = render(cl, input, piped ? to_stdout.path() : cl.output, &unused);
-  if (written == 1 && piped && !to_stdout.copy_to_stdout()) written = 0;
-  if (written != 1) return 1;
+  bool written = render(cl, input, piped ? to_stdout.path() : cl.output, &unused);
+  if (written && piped && !to_stdout.copy_to_stdout()) written = false;
+  if (!written) return 1;
   return cl.strict && ylog_count(YLOG_WARN) > 0 ? 2 : 0;
 }
