@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     yvect_free(&nodes, nullptr, nullptr);
   }
   search(doc);
-  doc->status = 1;  // write even a partly read tree
+  doc->status = TQ_OK;  // write even a partly read tree
   ystr_t compact = ydom_to_string(doc);
   ystr_free(&compact);
   FILE *sink = fopen("/dev/null", "w");
