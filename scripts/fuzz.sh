@@ -3,7 +3,7 @@
 # a while, one after the other.
 #
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]
-#   TARGET: xml image afm type1 font eval_attribute deck csv (default: all of them)
+#   TARGET: xml image afm type1 font eval_attribute deck csv workbook data_text (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
 # Not part of CI. Everything lands in build-fuzz/: the CMake tree with one
@@ -13,7 +13,7 @@
 # the status is 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(xml image afm type1 font eval_attribute deck csv)
+all_targets=(xml image afm type1 font eval_attribute deck csv workbook data_text)
 
 if [[ $# -ge 2 && ! $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then set -- "$2" "$1"; fi
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
@@ -93,6 +93,16 @@ SEEDS
       for f in "$root"/examples/monsters/*.csv; do { printf ','; cat "$f"; } >"$dir/$(basename "$f")"; done
       printf ';a;"b\n""c"""\r\n1;"2\n3";4\n\n' >"$dir/semicolon.csv"
       printf '\t\xef\xbb\xbfa\tb\n1\t2\n"open\n' >"$dir/tabs.tsv" ;;
+    workbook)  # the first byte picks XLSX (0) or ODS (1); NUL ends the sheet part
+      for f in "$root"/tests/fixtures/data/kinds.xlsx; do
+        { printf '\0'; unzip -p "$f" xl/worksheets/sheet2.xml; printf '\0'; unzip -p "$f" xl/sharedStrings.xml; } \
+          >"$dir/kinds_xlsx"
+      done
+      { printf '\1'; unzip -p "$root"/tests/fixtures/data/kinds.ods content.xml; } >"$dir/kinds_ods" ;;
+    data_text)  # the first byte picks the encoding: 0 guess, 2 windows-1252, 5 UTF-16
+      for f in "$root"/examples/monsters/*.csv; do { printf '\0'; cat "$f"; } >"$dir/$(basename "$f")"; done
+      printf '\0Name;Cost\nCaf\xe9;1\n\x80;2\n' >"$dir/latin.csv"
+      printf '\5\xff\xfeN\0;\0C\0\n\0\xe9\0;\0001\0' >"$dir/utf16.csv" ;;
     deck)
       cp -n "$root"/examples/*.xml "$dir/" 2>/dev/null || true
       for f in "$root"/tests/fixtures/document/*.xml "$root"/tests/fixtures/text/*.xml; do

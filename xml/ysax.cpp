@@ -455,11 +455,17 @@ namespace {
 
 // Character data between two pieces of markup: leading and trailing blanks
 // dropped, each run of blanks between words kept as the run's last blank.
+// With `keep_blanks` the data is taken as written.
 struct text_collector {
   std::string text;
   int pending_blank = 0;
+  bool keep_blanks = false;
 
   void add(int c) {
+    if (keep_blanks) {
+      text += static_cast<char>(c);
+      return;
+    }
     if (ystr_is_blank(c)) {
       pending_blank = c;
       return;
@@ -470,6 +476,8 @@ struct text_collector {
   }
   // Adds the bytes of a range, as add would one by one.
   void add_range(const unsigned char *p, const unsigned char *end) {
+    if (keep_blanks)
+      return void(text.append(reinterpret_cast<const char *>(p), static_cast<size_t>(end - p)));
     while (p < end) {
       if (ystr_is_blank(*p)) {
         pending_blank = *p++;
@@ -504,6 +512,7 @@ static void ysax_send_text(ysax_t *sax, const std::string &text) {
 
 static ystatus ysax_parse_loop(ysax_t *sax) {
   text_collector collector;
+  collector.keep_blanks = sax->keep_blanks;
   tag_work work;
   for (;;) {
     if (ysax_wants_text(sax))

@@ -80,6 +80,10 @@ struct ysax_s {
   ysax_open_tag_lent_hdlr_t open_tag_lent_hdlr;
   ysax_close_tag_lent_hdlr_t close_tag_lent_hdlr;
   ysax_inside_lent_hdlr_t inside_lent_hdlr;
+  // Character data reaches the text event as written, blanks included,
+  // instead of trimmed with its runs of blanks made one (set directly; off
+  // after ysax_new).
+  bool keep_blanks;
 };
 
 ysax_t *ysax_new(void *user_data);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data.h"
 #include "overrides.h"
 
 enum tq_verbosity { TQ_VERBOSITY_WARN = 0, TQ_VERBOSITY_QUIET, TQ_VERBOSITY_VERBOSE };
@@ -29,6 +30,8 @@ struct tq_command_line {
   bool has_cards;                     // --cards
   bool invalid;  // an argument that must be refused: a -D without NAME=, a bad --cards list
   tq_card_selection cards;
+  tq_data_settings data;  // --offline, --max-data-size
+  int poll_seconds = 30;  // --poll: with --watch, how often a deck that reads URLs is made again
 };
 
 // One option of the program. `letter` is 0 for an option with a long name

@@ -77,8 +77,10 @@ bool render(const tq_command_line &cl, const char *input, const char *output, tq
 tq_render_result watched_render(const tq_command_line &cl) {
   tq_render_result result;
   unsigned long warnings_before = ylog_count(YLOG_WARN);
+  uint64_t downloads_before = tq_data_url_reads();
   result.written = render(cl, cl.input, cl.output, &result);
   result.warnings = ylog_count(YLOG_WARN) - warnings_before;
+  result.reads_urls = tq_data_url_reads() != downloads_before;
   return result;
 }
 
@@ -116,7 +118,10 @@ int main(int argc, char *argv[]) {
   if (cl.calibration) return tq_run_calibration(&cl) ? 0 : 1;
   std::string passwords[2];
   if (!tq_read_passwords(&cl, passwords)) return 1;
-  if (cl.watch) return tq_watch(cl.input, cl.output, [&cl] { return watched_render(cl); });
+  tq_data_configure(cl.data);
+  if (cl.watch)
+    return tq_watch(
+        cl.input, cl.output, [&cl] { return watched_render(cl); }, cl.poll_seconds);
   // Standard input is read through its device file: relative paths in the
   // deck are then taken from the current directory, like any deck's.
   const char *input = is_standard_stream(cl.input) ? "/dev/stdin" : cl.input;

@@ -1,6 +1,8 @@
 // The table of options and the readers that store their arguments.
 #include <strings.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -45,6 +47,28 @@ void read_margin(const char *value, tq_command_line *cl) {
   tq_overrides *o = &cl->overrides;
   o->has_margin_width = o->has_margin_height = true;
   o->margin_width = o->margin_height = read_length(value);
+}
+
+// A whole number from 1 to `most`, or 0 when the text is anything else.
+uint64_t whole_number(const char *text, uint64_t most) {
+  char *end;
+  errno = 0;
+  unsigned long long value = strtoull(text, &end, 10);
+  if (*text < '1' || *text > '9' || *end != '\0' || errno != 0 || value > most) return 0;
+  return value;
+}
+
+void read_max_data_size(const char *text, tq_command_line *cl) {
+  constexpr uint64_t kMegabyte = 1000 * 1000;
+  uint64_t megabytes = whole_number(text, UINT64_MAX / kMegabyte);
+  if (megabytes == 0) cl->invalid = true;
+  cl->data.max_size = megabytes * kMegabyte;
+}
+
+void read_poll(const char *text, tq_command_line *cl) {
+  constexpr uint64_t kDay = 86400;
+  cl->poll_seconds = static_cast<int>(whole_number(text, kDay));
+  if (cl->poll_seconds == 0) cl->invalid = true;
 }
 
 void read_back_side(const char *value, tq_command_line *cl) {
@@ -158,6 +182,11 @@ const tq_option kOptions[] = {
      "after the run, render again whenever the deck or a file it uses changes, until Ctrl-C"},
     {"help", 0, nullptr, [](const char *, tq_command_line *cl) { cl->help = true; },
      "show this help and exit"},
+    {"offline", 0, nullptr, [](const char *, tq_command_line *cl) { cl->data.offline = true; },
+     "read data URLs from the cache of their last download only"},
+    {"max-data-size", 0, "MB", read_max_data_size,
+     "largest data file, download or unpacked workbook, in megabytes (default 200)"},
+    {"poll", 0, "SECONDS", read_poll, "with --watch, fetch the data URLs again every SECONDS (default 30)"},
     {"version", 0, nullptr, [](const char *, tq_command_line *cl) { cl->version = true; },
      "show the version and the libraries built with, and exit"},
 };

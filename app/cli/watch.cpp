@@ -145,11 +145,11 @@ class watched_files {
   std::map<int, std::set<std::string>> names_;  // per watched directory, the names that matter
 };
 
-// Waits for a change and then kQuietTime without one. False when Ctrl-C
-// ended the wait.
-bool wait_for_change(watched_files &files) {
-  bool pending = false;
-  watch_clock::time_point due{};
+// Waits for a change and then kQuietTime without one, or for `poll_every`
+// to pass when it is not zero. False when Ctrl-C ended the wait.
+bool wait_for_change(watched_files &files, std::chrono::seconds poll_every) {
+  bool pending = poll_every.count() > 0;
+  watch_clock::time_point due = watch_clock::now() + poll_every;
   while (!interrupted) {
     int timeout = -1;
     if (pending) {
@@ -190,15 +190,18 @@ void print_render_line(const char *output, const tq_render_result &result) {
 
 }  // namespace
 
-int tq_watch(const char *input, const char *output, const std::function<tq_render_result()> &render) {
+int tq_watch(const char *input, const char *output, const std::function<tq_render_result()> &render,
+             int poll_seconds) {
   watched_files files;
   if (files.fd() < 0 || !catch_interrupt()) {
     YLOG_SAY(kOpWatch, kMsgCannotWatch, strerror(errno));
     return 1;
   }
+  bool reads_urls;
   do {
     rendering = 1;
     tq_render_result result = render();
+    reads_urls = result.reads_urls;
     rendering = 0;
     // Watched before the line is printed: a change made once the line is
     // seen is never missed.
@@ -208,6 +211,6 @@ int tq_watch(const char *input, const char *output, const std::function<tq_rende
       return 1;
     }
     print_render_line(output, result);
-  } while (wait_for_change(files));
+  } while (wait_for_change(files, std::chrono::seconds(reads_urls ? poll_seconds : 0)));
   return 0;
 }

@@ -14,6 +14,7 @@ struct tq_render_result {
   int64_t pages = 0;
   unsigned long warnings = 0;
   std::vector<std::string> files;
+  bool reads_urls = false;  // the deck read data from URLs, which no file change announces
 };
 
 // Runs `render`, prints its line on standard output, watches the directories
@@ -23,5 +24,7 @@ struct tq_render_result {
 // "HH:MM:SS OUTPUT: not written, W warnings" (singular for 1). SIGINT ends the
 // watch with status 0, at once even during a render, whose temporary file the
 // output's own handler removes first. Returns 1, after logging, when no file
-// can be watched.
-int tq_watch(const char *input, const char *output, const std::function<tq_render_result()> &render);
+// can be watched. A render that read URLs is done again `poll_seconds`
+// after it, whatever the files do.
+int tq_watch(const char *input, const char *output, const std::function<tq_render_result()> &render,
+             int poll_seconds = 0);

@@ -10,7 +10,7 @@
 
 #include "model/model.h"
 
-enum tq_data_format { TQ_DATA_CSV, TQ_DATA_TSV, TQ_DATA_JSON, TQ_DATA_UNKNOWN };
+enum tq_data_format { TQ_DATA_CSV, TQ_DATA_TSV, TQ_DATA_JSON, TQ_DATA_XLSX, TQ_DATA_ODS, TQ_DATA_UNKNOWN };
 
 // Cell kinds: a plain number is a scalar, a number with a unit (12mm) a
 // measure, "#rrggbb" a colour, anything else (the empty text too) a string.
@@ -33,13 +33,42 @@ bool tq_data_define(tq_main *main, std::string_view text);
 bool tq_data_read_delimited(std::string_view bytes, char separator, tq_data_table *table);
 bool tq_data_read_json(std::string_view bytes, tq_data_table *table);
 
-// The format named by `format` (csv, tsv or json in any case) or, when it is
-// null, by the extension of `path`.
+// The format named by `format` (csv, tsv, json, xlsx or ods in any case)
+// or, when it is null, by the extension of `path`.
 tq_data_format tq_data_format_of(const char *path, const char *format);
-// Reads the file at `path` in `format`; null after a warning (naming the
-// `cards` element's `line`) when it cannot be read or gives no table.
-std::unique_ptr<tq_data_table> tq_data_load(const char *path, tq_data_format format, char separator,
-                                            int line);
+
+// True for a `data` text that is a URL rather than a file: one that starts
+// with a scheme and "://", or with "file:".
+bool tq_data_is_url(std::string_view text);
+
+// What a `cards` element asks to read, from its attributes.
+struct tq_data_source {
+  std::string path;       // the data file as found
+  tq_data_format format;  // never TQ_DATA_UNKNOWN
+  char separator;         // of CSV; 0 finds it from the header line
+  const char *encoding;   // of CSV, TSV and JSON; null: UTF-8, or windows-1252 when not UTF-8
+  const char *sheet;      // of a workbook, by name or 1-based position; null: the first
+  uint64_t max_size;      // bytes a file may hold once read (unpacked, for a workbook)
+  int line;               // of the `cards` element, for messages
+};
+// The limit of tq_data_source::max_size when the command line sets none.
+inline constexpr uint64_t kDataDefaultMaxSize = 200ull * 1000 * 1000;
+
+// How data sources are read in this process, from the command line: the
+// limit of tq_data_source::max_size and, for URLs, whether only the cache
+// is used. Set once before the deck is read.
+struct tq_data_settings {
+  uint64_t max_size = kDataDefaultMaxSize;
+  bool offline = false;
+};
+void tq_data_configure(const tq_data_settings &settings);
+const tq_data_settings &tq_data_current_settings();
+// How many URLs this process has read (fetched or taken from the cache), so
+// that a watch knows to read them again from time to time.
+uint64_t tq_data_url_reads();
+// Reads `source` into a table; null after a warning naming the element's
+// line when it cannot be read or gives no table.
+std::unique_ptr<tq_data_table> tq_data_load(const tq_data_source &source);
 
 // An attribute value or template item written `$Name` becomes the text of
 // the variable Name; any other text stays as it is. False, after a warning

@@ -20,6 +20,28 @@ inline constexpr ylog_message kMsgHeaderInvalidUtf8 = {YLOG_WARN,
                                                        "Invalid UTF-8 in '%s' at line %d. File skipped."};
 inline constexpr ylog_message kMsgJsonNotArray = {
     YLOG_WARN, "JSON that is not an array of objects in '%s' at line %d. File skipped."};
+inline constexpr ylog_message kMsgReadAsWindows1252 = {YLOG_INFO,
+                                                       "'%s' is not UTF-8: read as windows-1252 [line %d]."};
+inline constexpr ylog_message kMsgUnknownEncoding = {YLOG_WARN, "Unknown encoding '%s' [line %d]. Ignored."};
+inline constexpr ylog_message kMsgSuggestSeparator = {
+    YLOG_WARN,
+    "Most rows of '%s' do not have as many cells as its header: is its separator '%s'? [line %d]."};
+inline constexpr ylog_message kMsgNotAWorkbook = {YLOG_WARN,
+                                                  "'%s' is no %s workbook [line %d]. File skipped."};
+inline constexpr ylog_message kMsgNoSuchSheet = {YLOG_WARN, "No sheet '%s' in '%s' [line %d]. File skipped."};
+inline constexpr ylog_message kMsgDataTooLarge = {
+    YLOG_WARN, "'%s' holds more than %llu bytes of data (--max-data-size) [line %d]. File skipped."};
+
+// URLs.
+inline constexpr ylog_message kMsgUrlSchemeRefused = {YLOG_ERR,
+                                                      "Only http and https URLs are read: '%s' [line %d]."};
+inline constexpr ylog_message kMsgUrlUnavailable = {YLOG_ERR, "Unable to fetch '%s': %s [line %d]."};
+inline constexpr ylog_message kMsgUrlCachedCopy = {
+    YLOG_WARN, "Unable to fetch '%s' (%s): cached copy from %s ago used [line %d]."};
+inline constexpr ylog_message kMsgUrlOfflineCopy = {
+    YLOG_WARN, "Offline: cached copy of '%s' from %s ago used [line %d]."};
+inline constexpr ylog_message kMsgUnknownDownloadFormat = {YLOG_WARN,
+                                                           "Unknown data format of '%s' [line %d]."};
 
 // Rows.
 inline constexpr ylog_message kMsgMoreCells = {

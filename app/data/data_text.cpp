@@ -31,16 +31,22 @@ std::string_view tq_data_skip_bom(std::string_view bytes) {
   return bytes;
 }
 
+size_t tq_data_utf8_sequence(std::string_view text, size_t at) {
+  unsigned char low, high;
+  int length = sequence_length(static_cast<unsigned char>(text[at]), &low, &high);
+  if (length == 0 || at + length > text.size()) return 0;
+  for (int k = 1; k < length; ++k) {
+    unsigned char c = static_cast<unsigned char>(text[at + k]);
+    if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
 bool tq_data_is_utf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char low, high;
-    int length = sequence_length(static_cast<unsigned char>(text[i]), &low, &high);
-    if (length == 0 || i + length > text.size()) return false;
-    for (int k = 1; k < length; ++k) {
-      unsigned char c = static_cast<unsigned char>(text[i + k]);
-      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-    }
+    size_t length = tq_data_utf8_sequence(text, i);
+    if (length == 0) return false;
     i += length;
   }
   return true;

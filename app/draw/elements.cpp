@@ -77,7 +77,9 @@ constexpr tq_attribute_row kDataCardsAttributes[] = {optional(tq_attr::templates
                                                      optional("data", TQ_VALUE_TEXT),
                                                      optional("format", TQ_VALUE_TEXT),
                                                      optional("separator", TQ_VALUE_TEXT),
-                                                     optional("copies", TQ_VALUE_NUMBER)};
+                                                     optional("copies", TQ_VALUE_NUMBER),
+                                                     optional("encoding", TQ_VALUE_TEXT),
+                                                     optional("sheet", TQ_VALUE_TEXT)};
 
 // Resources and search paths.
 constexpr tq_attribute_row kFontsAttributes[] = {optional("default", TQ_VALUE_ID),

@@ -46,12 +46,13 @@ std::string locate(tq_main *main, const std::string &file, int line) {
 }
 
 // The separator of a CSV file: the `separator` attribute when it is one
-// character other than a quote or a line end, else ",".
+// character other than a quote or a line end, else "," after a warning; 0,
+// found from the file's header, without the attribute.
 char separator_of(ydom_node_t *element, tq_data_format format) {
   if (format == TQ_DATA_TSV) return '\t';
   bool present;
   std::string separator = attribute_text(element, "separator", &present);
-  if (!present) return ',';
+  if (!present) return 0;
   if (separator.size() == 1 && separator[0] != '"' && separator[0] != '\n' && separator[0] != '\r')
     return separator[0];
   YLOG_SAY(kOpReadConf, kMsgInvalidSeparator, separator.c_str(), ydom_node_line(element));
@@ -67,18 +68,33 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
     return nullptr;
   }
   if (!tq_data_substitute(main, &file, "data", ydom_node_line(element), kOpReadConf)) return nullptr;
-  std::string path = locate(main, file, ydom_node_line(element));
+  bool url = tq_data_is_url(file);
+  std::string path = url ? file : locate(main, file, ydom_node_line(element));
   if (path.empty()) return nullptr;
-  tq_note_used_file(main, path.c_str());
+  if (!url) tq_note_used_file(main, path.c_str());
   char *format_text = tq_node_attribute(element, "format");
-  tq_data_format format = tq_data_format_of(path.c_str(), format_text);
-  if (format == TQ_DATA_UNKNOWN) {
+  // Without `format`, a URL's format comes with its download.
+  bool format_later = url && !format_text;
+  tq_data_format format = format_later ? TQ_DATA_UNKNOWN : tq_data_format_of(path.c_str(), format_text);
+  if (format == TQ_DATA_UNKNOWN && !format_later) {
     YLOG_SAY(kOpReadConf, kMsgUnknownDataFormat, format_text ? format_text : path.c_str(),
              ydom_node_line(element));
   }
   free(format_text);
-  if (format == TQ_DATA_UNKNOWN) return nullptr;
-  return tq_data_load(path.c_str(), format, separator_of(element, format), ydom_node_line(element));
+  if (format == TQ_DATA_UNKNOWN && !format_later) return nullptr;
+  char *encoding = tq_node_attribute(element, "encoding");
+  char *sheet = tq_node_attribute(element, "sheet");
+  tq_data_source source{path,
+                        format,
+                        separator_of(element, format),
+                        encoding,
+                        sheet,
+                        tq_data_current_settings().max_size,
+                        ydom_node_line(element)};
+  std::unique_ptr<tq_data_table> table = tq_data_load(source);
+  free(encoding);
+  free(sheet);
+  return table;
 }
 
 void expand_deck(tq_main *main, tq_deck *deck) {

@@ -182,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "More cells than columns in 'm.csv' at line 2. Extra cells ignored.", 1},
         fault_case{"FewerCells", kFace, "Name,B\nR1\n",
                    "Fewer cells than columns in 'm.csv' at line 2. Missing cells left empty.", 1},
-        fault_case{"InvalidUtf8", kFace, "Name\nR1\n\xff\nR3\n",
+        // The valid "\xC3\xA9" makes it a UTF-8 file with a broken row, not a
+        // windows-1252 one.
+        fault_case{"InvalidUtf8", kFace, "Name\nR\xC3\xA9\n\xff\nR3\n",
                    "Invalid UTF-8 in 'm.csv' at line 3. Row skipped.", 2},
         fault_case{"BadCopies", "<cards data=\"m.csv\" template=\"face\" copies=\"$C\"/>",
                    "Name,C\nR1,1.5\nR2,-1\nR3,2\n", "Invalid copies for row 2 of 'm.csv' [line 1]. 1 used.",
