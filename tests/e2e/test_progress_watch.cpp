@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document_probe.h"
+#include "http_server.h"
 #include "pdf_probe.h"
 
 namespace {
@@ -251,6 +252,28 @@ TEST(WatchMode, RendersAgainWhenADataFileChanges) {
   EXPECT_EQ(probe::page_count(pdf), 2);
   EXPECT_TRUE(is_render_line(lines_of(lines)[1], pdf, "2 pages, 0 warnings")) << lines_of(lines)[1];
   EXPECT_EQ(watch.interrupt(), 0);
+}
+
+// No file announces a change of a URL's data: the deck is made again every
+// --poll seconds instead.
+TEST(WatchMode, RendersADeckThatReadsAUrlAgainEveryPoll) {
+  local_http_server server;
+  if (server.port() == 0) GTEST_SKIP() << "python3 could not start the local HTTP server";
+  probe::temp_dir dir;
+  const std::string deck = dir.file("deck.xml"), pdf = dir.file("deck.pdf"), lines = dir.file("lines.txt");
+  std::string text = deck_text(1, false);
+  text.replace(text.find("<card/>"), 7, "<cards data=\"" + server.url("/cards.csv") + "\"/>");
+  write_text(deck, text);
+  const char *cache = getenv("XDG_CACHE_HOME");
+  const std::string saved = cache ? cache : "";
+  setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);  // for the program started now
+  watch_run watch({"--watch", "--poll", "1", deck, "-o", pdf}, lines);
+  cache ? setenv("XDG_CACHE_HOME", saved.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+  ASSERT_TRUE(watch.started());
+  ASSERT_TRUE(wait_for_lines(lines, 3)) << probe::read_file(lines);
+  EXPECT_EQ(watch.interrupt(), 0);
+  for (const std::string &line : lines_of(lines))
+    EXPECT_TRUE(is_render_line(line, pdf, "1 page, 0 warnings")) << line;
 }
 
 TEST(WatchMode, AFailedRenderIsSaidAndTheWatchGoesOn) {

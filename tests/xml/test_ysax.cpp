@@ -482,3 +482,20 @@ TEST(SaxSources, BytesGoOnPastANullByte) {
   EXPECT_EQ(rec.events,
             (std::vector<std::string>{"open a @7", "text  @7", "close a @7", "open b @8", "close b @8"}));
 }
+
+// Spreadsheet cells keep their blanks: with keep_blanks the data reaches the
+// event as written, from every source and with the lent events too.
+TEST(SaxText, KeepBlanksGivesTheDataAsWritten) {
+  const std::string text = "<t> a  \n b </t><u>\t</u>x  ";
+  for (bool lent : {false, true}) {
+    recorder rec;
+    ysax_t *sax = recording_parser(&rec);
+    if (lent) ysax_set_inside_lent_hdlr(sax, on_text_lent);
+    sax->keep_blanks = true;
+    EXPECT_EQ(ysax_read_bytes(sax, text.data(), text.size(), 1), TQ_OK);
+    ysax_del(sax);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"open t @1", "text  a  \n b  @2", "close t @2",
+                                                    "open u @2", "text \t @2", "close u @2"}))
+        << (lent ? "lent" : "owned");
+  }
+}
