@@ -37,35 +37,8 @@ bool tq_flag_is_set(const char *text) {
   return text && (strcasecmp(text, "yes") == 0 || strcasecmp(text, "true") == 0);
 }
 
-namespace {
-
-void free_texts(tq_main *main) {
-  char *texts[] = {main->author,          main->title,         main->subject,      main->keywords,
-                   main->copyright,       main->version,       main->lang,         main->note,
-                   main->master_password, main->user_password, main->default_font, main->fallback_fonts};
-  for (char *text : texts) free(text);
-}
-
-}  // namespace
-
 tq_deck::~tq_deck() {
-  free(hidden_odd);
-  free(hidden_even);
   tq_free_deck_data(data);
-}
-
-tq_font::~tq_font() {
-  free(id);
-  free(metrics);
-  free(outline);
-  free(file);
-}
-
-tq_image::~tq_image() {
-  free(id);
-  free(file);
-  free(mask);
-  free(mask_id);
 }
 
 tq_main::~tq_main() {
@@ -74,7 +47,6 @@ tq_main::~tq_main() {
   tq_expr_free(this);
   tq_id_index_free(&used_file_index);
   tq_word_widths_free(&word_widths);
-  free_texts(this);
 }
 
 // The documents go first: the template and card lists only borrow their

@@ -2,11 +2,10 @@
 // lookup by id and the consumption of written text from the front.
 #include "text_defs.h"
 
-#include <cstdlib>
+#include <new>
 
 #include "id_index.h"
 #include "model_messages.h"
-#include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "text_define"
 
@@ -18,12 +17,8 @@ tq_text_block::~tq_text_block() {
   tq_free_fontdef(style);
 }
 
-tq_text_def::~tq_text_def() {
-  free(id);
-}
-
 tq_fontdef *tq_new_fontdef(void) {
-  auto *style = static_cast<tq_fontdef *>(malloc0(sizeof(tq_fontdef)));
+  auto *style = new (std::nothrow) tq_fontdef();
   if (!style) {
     YLOG_SAY(kOpNewFontdef, kMsgStyleNoMemory);
     return nullptr;
@@ -39,9 +34,8 @@ tq_fontdef *tq_new_fontdef(void) {
 
 void tq_free_fontdef(tq_fontdef *style) {
   if (!style) return;
-  free(style->font);
   tq_expr_free_value(&style->color, 1);
-  free(style);
+  delete style;
 }
 
 tq_text_def *tq_find_text_def(tq_main *main, const char *id) {
