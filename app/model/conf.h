@@ -12,14 +12,14 @@
 #include "deck_data.h"
 #include "deck_layout.h"
 #include "expr_table.h"
+#include "id_index.h"
 #include "measure.h"
 #include "owned_text.h"
+#include "word_widths.h"
 #include "ydom.h"
 
 typedef struct PDF_s PDF;
-struct tq_id_index;
 struct tq_progress_listener;
-struct tq_word_widths;
 struct tq_text_def;
 
 // Releases a document the model owns.
@@ -78,18 +78,13 @@ struct tq_deck {
   tq_measure bleed;  // art beyond the trim line on every side; 0 for none
   bool per_card;     // one card per page, the page being the card and its bleed
   tq_marks marks;
-  // Owned; null unless the deck has `cards` elements. Each of their cards is
-  // the `cards` node in `cards` above, with its row here.
-  tq_deck_data *data;
+  // Null unless the deck has `cards` elements. Each of their cards is the
+  // `cards` node in `cards` above, with its row here.
+  std::unique_ptr<tq_deck_data> data;
   // Where everything lands on the deck's pages, in points; with `columns`
   // and `rows`, set by tq_compute_cols_rows. The lengths above stay as the
   // deck and the command line gave them.
   tq_deck_layout layout;
-
-  tq_deck() = default;
-  tq_deck(const tq_deck &) = delete;
-  tq_deck &operator=(const tq_deck &) = delete;
-  ~tq_deck();
 };
 
 struct tq_font {
@@ -143,17 +138,17 @@ struct tq_main {
   std::vector<std::string> font_paths;
   std::vector<std::unique_ptr<tq_text_def>> text_defs;
   tq_optional_text fallback_fonts;  // the `fallback` list of `fonts`: font ids tried for missing characters
-  // Owned indexes of `templates` and `text_defs` by id, made at the first
-  // lookup (tq_find_template, tq_find_text_def).
-  tq_id_index *template_index;
-  tq_id_index *text_def_index;
+  // Indexes of `templates` and `text_defs` by id, made at the first lookup
+  // (tq_find_template, tq_find_text_def).
+  tq_id_index_ptr template_index;
+  tq_id_index_ptr text_def_index;
   std::unique_ptr<tq_card_selection> card_selection;  // null: every card is drawn
   // Every file the run read (deck description, includes, data, fonts,
   // images and masks), each path once, in the order first used.
   std::vector<std::string> used_files;
-  tq_id_index *used_file_index;    // finds a path in `used_files` without a scan
-  tq_progress_listener *progress;  // borrowed; null when nobody follows the pages as they are drawn
-  tq_word_widths *word_widths;     // owned; the widths text areas measured, made at the first one
+  tq_id_index_ptr used_file_index;  // finds a path in `used_files` without a scan
+  tq_progress_listener *progress;   // borrowed; null when nobody follows the pages as they are drawn
+  tq_word_widths_ptr word_widths;   // the widths text areas measured, made at the first one
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "id_index.h"
 #include "model_messages.h"
 
 #define YLOG_MODULE_NAME "text_define"
@@ -40,10 +39,7 @@ void tq_free_fontdef(tq_fontdef *style) {
 
 tq_text_def *tq_find_text_def(tq_main *main, const char *id) {
   const std::vector<std::unique_ptr<tq_text_def>> &defs = main->text_defs;
-  auto text_def_id = [&defs](uint32_t i, std::string *def_id) {
-    *def_id = defs[i]->id;
-    return true;
-  };
+  auto text_def_id = [&defs](uint32_t i) { return tq_optional_text(defs[i]->id); };
   uint32_t found = tq_id_index_find(&main->text_def_index, defs.size(), text_def_id, id, 0);
   return found == TQ_ID_NOT_FOUND ? nullptr : defs[found].get();
 }

@@ -82,7 +82,7 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
 
 void expand_deck(tq_main *main, tq_deck *deck) {
   std::vector<ydom_node_t *> cards;
-  deck->data = new tq_deck_data;
+  deck->data = std::make_unique<tq_deck_data>();
   for (ydom_node_t *node : deck->cards) {
     if (is_cards_element(node)) {
       std::unique_ptr<tq_data_table> table = read_table(main, node);
