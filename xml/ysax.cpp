@@ -458,10 +458,12 @@ namespace {
 struct text_collector {
   std::string text;
   int pending_blank = 0;
+  bool leading = false;  // blanks came before the first word
 
   void add(int c) {
     if (ystr_is_blank(c)) {
       pending_blank = c;
+      leading = leading || text.empty();
       return;
     }
     if (pending_blank && !text.empty()) text += static_cast<char>(pending_blank);
@@ -473,6 +475,7 @@ struct text_collector {
     while (p < end) {
       if (ystr_is_blank(*p)) {
         pending_blank = *p++;
+        leading = leading || text.empty();
         continue;
       }
       const unsigned char *word = p;
@@ -485,6 +488,7 @@ struct text_collector {
   void reset() {
     text.clear();
     pending_blank = 0;
+    leading = false;
   }
 };
 
@@ -519,7 +523,13 @@ static ystatus ysax_parse_loop(ysax_t *sax) {
       if (ysax_wants_text(sax)) collector.add(c);
       continue;
     }
-    if (!collector.text.empty()) ysax_send_text(sax, collector.text);
+    if (!collector.text.empty()) {
+      sax->blank_before |= collector.leading;
+      ysax_send_text(sax, collector.text);
+      sax->blank_before = collector.pending_blank != 0;
+    } else {
+      sax->blank_before |= collector.pending_blank != 0;
+    }
     collector.reset();
     sax->status = ysax_do_open_tag(sax, work);
     if (sax->status != TQ_OK) {

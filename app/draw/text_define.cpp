@@ -134,22 +134,43 @@ void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_
   read_pieces(main, block_node, block);
 }
 
+// The definition a text-define records into: a new record, or, when the same
+// element is drawn again for the next data row, its record emptied for the
+// new row's text. A different element that defines the id again is warned
+// about; its record is never used, as text areas take the first.
+// Takes `id` over.
+tq_text_def *record_for(tq_main *main, char *id, int line, bool per_card) {
+  tq_text_def *existing = tq_find_text_def(main, id);
+  if (existing && existing->line == line && per_card) {
+    free(id);
+    existing->blocks.clear();
+    existing->first = 0;
+    return existing;
+  }
+  if (existing && existing->line != line)
+    YLOG_SAY(kOpPutTextDefine, kMsgTextDefinedTwice, id, line, existing->line);
+  auto def = std::make_unique<tq_text_def>();
+  def->id = id;
+  def->line = line;
+  main->text_defs.push_back(std::move(def));
+  return main->text_defs.back().get();
+}
+
 }  // namespace
 
-ystatus tq_put_text_define(tq_main *main, ydom_node_t *element) {
+ystatus tq_put_text_define(tq_main *main, ydom_node_t *element, bool per_card) {
   char *id = tq_node_attribute(element, tq_attr::id);
   if (!id || !*id) {
     YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, ydom_node_line(element));
     free(id);
     return TQ_EINVAL;
   }
-  auto def = std::make_unique<tq_text_def>();
-  def->id = id;
+  const int line = ydom_node_line(element);
+  tq_text_def *def = record_for(main, id, line, per_card);
   const tq_element_kind &text_define = tq_kind(TQ_KIND_TEXT_DEFINE);
   for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
     const tq_element_kind *kind = tq_child_kind(text_define, child);
-    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, ydom_node_line(element), def.get());
+    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, line, def);
   }
-  main->text_defs.push_back(std::move(def));
   return TQ_OK;
 }

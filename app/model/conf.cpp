@@ -59,6 +59,7 @@ tq_font::~tq_font() {
   free(metrics);
   free(outline);
   free(file);
+  for (char *face : faces) free(face);
 }
 
 tq_image::~tq_image() {

@@ -98,6 +98,10 @@ struct tq_font {
   char *outline;
   char *file;     // a TrueType/OpenType file (declared with `file`), else null
   int32_t index;  // the face of a collection file
+  // The ids of the family's other faces (`bold`, `italic`, `bold-italic`),
+  // owned, null when not declared; and the faces already warned about.
+  char *faces[3];
+  uint8_t warned_faces;
 
   tq_font() = default;
   tq_font(const tq_font &) = delete;
@@ -119,6 +123,21 @@ struct tq_image {
   tq_image(const tq_image &) = delete;
   tq_image &operator=(const tq_image &) = delete;
   ~tq_image();
+};
+
+// An icon of the `icons` table: a key that texts name and a declared image.
+struct tq_icon {
+  std::string key;
+  std::string image;  // a declared image id
+};
+
+// The `icons` table: the icons and how they sit in a line of text, as
+// written (`size` in em or a length, `baseline` in em or a length; empty
+// for the defaults).
+struct tq_icon_table {
+  std::vector<tq_icon> icons;
+  std::string size;
+  std::string baseline;
 };
 
 struct tq_main {
@@ -163,6 +182,7 @@ struct tq_main {
   tq_id_index *used_file_index;    // finds a path in `used_files` without a scan
   tq_progress_listener *progress;  // borrowed; null when nobody follows the pages as they are drawn
   tq_word_widths *word_widths;     // owned; the widths text areas measured, made at the first one
+  tq_icon_table icons;             // the icons inline texts name
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

@@ -56,6 +56,7 @@ struct tq_text_block {
 
 struct tq_text_def {
   char *id;                                            // owned, not empty
+  int32_t line;                                        // of the text-define element that recorded it
   std::vector<std::unique_ptr<tq_text_block>> blocks;  // in document order; written ones released
   uint32_t first;                                      // index of the first block not yet written
 
