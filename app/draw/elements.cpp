@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "draw_messages.h"
 #include "data/data.h"
+#include "draw_messages.h"
 #include "drawers.h"
 #include "setting_checks.h"
 
@@ -84,11 +84,14 @@ constexpr tq_attribute_row kDataCardsAttributes[] = {optional(tq_attr::templates
 // Resources and search paths.
 constexpr tq_attribute_row kFontsAttributes[] = {optional("default", TQ_VALUE_ID),
                                                  optional("fallback", TQ_VALUE_ID)};
-constexpr tq_attribute_row kFontAttributes[] = {
-    optional("id", TQ_VALUE_ID), optional("outline", TQ_VALUE_TEXT), optional("metrics", TQ_VALUE_TEXT),
-    optional("file", TQ_VALUE_TEXT), optional("index", TQ_VALUE_NUMBER),
-    optional(tq_attr::bold, TQ_VALUE_ID),   optional(tq_attr::italic, TQ_VALUE_ID),
-    optional(tq_attr::bold_italic, TQ_VALUE_ID)};
+constexpr tq_attribute_row kFontAttributes[] = {optional("id", TQ_VALUE_ID),
+                                                optional("outline", TQ_VALUE_TEXT),
+                                                optional("metrics", TQ_VALUE_TEXT),
+                                                optional("file", TQ_VALUE_TEXT),
+                                                optional("index", TQ_VALUE_NUMBER),
+                                                optional(tq_attr::bold, TQ_VALUE_ID),
+                                                optional(tq_attr::italic, TQ_VALUE_ID),
+                                                optional(tq_attr::bold_italic, TQ_VALUE_ID)};
 constexpr tq_attribute_row kImageDeclarationAttributes[] = {
     optional("id", TQ_VALUE_ID),        optional("file", TQ_VALUE_TEXT),
     optional("mask", TQ_VALUE_TEXT),    optional("mask-id", TQ_VALUE_ID),
@@ -284,7 +287,7 @@ constexpr tq_attribute_row kBlockAttributes[] = {
     optional(tq_attr::color, TQ_VALUE_COLOR),    optional(tq_attr::space, TQ_VALUE_NUMBER),
     optional(tq_attr::underline, TQ_VALUE_FLAG), optional(tq_attr::overline, TQ_VALUE_FLAG),
     optional(tq_attr::strikeout, TQ_VALUE_FLAG), optional(tq_attr::char_space, TQ_VALUE_LENGTH),
-    optional(tq_attr::h_scale, TQ_VALUE_NUMBER)};
+    optional(tq_attr::h_scale, TQ_VALUE_NUMBER), optional(tq_attr::markup, TQ_VALUE_FLAG)};
 constexpr tq_attribute_row kValueAttributes[] = {optional(tq_attr::precision, TQ_VALUE_NUMBER)};
 constexpr tq_attribute_row kSpanAttributes[] = {
     optional(tq_attr::font, TQ_VALUE_ID), optional(tq_attr::size, TQ_VALUE_TEXT, "(a length or `120%`)"),
@@ -441,8 +444,9 @@ constexpr tq_element_kind kKinds[] = {
      "and the markup `<b>` `<i>` `<u>` `<s>` `<span>` `<icon>` (see \"Card text\")"},
     {TQ_KIND_TEXT_DEFINE, "text-define", kTextdef, TQ_PLACE_BODY, TQ_PLACE_TEXT_DEFINE, kTextDefineAttributes,
      false, draw_text_define, kModuleTextDefine, kOpPutTextDefine,
-     "; children `<block size=\"9pt\"* font color space underline overline strikeout char-space h-scale>` "
-     "holding text, `<br/>`, `<p/>` and `<value>`. Records a text; draws nothing"},
+     "; children `<block size=\"9pt\"* font color space underline overline strikeout char-space h-scale "
+     "markup>` holding text, `<br/>`, `<p/>`, `<value>` and the markup of `text` (icons aside). Records a "
+     "text; draws nothing"},
     {TQ_KIND_TEXT_AREA, "text-area", kTextbox, TQ_PLACE_BODY, TQ_PLACE_NONE, kTextAreaAttributes, false,
      tq_put_text_area, kModuleTextDefine, kOpPutTextArea,
      ". Lays the recorded text in, word by word; the words that do not fit stay for the next text area with "

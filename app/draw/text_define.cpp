@@ -12,6 +12,7 @@
 #include "drawers.h"
 #include "expr/expr.h"
 #include "text_content.h"
+#include "text_markup.h"
 #include "text_state.h"
 #include "ymalloc.h"
 #include "ystatus.h"
@@ -108,6 +109,65 @@ void read_pieces(tq_main *main, const ydom_node_t *block_node, tq_text_block *bl
   }
 }
 
+// A style like `base` with the markup of `run` over it.
+tq_fontdef *run_style(tq_main *main, const tq_fontdef &base, const tq_markup_style &markup) {
+  tq_fontdef *style = tq_new_fontdef();
+  if (!style) return nullptr;
+  const char *family = markup.font.empty() ? base.font : markup.font.c_str();
+  const char *face = tq_font_face_name(main, family, static_cast<tq_font_face>(markup.face));
+  style->font = face ? strdup(face) : (family ? strdup(family) : nullptr);
+  style->size = {base.size.unit, base.size.value * markup.scale};
+  style->color.color = markup.colored ? markup.color : base.color.color;
+  style->space = base.space;
+  style->underline = base.underline || markup.underline;
+  style->overline = base.overline;
+  style->strikeout = base.strikeout || markup.strikeout;
+  style->char_space = markup.spaced ? tq_measure{TQ_POINT, markup.char_space} : base.char_space;
+  style->h_scale = base.h_scale;
+  return style;
+}
+
+// Appends the pieces of a run's text: its lines as text pieces, each line
+// feed a line break.
+void append_run_pieces(const std::string &text, tq_text_block *block) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t feed = text.find('\n', from);
+    const std::string line = text.substr(from, feed == std::string::npos ? std::string::npos : feed - from);
+    if (!line.empty()) {
+      auto piece = new_piece(TQ_PIECE_TEXT);
+      piece->text = ystr_new(line.c_str());
+      if (piece->text) block->pieces.push_back(std::move(piece));
+    }
+    if (feed == std::string::npos) return;
+    block->pieces.push_back(new_piece(TQ_PIECE_LINE));
+    from = feed + 1;
+  }
+}
+
+// A block written with inline markup becomes one block per run, in the
+// block's style with the run's over it. A run goes on the previous one's
+// line without a blank unless one stands between them in the text. Icons
+// are not laid out in text areas.
+void read_marked_up_block(tq_main *main, const ydom_node_t *block_node, tq_text_def *def) {
+  const tq_drawing drawing = {main, block_node, &tq_kind(TQ_KIND_TEXT_DEFINE)};
+  std::unique_ptr<tq_text_block> base = std::move(def->blocks.back());
+  def->blocks.pop_back();
+  const double size = tq_measure_convert(base->style->size, TQ_POINT);
+  bool blank_before = false, first = true;
+  for (const tq_markup_run &run : tq_markup_runs(drawing, nullptr, size)) {
+    if (run.is_icon) continue;
+    auto block = std::make_unique<tq_text_block>();
+    block->style = run_style(main, *base->style, run.style);
+    if (!block->style) continue;
+    block->glued = !first && !blank_before && run.text.front() != ' ';
+    append_run_pieces(run.text, block.get());
+    blank_before = run.text.back() == ' ';
+    first = false;
+    def->blocks.push_back(std::move(block));
+  }
+}
+
 std::unique_ptr<tq_text_block> new_block() {
   auto block = std::make_unique<tq_text_block>();
   block->style = tq_new_fontdef();
@@ -131,7 +191,10 @@ void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_
   def->blocks.push_back(std::move(owned));
   block->style->font = tq_node_attribute(block_node, tq_attr::font);
   read_style(main, block_node, line, block->style);
-  read_pieces(main, block_node, block);
+  if (tq_has_markup(block_node))
+    read_marked_up_block(main, block_node, def);
+  else
+    read_pieces(main, block_node, block);
 }
 
 // The definition a text-define records into: a new record, or, when the same
