@@ -17,6 +17,9 @@ Usage: bench/make_deck.py KIND COUNT OUTPUT.xml
   KIND rows-data  COUNT cards from the rows of a CSV file (written beside
                 OUTPUT with the extension .csv) through one `cards` element.
   KIND rows-cards the same COUNT cards written out as `card` elements.
+  KIND rules-markup COUNT cards, each with a rule text of 40 words marked up
+                with a bold keyword, an italic word and two inline icons.
+  KIND rules-plain  the same cards with the same words in plain text.
 Images are looked up in examples/images, so run from the repository root.
 """
 import sys
@@ -212,7 +215,38 @@ def rows_cards(count):
     return ROWS_HEAD + "".join(cards) + "  </deck>\n</brunhaven:tavro-quenel>\n"
 
 
-KINDS = {"typical": typical, "opentype": opentype, "flow": flow, "rich": rich, "distinct": distinct,
+RULES_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
+<brunhaven:tavro-quenel>
+  <unit base="mm"/>
+  <fonts default="Helvetica"/>
+  <images>
+    <path dir="examples/images"/>
+    <image id="emblem" file="emblem.png" width="10" height="10"/>
+  </images>
+  <icons><icon key="sword" image="emblem"/><icon key="coin" image="emblem"/></icons>
+  <deck>
+    <paper type="a4"/>
+    <cardsize width="63" height="88"/>
+"""
+
+
+def rules(count, marked_up):
+    cards = []
+    for i in range(count):
+        rest = words(i, 36).split(" ")
+        if marked_up:
+            text = (f"<b>{rest[0]}.</b> {' '.join(rest[1:12])} <icon id=\"sword\" alt=\"[sword]\"/> "
+                    f"<i>{rest[12]}</i> {' '.join(rest[13:30])} <icon id=\"coin\"/> {' '.join(rest[30:])}")
+        else:
+            text = (f"{rest[0]}. {' '.join(rest[1:12])} sword {rest[12]} {' '.join(rest[13:30])} coin "
+                    f"{' '.join(rest[30:])}")
+        cards.append(f'    <card><text x="4" y="4" width="55" height="60" size="8" color="#202020" '
+                     f'align="justify">{text}</text></card>\n')
+    return RULES_HEAD + "".join(cards) + "  </deck>\n</brunhaven:tavro-quenel>\n"
+
+
+KINDS = {"rules-markup": lambda count: rules(count, True), "rules-plain": lambda count: rules(count, False),
+         "typical": typical, "opentype": opentype, "flow": flow, "rich": rich, "distinct": distinct,
          "rows-cards": rows_cards}
 
 

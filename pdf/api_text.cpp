@@ -6,6 +6,7 @@
 #include "option_list.h"
 #include "pdf_messages.h"
 #include "pdflib.h"
+#include "styled_text.h"
 #include "text_draw.h"
 #include "text_layout.h"
 #include "text_runs.h"
@@ -115,5 +116,28 @@ void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, con
     pdf_prepared_text &prepared = prepared_scratch();
     pdf_prepare_text(doc, given, p->text.font, kOpPdfFitTextline, prepared);
     pdf_draw_text_line(doc, p->text, prepared, 0, prepared.chars.size(), x, y, 0);
+  });
+}
+
+int PDF_show_styled(PDF *p, const std::vector<pdf_styled_run> &runs, double left, double bottom, double width,
+                    double height, double size, double leading, const char *hmode, const char *feature) {
+  return pdf_run_api(p, "PDF_show_styled", [&] {
+    bool blind = is_blind(feature);
+    pdf_document &doc = blind ? pdf_require_document(p) : pdf_require_page_no_path(p);
+    require_finite({left, bottom, width, height, size, leading});
+    pdf_box_align align = box_align(hmode);
+    thread_local pdf_styled_text text;
+    pdf_prepare_styled(doc, runs, size, text);
+    const std::u32string_view chars(text.chars);
+    auto width_of = [&](std::u32string_view run) {
+      const auto begin = static_cast<std::size_t>(run.data() - chars.data());
+      return pdf_styled_width(doc, text, begin, begin + run.size());
+    };
+    pdf_box_layout layout = pdf_layout_box(chars, width, height, size, leading, align, width_of);
+    if (!blind) {
+      for (const pdf_layout_line &line : layout.lines)
+        pdf_draw_styled_line(doc, runs, text, line, left + line.x, bottom + line.baseline);
+    }
+    return layout.leftover;
   });
 }

@@ -9,6 +9,7 @@
 inline constexpr const char kOpPdfEndDocument[] = "PDF_end_document";
 inline constexpr const char kOpPdfStringwidth[] = "PDF_stringwidth";
 inline constexpr const char kOpPdfShowBoxed[] = "PDF_show_boxed";
+inline constexpr const char kOpPdfShowStyled[] = "PDF_show_styled";
 inline constexpr const char kOpPdfFitTextline[] = "PDF_fit_textline";
 
 inline constexpr ylog_message kMsgBadSourceDateEpoch = {

@@ -132,6 +132,23 @@ data_rows() {
 }
 data_rows
 
+# Rule text marked up (a bold keyword, an italic word, two icons in 40
+# words) against the same words in plain text; the last column of the
+# marked-up row is its time against the plain one.
+rules_markup() {
+  local count=10000 kind seconds_plain=0
+  for kind in rules-plain rules-markup; do
+    python3 bench/make_deck.py "$kind" "$count" "$work/$kind.xml"
+    timed "$work/run.log" "$build/tavroquenel" -i "$work/$kind.xml" -o "$work/$kind.pdf"
+    [[ $kind == rules-plain ]] && seconds_plain=$SECONDS_USED
+    rate=$(awk -v n="$count" -v s="$SECONDS_USED" -v c="$seconds_plain" -v k="$kind" 'BEGIN {
+      r = (s > 0 ? n / s : 0); if (k == "rules-markup" && c > 0) printf "%.0f cards/s, x%.2f", r, s / c;
+      else printf "%.0f cards/s", r }')
+    row "$kind $count cards" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/$kind.pdf")"
+  done
+}
+rules_markup
+
 printf '\nnproc %s, %s\n' "$(nproc)" "$(uname -m)"
 printf '%-40s %11s %11s %18s %12s %10s %10s\n' case time cpu rate 'peak RSS' output deck
 printf '%s\n' "${rows[@]}"

@@ -88,6 +88,12 @@ void place_leaf(ydom_t *doc, ydom_node_t *node) {
   if (doc->current->type == YDOM_TEXT) doc->current = doc->current->parent;
 }
 
+// Records on `node` whether blanks the parser dropped stood just before it.
+void take_blank_before(ysax_t *sax, ydom_node_t *node) {
+  if (node) node->blank_before = sax->blank_before;
+  sax->blank_before = 0;
+}
+
 // A leaf node of `type` holding `name` and `value` (handed over, either may
 // be null), placed at the insertion point; false when memory ran out.
 bool add_leaf(ysax_t *sax, int type, char *name, char *value) {
@@ -99,6 +105,7 @@ bool add_leaf(ysax_t *sax, int type, char *name, char *value) {
   if ((kept_name || !name) && (kept_value || !value))
     node = ydom_node_make(builder->store, type, kept_name, kept_value, sax->line);
   if (!node) return false;
+  take_blank_before(sax, node);
   place_leaf(builder->doc, node);
   return true;
 }
@@ -189,6 +196,7 @@ static void ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *att
     YLOG_SAY(kOpYdomStartTagEvent, kMsgMemoryAllocError);
     return;
   }
+  take_blank_before(sax, element);
   ydom_append_child(insertion_parent(doc), element);
   doc->current = element;
   begin_deferring(sax, builder, element);
@@ -228,6 +236,7 @@ static void ydom_inside_hdlr(ysax_t *sax, const char *lent) {
       YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
       return;
     }
+    take_blank_before(sax, node);
     ydom_append_child(doc->current, node);
     doc->current = node;
     builder->text_node = node;

@@ -110,6 +110,11 @@ char *ydom_node_value(const ydom_node_t *node);
 char *ydom_node_get_attribute(const ydom_node_t *node, const char *name);
 // The source line the node was read from; 0 when it was made by program.
 int ydom_node_line(const ydom_node_t *node);
+// Whether character data ending in a blank (or made of blanks alone) stood
+// just before the node in the source: a text's leading blanks, or the
+// blanks after the previous text or between two tags. The parser drops
+// those blanks from the texts; inline markup reads them back from here.
+bool ydom_node_blank_before(const ydom_node_t *node);
 // The name (element, attribute, instruction target) and the value (text,
 // comment, CDATA, attribute value, instruction data; null for an element and
 // the document) as the document keeps them, in place and without a copy: the

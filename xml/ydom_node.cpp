@@ -55,6 +55,10 @@ int ydom_node_line(const ydom_node_t *node) {
   return node ? node->line : 0;
 }
 
+bool ydom_node_blank_before(const ydom_node_t *node) {
+  return node && node->blank_before;
+}
+
 const char *ydom_node_name_ref(const ydom_node_t *node) {
   return node ? node->name : nullptr;
 }

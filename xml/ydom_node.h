@@ -14,6 +14,7 @@
 struct ydom_node_s {
   int type;                    // ydom_node_kind
   int line;                    // source line when read (0 when made by program)
+  int blank_before;            // 1 when a blank stood just before it in the source
   char *name;                  // element or attribute name, instruction target
   char *value;                 // text, comment, CDATA, attribute value, instruction data
   struct ydom_node_s *prev;    // previous sibling (previous attribute)

@@ -460,6 +460,7 @@ struct text_collector {
   std::string text;
   int pending_blank = 0;
   bool keep_blanks = false;
+  bool leading = false;  // blanks came before the first word
 
   void add(int c) {
     if (keep_blanks) {
@@ -468,6 +469,7 @@ struct text_collector {
     }
     if (ystr_is_blank(c)) {
       pending_blank = c;
+      leading = leading || text.empty();
       return;
     }
     if (pending_blank && !text.empty()) text += static_cast<char>(pending_blank);
@@ -481,6 +483,7 @@ struct text_collector {
     while (p < end) {
       if (ystr_is_blank(*p)) {
         pending_blank = *p++;
+        leading = leading || text.empty();
         continue;
       }
       const unsigned char *word = p;
@@ -493,6 +496,7 @@ struct text_collector {
   void reset() {
     text.clear();
     pending_blank = 0;
+    leading = false;
   }
 };
 
@@ -528,7 +532,13 @@ static ystatus ysax_parse_loop(ysax_t *sax) {
       if (ysax_wants_text(sax)) collector.add(c);
       continue;
     }
-    if (!collector.text.empty()) ysax_send_text(sax, collector.text);
+    if (!collector.text.empty()) {
+      sax->blank_before |= collector.leading;
+      ysax_send_text(sax, collector.text);
+      sax->blank_before = collector.pending_blank != 0;
+    } else {
+      sax->blank_before |= collector.pending_blank != 0;
+    }
     collector.reset();
     sax->status = ysax_do_open_tag(sax, work);
     if (sax->status != TQ_OK) {

@@ -66,6 +66,10 @@ struct ysax_s {
   ysax_cdata_hdlr_t cdata_hdlr;
   ystatus status;  // TQ_OK while parsing goes well, else the code that ended it
   int line;        // line of the last character read
+  // 1 when the character data since the last node reported ended in a
+  // blank, or was blanks alone (dropped from the texts); the tree builder
+  // records it on the next node it makes and clears it.
+  int blank_before;
   // A stream is read in blocks: the bytes read from it and not yet parsed
   // are block[block_next .. block_end).
   unsigned char *block;

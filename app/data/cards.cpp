@@ -94,3 +94,33 @@ void tq_data_enter_card(tq_main *main, const tq_deck *deck, int64_t index) {
   const tq_data_table &table = *deck->data->tables[card.table];
   set_row_variables(main, table, table.rows[card.row], card.copy);
 }
+
+namespace {
+
+// The data card being drawn (the deck's card CARD_INDEX), or null for a card
+// of a `card` element.
+const tq_data_card *drawing_row_card(const tq_main *main, const tq_deck *deck) {
+  const tq_expr_value *index = tq_expr_find_var(main, "CARD_INDEX", sizeof "CARD_INDEX" - 1);
+  if (!deck || !deck->data || !index || index->kind != TQ_EXPR_SCALAR) return nullptr;
+  const double n = index->scalar - 1;
+  if (!(n >= 0) || n >= static_cast<double>(deck->data->cards.size())) return nullptr;
+  const tq_data_card &card = deck->data->cards[static_cast<size_t>(n)];
+  return card.table == tq_data_card::kNoTable ? nullptr : &card;
+}
+
+}  // namespace
+
+bool tq_data_drawing_row_card(const tq_main *main, const tq_deck *deck) {
+  return drawing_row_card(main, deck) != nullptr;
+}
+
+std::string tq_data_cell_origin(const tq_main *main, const tq_deck *deck, std::string_view column) {
+  const tq_data_card *card = drawing_row_card(main, deck);
+  if (!card) return "";
+  const tq_data_table &table = *deck->data->tables[card->table];
+  for (const std::string &name : table.columns)
+    if (name == column)
+      return "file " + table.file + ", row " + std::to_string(table.rows[card->row].number) + ", column " +
+             name;
+  return "";
+}

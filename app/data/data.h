@@ -87,3 +87,9 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
 // Sets ROW, COPY and the column variables of card `index` (0-based) of the
 // deck; nothing for a card that comes from a `card` element.
 void tq_data_enter_card(tq_main *main, const tq_deck *deck, int64_t index);
+// True when the card being drawn (the deck's card CARD_INDEX) comes from a
+// data row of a `cards` element.
+bool tq_data_drawing_row_card(const tq_main *main, const tq_deck *deck);
+// For messages about a cell: "file F, row R, column C" when the card being
+// drawn comes from a data row that has the column `column`, else empty.
+std::string tq_data_cell_origin(const tq_main *main, const tq_deck *deck, std::string_view column);

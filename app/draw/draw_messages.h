@@ -53,5 +53,16 @@ inline constexpr ylog_message kMsgDefinedTextNotFound = {YLOG_WARN,
                                                          "Unable to find defined text '%s' [line %d]."};
 inline constexpr ylog_message kMsgEmptyTextDefinitionId = {YLOG_WARN,
                                                            "Empty text definition's id [line %d]."};
+inline constexpr ylog_message kMsgTextDefinedTwice = {
+    YLOG_WARN, "Text '%s' [line %d] is already defined [line %d]: the first definition is used."};
+inline constexpr ylog_message kMsgUnknownIcon = {YLOG_WARN, "Unknown icon '%s' on card %d [line %d]."};
+inline constexpr ylog_message kMsgUnknownIconClosest = {
+    YLOG_WARN, "Unknown icon '%s' on card %d [line %d]: the closest key is '%s'."};
+inline constexpr ylog_message kMsgIconImageMissing = {
+    YLOG_WARN, "Icon '%s' names the image '%s', which is not loaded [line %d]."};
+inline constexpr ylog_message kMsgBadValueMarkup = {
+    YLOG_WARN, "Markup error (%s) in a value [line %d]: drawn as plain text."};
+inline constexpr ylog_message kMsgBadCellMarkup = {
+    YLOG_WARN, "Markup error (%s) in %s [line %d]: drawn as plain text."};
 inline constexpr ylog_message kMsgEmptyVariableName = {YLOG_WARN, "Empty variable name [line %d]."};
 inline constexpr ylog_message kMsgOutOfMemory = {YLOG_ERR, "Memory allocation error."};

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/data.h"
 #include "draw_messages.h"
 #include "drawers.h"
 #include "setting_checks.h"
@@ -49,8 +50,9 @@ constexpr tq_attribute_row kRotation = optional(tq_attr::rotation, TQ_VALUE_NUMB
 bool draw_var(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure, tq_measure) {
   return tq_put_var(main, element) == TQ_OK;
 }
-bool draw_text_define(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure, tq_measure) {
-  return tq_put_text_define(main, element) == TQ_OK;
+bool draw_text_define(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure,
+                      tq_measure) {
+  return tq_put_text_define(main, element, tq_data_drawing_row_card(main, deck)) == TQ_OK;
 }
 
 // The document and its settings.
@@ -84,9 +86,14 @@ constexpr tq_attribute_row kDataCardsAttributes[] = {optional(tq_attr::templates
 // Resources and search paths.
 constexpr tq_attribute_row kFontsAttributes[] = {optional("default", TQ_VALUE_ID),
                                                  optional("fallback", TQ_VALUE_ID)};
-constexpr tq_attribute_row kFontAttributes[] = {
-    optional("id", TQ_VALUE_ID), optional("outline", TQ_VALUE_TEXT), optional("metrics", TQ_VALUE_TEXT),
-    optional("file", TQ_VALUE_TEXT), optional("index", TQ_VALUE_NUMBER)};
+constexpr tq_attribute_row kFontAttributes[] = {optional("id", TQ_VALUE_ID),
+                                                optional("outline", TQ_VALUE_TEXT),
+                                                optional("metrics", TQ_VALUE_TEXT),
+                                                optional("file", TQ_VALUE_TEXT),
+                                                optional("index", TQ_VALUE_NUMBER),
+                                                optional(tq_attr::bold, TQ_VALUE_ID),
+                                                optional(tq_attr::italic, TQ_VALUE_ID),
+                                                optional(tq_attr::bold_italic, TQ_VALUE_ID)};
 constexpr tq_attribute_row kImageDeclarationAttributes[] = {
     optional("id", TQ_VALUE_ID),        optional("file", TQ_VALUE_TEXT),
     optional("mask", TQ_VALUE_TEXT),    optional("mask-id", TQ_VALUE_ID),
@@ -230,6 +237,7 @@ constexpr tq_attribute_row kTextAttributes[] = {
     optional(tq_attr::underline, TQ_VALUE_FLAG),
     optional(tq_attr::overline, TQ_VALUE_FLAG),
     optional(tq_attr::strikeout, TQ_VALUE_FLAG),
+    optional(tq_attr::markup, TQ_VALUE_FLAG, "(values read as markup)"),
     optional(tq_attr::rotation, TQ_VALUE_NUMBER, ", and a box behind it with"),
     kFillColor,
     kLineColor,
@@ -281,8 +289,17 @@ constexpr tq_attribute_row kBlockAttributes[] = {
     optional(tq_attr::color, TQ_VALUE_COLOR),    optional(tq_attr::space, TQ_VALUE_NUMBER),
     optional(tq_attr::underline, TQ_VALUE_FLAG), optional(tq_attr::overline, TQ_VALUE_FLAG),
     optional(tq_attr::strikeout, TQ_VALUE_FLAG), optional(tq_attr::char_space, TQ_VALUE_LENGTH),
-    optional(tq_attr::h_scale, TQ_VALUE_NUMBER)};
+    optional(tq_attr::h_scale, TQ_VALUE_NUMBER), optional(tq_attr::markup, TQ_VALUE_FLAG)};
 constexpr tq_attribute_row kValueAttributes[] = {optional(tq_attr::precision, TQ_VALUE_NUMBER)};
+constexpr tq_attribute_row kSpanAttributes[] = {
+    optional(tq_attr::font, TQ_VALUE_ID), optional(tq_attr::size, TQ_VALUE_TEXT, "(a length or `120%`)"),
+    optional(tq_attr::color, TQ_VALUE_COLOR), optional(tq_attr::char_space, TQ_VALUE_LENGTH)};
+constexpr tq_attribute_row kIconAttributes[] = {required(tq_attr::id, TQ_VALUE_ID, "(an icon key)"),
+                                                optional(tq_attr::alt, TQ_VALUE_TEXT, "(its copied text)")};
+constexpr tq_attribute_row kIconsAttributes[] = {optional(tq_attr::size, TQ_VALUE_TEXT),
+                                                 optional(tq_attr::baseline, TQ_VALUE_TEXT)};
+constexpr tq_attribute_row kIconEntryAttributes[] = {optional(tq_attr::key, TQ_VALUE_TEXT),
+                                                     optional(tq_attr::image, TQ_VALUE_ID)};
 
 constexpr names kRoundBox = {"round-box"};
 constexpr names kTextdef = {"textdef"};
@@ -425,11 +442,13 @@ constexpr tq_element_kind kKinds[] = {
      tq_put_text,
      kModuleCard,
      kOpPutText,
-     ". Content: text, `<br/>` (new line), `<p/>` (empty line), `<value precision=\"2\">expression</value>`"},
+     ". Content: text, `<br/>` (new line), `<p/>` (empty line), `<value precision=\"2\">expression</value>`, "
+     "and the markup `<b>` `<i>` `<u>` `<s>` `<span>` `<icon>` (see \"Card text\")"},
     {TQ_KIND_TEXT_DEFINE, "text-define", kTextdef, TQ_PLACE_BODY, TQ_PLACE_TEXT_DEFINE, kTextDefineAttributes,
      false, draw_text_define, kModuleTextDefine, kOpPutTextDefine,
-     "; children `<block size=\"9pt\"* font color space underline overline strikeout char-space h-scale>` "
-     "holding text, `<br/>`, `<p/>` and `<value>`. Records a text; draws nothing"},
+     "; children `<block size=\"9pt\"* font color space underline overline strikeout char-space h-scale "
+     "markup>` holding text, `<br/>`, `<p/>`, `<value>` and the markup of `text` (icons aside). Records a "
+     "text; draws nothing"},
     {TQ_KIND_TEXT_AREA, "text-area", kTextbox, TQ_PLACE_BODY, TQ_PLACE_NONE, kTextAreaAttributes, false,
      tq_put_text_area, kModuleTextDefine, kOpPutTextArea,
      ". Lays the recorded text in, word by word; the words that do not fit stay for the next text area with "
@@ -451,6 +470,14 @@ constexpr tq_element_kind kKinds[] = {
     row(TQ_KIND_BR, "br", kBreakPlaces, TQ_PLACE_NONE),
     row(TQ_KIND_P, "p", kBreakPlaces, TQ_PLACE_NONE),
     row(TQ_KIND_VALUE, "value", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_NONE, kValueAttributes),
+    row(TQ_KIND_BOLD, "b", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_TEXT_CONTENT),
+    row(TQ_KIND_ITALIC, "i", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_TEXT_CONTENT),
+    row(TQ_KIND_UNDERLINE, "u", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_TEXT_CONTENT),
+    row(TQ_KIND_STRIKEOUT, "s", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_TEXT_CONTENT),
+    row(TQ_KIND_SPAN, "span", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_TEXT_CONTENT, kSpanAttributes),
+    row(TQ_KIND_ICON, "icon", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_NONE, kIconAttributes),
+    row(TQ_KIND_ICONS, "icons", TQ_PLACE_ROOT, TQ_PLACE_ICONS, kIconsAttributes),
+    row(TQ_KIND_ICON_ENTRY, "icon", TQ_PLACE_ICONS, TQ_PLACE_NONE, kIconEntryAttributes),
 };
 static_assert(std::size(kKinds) == TQ_KIND_COUNT);
 static_assert(
@@ -630,4 +657,11 @@ const tq_element_kind *tq_kind_of(const ydom_node_t *element) {
   const tq_element_kind *kind = root;
   for (int i = depth - 2; i >= 0 && kind; --i) kind = tq_child_kind(kind, ydom_node_name_ref(chain[i]));
   return kind;
+}
+
+const char *tq_closest_name(const char *name, const std::vector<const char *> &candidates) {
+  if (!name) return nullptr;
+  closest_name closest(name, false);
+  for (const char *candidate : candidates) closest.consider(candidate);
+  return closest.best();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "model/model.h"
 
@@ -63,6 +64,14 @@ inline constexpr char name[] = "name";
 inline constexpr char precision[] = "precision";
 inline constexpr char templates[] = "template";  // the list of templates of a card or template
 inline constexpr char back[] = "back";
+inline constexpr char markup[] = "markup";
+inline constexpr char alt[] = "alt";
+inline constexpr char key[] = "key";
+inline constexpr char image[] = "image";
+inline constexpr char baseline[] = "baseline";
+inline constexpr char bold[] = "bold";
+inline constexpr char italic[] = "italic";
+inline constexpr char bold_italic[] = "bold-italic";
 }  // namespace tq_attr
 
 // Every drawer takes the run, the deck being drawn, the card or template node
@@ -108,6 +117,7 @@ enum tq_place : unsigned {
   TQ_PLACE_TEXT_DEFINE = 1u << 9,    // the blocks of a text definition
   TQ_PLACE_TEXT_CONTENT = 1u << 10,  // the content of a text or a block
   TQ_PLACE_VAR_CONTENT = 1u << 11,   // the content of a var
+  TQ_PLACE_ICONS = 1u << 12,         // the icons section
 };
 
 // The kinds, in the registry's order (its index).
@@ -153,6 +163,14 @@ enum tq_kind_id : int {
   TQ_KIND_BR,
   TQ_KIND_P,
   TQ_KIND_VALUE,
+  TQ_KIND_BOLD,
+  TQ_KIND_ITALIC,
+  TQ_KIND_UNDERLINE,
+  TQ_KIND_STRIKEOUT,
+  TQ_KIND_SPAN,
+  TQ_KIND_ICON,
+  TQ_KIND_ICONS,
+  TQ_KIND_ICON_ENTRY,
   TQ_KIND_COUNT
 };
 
@@ -203,3 +221,7 @@ const char *tq_closest_attribute(const tq_element_kind *kind, const char *name);
 // null when the element stands where the registry knows no element (an
 // unknown element and everything under it, or a tree of another root).
 const tq_element_kind *tq_kind_of(const ydom_node_t *element);
+
+// The candidate closest to `name` by edit distance (exact case) when it is
+// at most two edits away, the first one on a tie; else null.
+const char *tq_closest_name(const char *name, const std::vector<const char *> &candidates);

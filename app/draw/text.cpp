@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "draw_messages.h"
@@ -17,6 +18,7 @@
 #include "shapes.h"
 #include "text_box.h"
 #include "text_content.h"
+#include "text_markup.h"
 #include "text_state.h"
 
 namespace {
@@ -97,10 +99,14 @@ void set_text_color(const tq_drawing &drawing) {
     tq_log_expression_error(drawing, tq_attr::color);
 }
 
+// Lays the text out in a box: PDF_show_boxed for plain text, PDF_show_styled
+// for styled runs; "blind" only measures. The characters left over.
+using text_shower = std::function<int(const tq_text_box &box, double size, const char *feature)>;
+
 // Writes the text inside its own saved state: transparency, decorations,
 // colour, font, rotation and the border's shift, then the layout.
-void write_text(const tq_drawing &drawing, const std::string &text, const text_layout &layout, double border,
-                const char *align) {
+void write_text(const tq_drawing &drawing, const text_shower &show, const text_layout &layout,
+                double border) {
   PDF *pdf = drawing.main->pdf;
   PDF_save(pdf);
   tq_apply_transparency(drawing);
@@ -112,20 +118,18 @@ void write_text(const tq_drawing &drawing, const std::string &text, const text_l
   tq_frame frame = tq_apply_rotation(drawing, box.x, box.y);
   box.x = frame.x(box.x) + border;
   box.y = frame.y(box.y) + border;
-  int leftover = PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "");
+  int leftover = show(box, layout.size, "");
   if (leftover > 0)
     YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgCharactersLeftOver, leftover, drawing.line());
   tq_switch_decorations(pdf, decorations, "false");
   PDF_restore(pdf);
 }
 
-}  // namespace
-
-double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_text_box &box,
-                        const char *align, double size, double space) {
+double shrink_to_fit(PDF *pdf, int font, const tq_text_box &box, double size, double space,
+                     const text_shower &show) {
   auto fits = [&](double candidate) {
     set_font(pdf, font, candidate, space);
-    return PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "blind") == 0;
+    return show(box, candidate, "blind") == 0;
   };
   set_font(pdf, font, size, space);
   if (!(size > 2) || !std::isfinite(size) || fits(size)) return size;
@@ -168,9 +172,22 @@ double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_te
   return at(found);
 }
 
-bool tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+}  // namespace
+
+double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_text_box &box,
+                        const char *align, double size, double space) {
+  return shrink_to_fit(pdf, font, box, size, space, [&](const tq_text_box &at, double, const char *feature) {
+    return PDF_show_boxed(pdf, text.c_str(), at.x, at.y, at.width, at.height, align, feature);
+  });
+}
+
+bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                 tq_measure y) {
   tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT)};
-  std::string text = tq_text_content(main, element);
+  // Marked-up text is read once its size is known (a span may give its own);
+  // plain text first, before any check.
+  const bool marked_up = tq_has_markup(element);
+  std::string text = marked_up ? std::string() : tq_text_content(main, element);
   if (!tq_has_required(drawing)) {
     tq_log_empty_declaration(drawing, kMsgEmptyDeclaration, "text");
     return false;
@@ -197,11 +214,22 @@ bool tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   layout.box.width -= 2 * border;
   layout.box.height -= 2 * border;
   set_spacing(drawing);
+  text_shower show = [&](const tq_text_box &at, double, const char *feature) {
+    return PDF_show_boxed(main->pdf, text.c_str(), at.x, at.y, at.width, at.height, align, feature);
+  };
+  std::vector<pdf_styled_run> runs;
+  if (marked_up) {
+    runs = tq_styled_runs(main, tq_markup_runs(drawing, deck, layout.size), font_name.get(), layout.font,
+                          layout.size);
+    show = [&](const tq_text_box &at, double size, const char *feature) {
+      return PDF_show_styled(main->pdf, runs, at.x, at.y, at.width, at.height, size, size * layout.space,
+                             align, feature);
+    };
+  }
   tq_attribute_text adapt(element, tq_attr::adapt);
   if (tq_flag_is_set(adapt.get()))
-    layout.size =
-        tq_shrink_to_fit(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space);
-  write_text(drawing, text, layout, border, align);
+    layout.size = shrink_to_fit(main->pdf, layout.font, layout.box, layout.size, layout.space, show);
+  write_text(drawing, show, layout, border);
   tq_reset_text_spacing(main->pdf);
   PDF_set_value(main->pdf, "wordspacing", 0);
   return true;

@@ -188,7 +188,15 @@ void tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_me
     apply_style(main->pdf, style, run.setting);
     write_pieces(&area, run);
     clear_decorations(main->pdf, style);
-    if (!tq_text_block_front(block)) tq_text_def_drop_front(def);
+    if (!tq_text_block_front(block)) {
+      tq_text_def_drop_front(def);
+      // The next block goes on after a blank, in this block's font, as a
+      // word of the same text would, unless it is a run of markup glued to
+      // this one.
+      const tq_text_block *next = tq_text_def_front(def);
+      if (area.pen > 0 && !(next && next->glued))
+        area.pen += PDF_stringwidth(main->pdf, " ", run.font, run.size);
+    }
     if (area.room < run.size) break;
   }
   tq_reset_text_spacing(main->pdf);

@@ -12,6 +12,7 @@
 #include "drawers.h"
 #include "expr/expr.h"
 #include "text_content.h"
+#include "text_markup.h"
 #include "text_state.h"
 #include "ymalloc.h"
 #include "ystatus.h"
@@ -108,6 +109,65 @@ void read_pieces(tq_main *main, const ydom_node_t *block_node, tq_text_block *bl
   }
 }
 
+// A style like `base` with the markup of `run` over it.
+tq_fontdef *run_style(tq_main *main, const tq_fontdef &base, const tq_markup_style &markup) {
+  tq_fontdef *style = tq_new_fontdef();
+  if (!style) return nullptr;
+  const char *family = markup.font.empty() ? tq_c_str(base.font) : markup.font.c_str();
+  const char *face = tq_font_face_name(main, family, static_cast<tq_font_face>(markup.face));
+  style->font = face ? strdup(face) : (family ? strdup(family) : nullptr);
+  style->size = {base.size.unit, base.size.value * markup.scale};
+  style->color.color = markup.colored ? markup.color : base.color.color;
+  style->space = base.space;
+  style->underline = base.underline || markup.underline;
+  style->overline = base.overline;
+  style->strikeout = base.strikeout || markup.strikeout;
+  style->char_space = markup.spaced ? tq_measure{TQ_POINT, markup.char_space} : base.char_space;
+  style->h_scale = base.h_scale;
+  return style;
+}
+
+// Appends the pieces of a run's text: its lines as text pieces, each line
+// feed a line break.
+void append_run_pieces(const std::string &text, tq_text_block *block) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t feed = text.find('\n', from);
+    const std::string line = text.substr(from, feed == std::string::npos ? std::string::npos : feed - from);
+    if (!line.empty()) {
+      auto piece = new_piece(TQ_PIECE_TEXT);
+      piece->text = ystr_new(line.c_str());
+      if (piece->text) block->pieces.push_back(std::move(piece));
+    }
+    if (feed == std::string::npos) return;
+    block->pieces.push_back(new_piece(TQ_PIECE_LINE));
+    from = feed + 1;
+  }
+}
+
+// A block written with inline markup becomes one block per run, in the
+// block's style with the run's over it. A run goes on the previous one's
+// line without a blank unless one stands between them in the text. Icons
+// are not laid out in text areas.
+void read_marked_up_block(tq_main *main, const ydom_node_t *block_node, tq_text_def *def) {
+  const tq_drawing drawing = {main, block_node, &tq_kind(TQ_KIND_TEXT_DEFINE)};
+  std::unique_ptr<tq_text_block> base = std::move(def->blocks.back());
+  def->blocks.pop_back();
+  const double size = tq_measure_convert(base->style->size, TQ_POINT);
+  bool blank_before = false, first = true;
+  for (const tq_markup_run &run : tq_markup_runs(drawing, nullptr, size)) {
+    if (run.is_icon) continue;
+    auto block = std::make_unique<tq_text_block>();
+    block->style = run_style(main, *base->style, run.style);
+    if (!block->style) continue;
+    block->glued = !first && !blank_before && run.text.front() != ' ';
+    append_run_pieces(run.text, block.get());
+    blank_before = run.text.back() == ' ';
+    first = false;
+    def->blocks.push_back(std::move(block));
+  }
+}
+
 std::unique_ptr<tq_text_block> new_block() {
   auto block = std::make_unique<tq_text_block>();
   block->style = tq_new_fontdef();
@@ -131,24 +191,46 @@ void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_
   def->blocks.push_back(std::move(owned));
   block->style->font = tq_node_optional_attribute(block_node, tq_attr::font);
   read_style(main, block_node, line, block->style);
-  read_pieces(main, block_node, block);
+  if (tq_has_markup(block_node))
+    read_marked_up_block(main, block_node, def);
+  else
+    read_pieces(main, block_node, block);
+}
+
+// The definition a text-define records into: a new record, or, when the same
+// element is drawn again for the next data row, its record emptied for the
+// new row's text. A different element that defines the id again is warned
+// about; its record is never used, as text areas take the first.
+tq_text_def *record_for(tq_main *main, const char *id, int line, bool per_card) {
+  tq_text_def *existing = tq_find_text_def(main, id);
+  if (existing && existing->line == line && per_card) {
+    existing->blocks.clear();
+    existing->first = 0;
+    return existing;
+  }
+  if (existing && existing->line != line)
+    YLOG_SAY(kOpPutTextDefine, kMsgTextDefinedTwice, id, line, existing->line);
+  auto def = std::make_unique<tq_text_def>();
+  def->id = id;
+  def->line = line;
+  main->text_defs.push_back(std::move(def));
+  return main->text_defs.back().get();
 }
 
 }  // namespace
 
-ystatus tq_put_text_define(tq_main *main, ydom_node_t *element) {
+ystatus tq_put_text_define(tq_main *main, ydom_node_t *element, bool per_card) {
   tq_attribute_text id(element, tq_attr::id);
   if (!id.get() || !*id.get()) {
     YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, ydom_node_line(element));
     return TQ_EINVAL;
   }
-  auto def = std::make_unique<tq_text_def>();
-  def->id = id.get();
+  const int line = ydom_node_line(element);
+  tq_text_def *def = record_for(main, id.get(), line, per_card);
   const tq_element_kind &text_define = tq_kind(TQ_KIND_TEXT_DEFINE);
   for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
     const tq_element_kind *kind = tq_child_kind(text_define, child);
-    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, ydom_node_line(element), def.get());
+    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, line, def);
   }
-  main->text_defs.push_back(std::move(def));
   return TQ_OK;
 }

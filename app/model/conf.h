@@ -94,6 +94,10 @@ struct tq_font {
   tq_optional_text outline;
   tq_optional_text file;  // a TrueType/OpenType file (declared with `file`), else absent
   int32_t index;          // the face of a collection file
+  // The ids of the family's other faces (`bold`, `italic`, `bold-italic`),
+  // absent when not declared; and the faces already warned about.
+  tq_optional_text faces[3];
+  uint8_t warned_faces;
 };
 
 struct tq_image {
@@ -105,6 +109,21 @@ struct tq_image {
   tq_optional_text mask;
   int32_t mask_handle;
   tq_optional_text mask_id;
+};
+
+// An icon of the `icons` table: a key that texts name and a declared image.
+struct tq_icon {
+  std::string key;
+  std::string image;  // a declared image id
+};
+
+// The `icons` table: the icons and how they sit in a line of text, as
+// written (`size` in em or a length, `baseline` in em or a length; empty
+// for the defaults).
+struct tq_icon_table {
+  std::vector<tq_icon> icons;
+  std::string size;
+  std::string baseline;
 };
 
 struct tq_main {
@@ -149,6 +168,7 @@ struct tq_main {
   tq_id_index_ptr used_file_index;  // finds a path in `used_files` without a scan
   tq_progress_listener *progress;   // borrowed; null when nobody follows the pages as they are drawn
   tq_word_widths_ptr word_widths;   // the widths text areas measured, made at the first one
+  tq_icon_table icons;              // the icons inline texts name
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

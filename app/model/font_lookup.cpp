@@ -29,15 +29,36 @@ bool is_standard_font(const char *name) {
   return false;
 }
 
-const tq_font *find_font(const tq_main *main, const char *name) {
+tq_font *find_font(const tq_main *main, const char *name) {
   for (const std::unique_ptr<tq_font> &owned : main->fonts) {
-    const tq_font *font = owned.get();
+    tq_font *font = owned.get();
     // A font file that could not be loaded leaves its id unknown.
     if (font->file && font->handle < 0) continue;
     if (font->id && *font->id == name) return font;
   }
   return nullptr;
 }
+
+// The standard families, each as its regular, bold, italic and bold-italic
+// members.
+constexpr const char *kStandardFamilies[][4] = {
+    {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"},
+    {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"},
+    {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"},
+};
+
+// The member `face` of the standard family that `name` belongs to, or null.
+// A member asked for a face adds it to its own: Helvetica-Bold in italic is
+// Helvetica-BoldOblique.
+const char *standard_face(const char *name, tq_font_face face) {
+  for (const auto &family : kStandardFamilies) {
+    for (int own = 0; own < 4; ++own)
+      if (strcmp(family[own], name) == 0) return family[own | face];
+  }
+  return nullptr;
+}
+
+constexpr const char *kFaceNames[] = {"regular", "bold", "italic", "bold-italic"};
 
 // Loads a standard font and keeps its record; the handle is stored as the
 // kit gives it.
@@ -64,4 +85,23 @@ int tq_get_font(tq_main *main, const char *name) {
   if (main->pdf && is_standard_font(name)) return load_standard_font(main, name);
   YLOG_SAY(kOpGetFont, kMsgFontNotFound, name);
   return -1;
+}
+
+const char *tq_font_face_name(tq_main *main, const char *name, tq_font_face face) {
+  if (!main || (!name && !main->default_font)) return nullptr;
+  if (!name) name = main->default_font->c_str();
+  if (face == TQ_FACE_REGULAR) return name;
+  tq_font *font = find_font(main, name);
+  if (font && font->faces[face - 1]) return font->faces[face - 1]->c_str();
+  // A declared font named like a standard one is that font, not the family.
+  if (!font || (!font->metrics && !font->file))
+    if (const char *standard = standard_face(name, face)) return standard;
+  if (!font && tq_get_font(main, name) < 0) return nullptr;
+  font = find_font(main, name);
+  const uint8_t bit = static_cast<uint8_t>(1u << face);
+  if (font && !(font->warned_faces & bit)) {
+    font->warned_faces |= bit;
+    YLOG_SAY(kOpFontFace, kMsgNoFontFace, name, kFaceNames[face]);
+  }
+  return name;
 }

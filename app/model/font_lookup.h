@@ -7,3 +7,14 @@ struct tq_main;
 // The handle of the font `name` (the default font when null), or -1 after a
 // warning.
 int tq_get_font(tq_main *main, const char *name);
+
+// The faces of a font family.
+enum tq_font_face : int { TQ_FACE_REGULAR, TQ_FACE_BOLD, TQ_FACE_ITALIC, TQ_FACE_BOLD_ITALIC };
+
+// The name of face `face` of the font `name` (the default font when null):
+// a declared font's `bold`, `italic` or `bold-italic` font, a standard
+// font's own family member (Helvetica-Bold, Times-Italic, ...). A font
+// without that face gives its own name, after a warning once per font and
+// face: the text is drawn in the regular face, never a faked one. Null
+// when the font itself is unknown (tq_get_font then says so).
+const char *tq_font_face_name(tq_main *main, const char *name, tq_font_face face);

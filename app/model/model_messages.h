@@ -42,3 +42,6 @@ inline constexpr ylog_message kMsgNoUsableDeck = {YLOG_ERR, "No usable deck. Abo
 inline constexpr const char kOpGetFont[] = "tq_get_font";
 inline constexpr ylog_message kMsgNoFontName = {YLOG_WARN, "No font name."};
 inline constexpr ylog_message kMsgFontNotFound = {YLOG_WARN, "Unable to find the font '%s'."};
+inline constexpr const char kOpFontFace[] = "tq_font_face_name";
+inline constexpr ylog_message kMsgNoFontFace = {
+    YLOG_WARN, "The font '%s' has no %s face: its regular face is used."};

@@ -48,6 +48,7 @@ struct tq_text_block {
   tq_fontdef *style;                                   // owned
   std::vector<std::unique_ptr<tq_text_piece>> pieces;  // in document order; written ones released
   uint32_t first;                                      // index of the first piece not yet written
+  bool glued;  // continues the previous block's last word without a blank (a run of inline markup)
 
   tq_text_block() = default;
   tq_text_block(const tq_text_block &) = delete;
@@ -57,6 +58,7 @@ struct tq_text_block {
 
 struct tq_text_def {
   std::string id;                                      // not empty
+  int32_t line;                                        // of the text-define element that recorded it
   std::vector<std::unique_ptr<tq_text_block>> blocks;  // in document order; written ones released
   uint32_t first;                                      // index of the first block not yet written
 };

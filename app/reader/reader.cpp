@@ -217,6 +217,27 @@ void read_images(tq_main *main, ydom_node_t *root) {
   });
 }
 
+// The icons table; a key declared again replaces the earlier icon.
+void read_icons(tq_main *main, ydom_node_t *root) {
+  ydom_node_t *icons = tq_conf_first(root, "icons");
+  if (!icons) return;
+  tq_owned_text size(tq_node_attribute(icons, "size"));
+  tq_owned_text baseline(tq_node_attribute(icons, "baseline"));
+  if (size) main->icons.size = size.get();
+  if (baseline) main->icons.baseline = baseline.get();
+  for_each_node(root, "icons/icon", [main](ydom_node_t *element) {
+    tq_owned_text key(tq_node_attribute(element, "key"));
+    tq_owned_text image(tq_node_attribute(element, "image"));
+    if (!key || !*key.get() || !image) {
+      YLOG_SAY(kOpReadConf, kMsgIconWithoutKey, ydom_node_line(element));
+      return;
+    }
+    for (tq_icon &icon : main->icons.icons)
+      if (icon.key == key.get()) return void(icon.image = image.get());
+    main->icons.icons.push_back({key.get(), image.get()});
+  });
+}
+
 void read_decks(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "deck",
                 [main](ydom_node_t *element) { main->decks.push_back(tq_read_deck(main, element)); });
@@ -267,6 +288,7 @@ bool read_root(tq_main *main, ydom_node_t *root, int is_main) {
   read_templates(main, root);
   read_fonts(main, root);
   read_images(main, root);
+  read_icons(main, root);
   read_decks(main, root);
   read_includes(main, root);
   return true;

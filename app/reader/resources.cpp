@@ -145,6 +145,9 @@ void tq_import_font(tq_main *main, ydom_node_t *element) {
   font->outline = tq_node_optional_attribute(element, "outline");
   font->metrics = tq_node_optional_attribute(element, "metrics");
   font->file = tq_node_optional_attribute(element, "file");
+  font->faces[0] = tq_node_optional_attribute(element, "bold");
+  font->faces[1] = tq_node_optional_attribute(element, "italic");
+  font->faces[2] = tq_node_optional_attribute(element, "bold-italic");
   font->handle = -1;
   if (font->file) {
     import_font_file(main, std::move(font), element);

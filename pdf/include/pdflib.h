@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct PDF_s PDF;
 
@@ -140,6 +141,32 @@ double PDF_stringwidth(PDF *p, const char *text, int font, double fontsize);
 // "blind" (measure only). Returns the number of characters that did not fit.
 int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double width, double height,
                    const char *hmode, const char *feature);
+// One run of a styled text: a stretch of text in its own font, size,
+// colour, spacing and decorations, or one inline image that behaves as a
+// character (it wraps with the word it touches and is justified like a
+// letter).
+struct pdf_styled_run {
+  std::string text;  // UTF-8 (or single-byte) text; not shown for an image
+  int font = -1;     // also the font of an image's alt text
+  double scale = 1;  // the run's size as a factor of the text's size
+  bool colored = false;  // false: the colour in force
+  double red = 0, green = 0, blue = 0;
+  double charspacing = 0;     // points
+  double horizscaling = 100;  // percent
+  bool underline = false, overline = false, strikeout = false;
+  int image = -1;           // an image handle: the run is that image, inline
+  double image_height = 0;  // its height, a factor of the run's size (its width keeps its shape)
+  double image_rise = 0;    // its bottom above the baseline, a factor of the run's size
+  std::string alt;          // the image's text when the page's text is copied out
+};
+
+// PDF_show_boxed for styled runs: the same line breaking, alignment and
+// result (characters left over; an image counts as one), with `size` the
+// text's size (the first baseline lies that far below the top) and
+// `leading` the distance between baselines. The runs' colours and
+// decorations apply to them alone.
+int PDF_show_styled(PDF *p, const std::vector<pdf_styled_run> &runs, double left, double bottom, double width,
+                    double height, double size, double leading, const char *hmode, const char *feature);
 // len 0 means a NUL-terminated text. With an empty option list the text's
 // baseline starts at (x, y).
 void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, const char *optlist);

@@ -23,6 +23,8 @@ std::string deck_text(const std::string &body) {
          "<template id=\"blue\"><text x=\"2\" y=\"80\" width=\"59\" height=\"6\" size=\"9\" "
          "color=\"#000000\">TplBlue</text>"
          "</template>"
+         "<template id=\"rules\"><text-define id=\"rule\"><block size=\"9\"><value>$Rule</value></block>"
+         "</text-define><text-area id=\"rule\" x=\"2\" y=\"10\" width=\"59\" height=\"40\"/></template>"
          "<template id=\"face\"><text x=\"2\" y=\"60\" width=\"59\" height=\"6\" size=\"9\" "
          "color=\"#000000\"><value precision=\"0\">$Name + "
          "\"-\" + "
@@ -101,6 +103,16 @@ TEST_F(DataCards, TemplateAndPictureAreChosenByColumns) {
   }
   EXPECT_EQ(objects.size(), 3u);
   EXPECT_EQ(std::set<std::string>(objects.begin(), objects.end()).size(), 2u);
+}
+
+// Rule text defined in a template for every row: each card's text area
+// writes that row's text, not what is left of the first row's.
+TEST_F(DataCards, TextDefinedInATemplateIsDefinedAfreshForEachRow) {
+  probe::command_result result =
+      run("<cards data=\"m.csv\" template=\"rules\"/>", {{"m.csv", "Rule\nalpha one\nbeta two\ngamma three\n"}});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, "");
+  for (const char *word : {"alpha", "beta", "gamma"}) EXPECT_EQ(words_with(pdf(), word).size(), 1u) << word;
 }
 
 TEST_F(DataCards, JsonRowsAreCards) {

@@ -48,15 +48,44 @@ TEST_F(TextArea, DefinitionContinuesInTheNextAreaAndOnTheNextCard) {
   EXPECT_NEAR(second.front().left, 10, 0.3);
 }
 
-TEST_F(TextArea, LineBreakMovesOneLineParagraphTwoBlocksContinueTheLine) {
+TEST_F(TextArea, LineBreakMovesOneLineParagraphTwoBlocksContinueTheLineAfterABlank) {
   run_result run = run_texts({R"(<text-define id="t"><block size="10">one<br/>two<p/>three</block>)"
                               R"(<block size="10">four</block></text-define>)" +
                               area("t", 10, 10, 180, 180)});
   std::vector<word> words = words_of(run.pdf);
-  EXPECT_EQ(joined(words), "one two threefour");
+  EXPECT_EQ(joined(words), "one two three four");
   EXPECT_NEAR(find_word(words, "one").baseline(), 180, 0.3);
   EXPECT_NEAR(find_word(words, "two").baseline(), 170, 0.3);
-  EXPECT_NEAR(find_word(words, "threefour").baseline(), 150, 0.3);
+  EXPECT_NEAR(find_word(words, "three").baseline(), 150, 0.3);
+  EXPECT_NEAR(find_word(words, "four").baseline(), 150, 0.3);
+  // A blank of the 10-point Helvetica (2.78 points) between the blocks.
+  EXPECT_NEAR(find_word(words, "four").left - find_word(words, "three").right, 2.78, 0.3);
+}
+
+TEST_F(TextArea, MarkupRunsOfABlockFlowWithTheirBlanksAndFaces) {
+  run_result run =
+      run_texts({R"(<text-define id="t"><block size="10">deal <b>3</b> damage, <i>now</i>!</block>)"
+                 R"(</text-define>)" +
+                 area("t", 10, 10, 180, 180)});
+  ASSERT_EQ(run.status, 0) << run.log;
+  std::vector<word> words = words_of(run.pdf);
+  EXPECT_EQ(joined(words), "deal 3 damage, now!");
+  EXPECT_NEAR(find_word(words, "3").left - find_word(words, "deal").right, 2.78, 0.3);
+  const std::string fonts = probe::run("pdffonts " + probe::shell_quote(run.pdf)).output;
+  EXPECT_NE(fonts.find("Helvetica-Bold "), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("Helvetica-Oblique "), std::string::npos) << fonts;
+}
+
+TEST_F(TextArea, SecondDefinitionOfAnIdIsWarnedWithBothLinesAndTheFirstIsUsed) {
+  run_result run =
+      run_texts({"<text-define id=\"t\"><block size=\"10\">first</block></text-define>\n"
+                 "<text-define id=\"t\"><block size=\"10\">second</block></text-define>" +
+                 area("t", 10, 10, 180, 180)});
+  EXPECT_EQ(joined(words_of(run.pdf)), "first");
+  EXPECT_NE(run.log.find("[WARN] tq_put_text_define: Text 't' [line 9] is already defined [line 8]: the "
+                         "first definition is used."),
+            std::string::npos)
+      << run.log;
 }
 
 struct larger_case {
