@@ -63,6 +63,12 @@ inline constexpr char name[] = "name";
 inline constexpr char precision[] = "precision";
 inline constexpr char templates[] = "template";  // the list of templates of a card or template
 inline constexpr char back[] = "back";
+inline constexpr char fit[] = "fit";
+inline constexpr char min_size[] = "min-size";
+inline constexpr char max_scale[] = "max-scale";
+inline constexpr char valign[] = "valign";
+inline constexpr char lang[] = "lang";
+inline constexpr char when[] = "when";  // a condition: the element is drawn only when it holds
 }  // namespace tq_attr
 
 // Every drawer takes the run, the deck being drawn, the card or template node

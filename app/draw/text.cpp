@@ -12,6 +12,7 @@
 #include "drawers.h"
 #include "drawing.h"
 #include "expr/expr.h"
+#include "fitting.h"
 #include "pdflib.h"
 #include "setting_checks.h"
 #include "shapes.h"
@@ -99,8 +100,10 @@ void set_text_color(const tq_drawing &drawing) {
 
 // Writes the text inside its own saved state: transparency, decorations,
 // colour, font, rotation and the border's shift, then the layout.
-void write_text(const tq_drawing &drawing, const std::string &text, const text_layout &layout, double border,
-                const char *align) {
+// The lines are moved `drop` points down from the top of the box (valign).
+// Returns the number of characters left over.
+int write_text(const tq_drawing &drawing, const std::string &text, const text_layout &layout, double border,
+               double drop, const char *align) {
   PDF *pdf = drawing.main->pdf;
   PDF_save(pdf);
   tq_apply_transparency(drawing);
@@ -111,12 +114,11 @@ void write_text(const tq_drawing &drawing, const std::string &text, const text_l
   tq_text_box box = layout.box;
   tq_frame frame = tq_apply_rotation(drawing, box.x, box.y);
   box.x = frame.x(box.x) + border;
-  box.y = frame.y(box.y) + border;
+  box.y = frame.y(box.y) + border - drop;
   int leftover = PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "");
-  if (leftover > 0)
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgCharactersLeftOver, leftover, drawing.line());
   tq_switch_decorations(pdf, decorations, "false");
   PDF_restore(pdf);
+  return leftover;
 }
 
 }  // namespace
@@ -168,7 +170,8 @@ double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_te
   return at(found);
 }
 
-bool tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                 tq_measure y) {
   tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT)};
   std::string text = tq_text_content(main, element);
   if (!tq_has_required(drawing)) {
@@ -198,10 +201,20 @@ bool tq_put_text(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   layout.box.height -= 2 * border;
   set_spacing(drawing);
   tq_attribute_text adapt(element, tq_attr::adapt);
-  if (tq_flag_is_set(adapt.get()))
+  tq_text_fit fit = tq_read_text_fit(drawing);
+  bool hyphenate = tq_prepare_word_breaks(drawing, deck, &text, fit);
+  if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "true");
+  if (fit.mode != TQ_FIT_NONE)
+    layout.size =
+        tq_fit_text(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space, fit).size;
+  else if (tq_flag_is_set(adapt.get()))
     layout.size =
         tq_shrink_to_fit(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space);
-  write_text(drawing, text, layout, border, align);
+  double drop =
+      tq_valign_drop(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space, fit.valign);
+  int leftover = write_text(drawing, text, layout, border, drop, align);
+  if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "false");
+  tq_report_overflow(drawing, deck, text, leftover, fit);
   tq_reset_text_spacing(main->pdf);
   PDF_set_value(main->pdf, "wordspacing", 0);
   return true;

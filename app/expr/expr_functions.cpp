@@ -134,6 +134,12 @@ std::string tq_expr_number_text(const tq_main *main, double number) {
   return text;
 }
 
+bool tq_expr_prints_as_written(const tq_main *main, const tq_expr_value &value) {
+  bool explicit_precision = main && main->expr.precision >= 0;
+  return value.written && !explicit_precision &&
+         (value.kind == TQ_EXPR_SCALAR || value.kind == TQ_EXPR_MEASURE);
+}
+
 std::string tq_expr_color_text(const tq_expr_color &color) {
   char text[8];
   snprintf(text, sizeof text, "#%02x%02x%02x", component_byte(color.red), component_byte(color.green),
@@ -237,6 +243,7 @@ ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, 
 ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
                          tq_expr_value) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
+  if (tq_expr_prints_as_written(main, x)) return set_string(result, x.written);
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
       return set_string(result, tq_expr_number_text(main, x.scalar));

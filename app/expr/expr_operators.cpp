@@ -94,6 +94,7 @@ ystatus invalid_second(const char *operation) {
 
 // The text a string "+" appends for the right operand.
 std::string appended_text(const tq_main *main, const tq_expr_value &right) {
+  if (tq_expr_prints_as_written(main, right)) return right.written;
   switch (right.kind) {
     case TQ_EXPR_SCALAR:
       return tq_expr_number_text(main, right.scalar);

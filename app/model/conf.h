@@ -84,6 +84,7 @@ struct tq_deck {
   // and `rows`, set by tq_compute_cols_rows. The lengths above stay as the
   // deck and the command line gave them.
   tq_deck_layout layout;
+  std::string lang;  // the deck's hyphenation language, or empty
 
   tq_deck() = default;
   tq_deck(const tq_deck &) = delete;
@@ -163,6 +164,8 @@ struct tq_main {
   tq_id_index *used_file_index;    // finds a path in `used_files` without a scan
   tq_progress_listener *progress;  // borrowed; null when nobody follows the pages as they are drawn
   tq_word_widths *word_widths;     // owned; the widths text areas measured, made at the first one
+  int64_t text_overflows;          // texts cut because they did not fit their box; --strict fails on them
+  std::string text_lang;  // the `lang` of `fonts`: the hyphenation language of texts and decks without one
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

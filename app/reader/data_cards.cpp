@@ -78,7 +78,11 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   }
   free(format_text);
   if (format == TQ_DATA_UNKNOWN) return nullptr;
-  return tq_data_load(path.c_str(), format, separator_of(element, format), ydom_node_line(element));
+  std::unique_ptr<tq_data_table> table =
+      tq_data_load(path.c_str(), format, separator_of(element, format), ydom_node_line(element));
+  std::string text_columns = attribute_text(element, "text-columns", &present);
+  if (table && present) tq_data_keep_as_text(table.get(), text_columns, ydom_node_line(element));
+  return table;
 }
 
 void expand_deck(tq_main *main, tq_deck *deck) {

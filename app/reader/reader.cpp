@@ -203,6 +203,8 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
     free(main->default_font);
     main->default_font = default_font;
   }
+  tq_owned_text lang(fonts ? tq_node_attribute(fonts, "lang") : nullptr);
+  if (lang) main->text_lang = lang.get();
   char *fallback = fonts ? tq_node_attribute(fonts, "fallback") : nullptr;
   if (fallback) {
     free(main->fallback_fonts);
