@@ -28,11 +28,8 @@ const char *kind_word(int32_t kind) {
 
 // The value as a message shows it: texts in quotes, the rest as string().
 std::string shown(tq_main *main, const tq_expr_value &value) {
-  if (value.kind == TQ_EXPR_STRING) return std::string("\"") + (value.string ? value.string : "") + "\"";
-  tq_expr_value text = {};
-  std::string result = tq_expr_f_string(main, &text, value) == TQ_OK && text.string ? text.string : "";
-  tq_expr_free_value(&text, 1);
-  return result;
+  std::string text = tq_expr_text_form(main, value);
+  return value.kind == TQ_EXPR_STRING ? "\"" + text + "\"" : text;
 }
 
 ystatus refuse(tq_main *main, const tq_expr_value &left, const tq_expr_value &right) {

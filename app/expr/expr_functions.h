@@ -86,6 +86,10 @@ tq_expr_variadic_fn tq_expr_find_variadic(const char *name);
 ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
                            tq_expr_value text);
 
+// Makes `result` the string `text`. TQ_OK or TQ_ENOMEM.
+ystatus tq_expr_set_text(tq_expr_value *result, const std::string &text);
+// The text form of any value, as string() gives it ("" when memory runs out).
+std::string tq_expr_text_form(tq_main *main, const tq_expr_value &value);
 // A number in the context's precision ("%f" when it is negative).
 std::string tq_expr_number_text(const tq_main *main, double number);
 // True when `value` is printed as the text it was written with: a number or

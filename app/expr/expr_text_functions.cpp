@@ -12,23 +12,6 @@
 
 namespace {
 
-// The text form of any value.
-std::string text_of(tq_main *main, const tq_expr_value &value) {
-  if (value.kind == TQ_EXPR_STRING) return value.string ? value.string : "";
-  tq_expr_value text = {};
-  std::string result = tq_expr_f_string(main, &text, value) == TQ_OK && text.string ? text.string : "";
-  tq_expr_free_value(&text, 1);
-  return result;
-}
-
-ystatus set_text(tq_expr_value *result, const std::string &text) {
-  char *copy = tq_expr_dup_text(text.data(), text.size());
-  if (!copy) return TQ_ENOMEM;
-  result->kind = TQ_EXPR_STRING;
-  result->string = copy;
-  return TQ_OK;
-}
-
 ystatus set_truth(tq_expr_value *result, bool truth) {
   result->kind = TQ_EXPR_SCALAR;
   result->scalar = truth ? 1 : 0;
@@ -87,21 +70,23 @@ ystatus tq_expr_f_empty(tq_main *, tq_expr_value *result, tq_expr_value x, tq_ex
 
 ystatus tq_expr_f_contains(tq_main *main, tq_expr_value *result, tq_expr_value text, tq_expr_value part,
                            tq_expr_value) {
-  return set_truth(result, text_of(main, text).find(text_of(main, part)) != std::string::npos);
+  return set_truth(result,
+                   tq_expr_text_form(main, text).find(tq_expr_text_form(main, part)) != std::string::npos);
 }
 
 ystatus tq_expr_f_upper(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return set_text(result, change_case(text_of(main, x), true));
+  return tq_expr_set_text(result, change_case(tq_expr_text_form(main, x), true));
 }
 
 ystatus tq_expr_f_lower(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  return set_text(result, change_case(text_of(main, x), false));
+  return tq_expr_set_text(result, change_case(tq_expr_text_form(main, x), false));
 }
 
 ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, tq_expr_value text, tq_expr_value from,
                           tq_expr_value to) {
-  std::string source = text_of(main, text), pattern = text_of(main, from), replacement = text_of(main, to);
-  if (pattern.empty()) return set_text(result, source);
+  std::string source = tq_expr_text_form(main, text), pattern = tq_expr_text_form(main, from),
+              replacement = tq_expr_text_form(main, to);
+  if (pattern.empty()) return tq_expr_set_text(result, source);
   std::string replaced;
   size_t start = 0;
   for (size_t found; (found = source.find(pattern, start)) != std::string::npos;
@@ -110,7 +95,7 @@ ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, tq_expr_value te
     replaced += replacement;
   }
   replaced.append(source, start, std::string::npos);
-  return set_text(result, replaced);
+  return tq_expr_set_text(result, replaced);
 }
 
 ystatus tq_expr_f_substr(tq_main *main, tq_expr_value *result, tq_expr_value text, tq_expr_value start,
@@ -120,22 +105,22 @@ ystatus tq_expr_f_substr(tq_main *main, tq_expr_value *result, tq_expr_value tex
     YLOG_SAY(kOpExprSubstr, kMsgInvalidParameter);
     return TQ_EINVAL;
   }
-  std::string source = text_of(main, text);
+  std::string source = tq_expr_text_form(main, text);
   size_t begin = byte_offset(source, start.scalar);
   size_t end = begin + byte_offset(source.substr(begin), length.scalar);
-  return set_text(result, source.substr(begin, end - begin));
+  return tq_expr_set_text(result, source.substr(begin, end - begin));
 }
 
 ystatus tq_expr_f_join(tq_main *main, tq_expr_value *result, std::span<const tq_expr_value> args) {
-  if (args.empty()) return set_text(result, "");
-  std::string separator = text_of(main, args[0]), joined;
+  if (args.empty()) return tq_expr_set_text(result, "");
+  std::string separator = tq_expr_text_form(main, args[0]), joined;
   bool first = true;
   for (const tq_expr_value &item : args.subspan(1)) {
-    std::string text = text_of(main, item);
+    std::string text = tq_expr_text_form(main, item);
     if (text.empty()) continue;
     if (!first) joined += separator;
     joined += text;
     first = false;
   }
-  return set_text(result, joined);
+  return tq_expr_set_text(result, joined);
 }
