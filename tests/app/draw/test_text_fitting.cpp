@@ -55,18 +55,22 @@ class TextFitting : public testing::Test {
     ylog_reset(YLOG_WARN);
   }
 
-  // Characters left over by a blind layout at `size` (and `scaling`).
+  // Characters left over by a blind layout at `size` (and `scaling`, put
+  // back to 100 afterwards, the scaling every fit below starts from).
   int leftover(const std::string &text, const tq_text_box &box, double size, bool one_line,
                double scaling = 100) {
     PDF_setfont(main_->pdf, font_, size);
     PDF_set_value(main_->pdf, "leading", size * 1.2);
     PDF_set_value(main_->pdf, "horizscaling", scaling);
+    int left = 1;
     if (!one_line)
-      return PDF_show_boxed(main_->pdf, text.c_str(), box.x, box.y, box.width, box.height, "left", "blind");
-    if (size > box.height) return 1;
-    int left = PDF_show_boxed(main_->pdf, text.c_str(), box.x, box.y + box.height - size, box.width, size,
-                              "left", "blind");
-    return left > 0 || PDF_get_value(main_->pdf, "boxedlines", 0) > 1 ? 1 : 0;
+      left = PDF_show_boxed(main_->pdf, text.c_str(), box.x, box.y, box.width, box.height, "left", "blind");
+    else if (size <= box.height)
+      left = PDF_show_boxed(main_->pdf, text.c_str(), box.x, box.y + box.height - size, box.width, size,
+                            "left", "blind") > 0 ||
+             PDF_get_value(main_->pdf, "boxedlines", 0) > 1;
+    PDF_set_value(main_->pdf, "horizscaling", 100);
+    return left;
   }
 
   tq_text_fit fit_of(tq_fit_mode mode, double min_size = 4, double max_scale = 1) {
