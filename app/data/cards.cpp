@@ -100,7 +100,7 @@ void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, int li
 
 void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
                        std::unique_ptr<tq_data_table> table, std::vector<ydom_node_t *> *cards) {
-  tq_deck_data *data = deck->data;
+  tq_deck_data *data = deck->data.get();
   uint32_t index = static_cast<uint32_t>(data->tables.size());
   char *copies = tq_node_attribute(element, "copies");
   tq_owned_text when(tq_node_attribute(element, "when"));
