@@ -153,6 +153,8 @@ void PDF_set_parameter(PDF *p, const char *key, const char *value) {
       pdf_require_document(p).fallback_fonts = font_handles(pdf_require_document(p), text);
     else if (pdf_iequals(name, "underline"))
       p->text.underline = flag_value(text, "underline");
+    else if (pdf_iequals(name, "hyphenate"))
+      p->text.hyphenate = flag_value(text, "hyphenate");
     else if (pdf_iequals(name, "overline"))
       p->text.overline = flag_value(text, "overline");
     else if (pdf_iequals(name, "strikeout"))
@@ -177,6 +179,18 @@ void PDF_set_value(PDF *p, const char *key, double value) {
       p->text.leading = value;
     else
       pdf_fail(PDF_ERR_PARAMETER, "Unknown value '%s'.", name.c_str());
+  });
+}
+
+double PDF_get_value(PDF *p, const char *key, double) {
+  return pdf_run_api(p, "PDF_get_value", [&]() -> double {
+    std::string name = required_text(key, "value name");
+    if (pdf_iequals(name, "charspacing")) return p->text.charspacing;
+    if (pdf_iequals(name, "wordspacing")) return p->text.wordspacing;
+    if (pdf_iequals(name, "horizscaling")) return p->text.horizscaling;
+    if (pdf_iequals(name, "leading")) return p->text.leading;
+    if (pdf_iequals(name, "boxedlines")) return p->boxed_lines;
+    pdf_fail(PDF_ERR_PARAMETER, "Unknown value '%s'.", name.c_str());
   });
 }
 

@@ -6,6 +6,7 @@
 #include "option_list.h"
 #include "pdf_messages.h"
 #include "pdflib.h"
+#include "soft_hyphens.h"
 #include "styled_text.h"
 #include "text_draw.h"
 #include "text_layout.h"
@@ -85,17 +86,32 @@ int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double 
     const pdf_text_state &state = p->text;
     pdf_prepared_text &prepared = prepared_scratch();
     pdf_prepare_text(doc, text ? text : "", state.font, kOpPdfShowBoxed, prepared);
+    pdf_word_breaks breaks;
+    bool breakable = pdf_take_soft_hyphens(prepared, breaks.allowed) || state.hyphenate;
+    breaks.anywhere = state.hyphenate;
+    pdf_prepared_text hyphen;
+    if (breakable) {
+      pdf_prepare_text(doc, "-", state.font, kOpPdfShowBoxed, hyphen);
+      breaks.hyphen_width = pdf_prepared_width(doc, state, hyphen, 0, hyphen.chars.size());
+    }
     const std::u32string_view chars(prepared.chars);
     double leading = state.leading < 0 ? state.size : state.leading;
     auto width_of = [&](std::u32string_view run) {
       const auto begin = static_cast<std::size_t>(run.data() - chars.data());
       return pdf_prepared_width(doc, state, prepared, begin, begin + run.size());
     };
-    pdf_box_layout layout = pdf_layout_box(chars, width, height, state.size, leading, align, width_of);
+    pdf_box_layout layout = pdf_layout_box(chars, width, height, state.size, leading, align, width_of,
+                                           breakable ? &breaks : nullptr);
+    p->boxed_lines = static_cast<int>(layout.lines.size());
     if (!blind) {
-      for (const pdf_layout_line &line : layout.lines)
+      for (const pdf_layout_line &line : layout.lines) {
         pdf_draw_text_line(doc, state, prepared, line.begin, line.begin + line.length, left + line.x,
                            bottom + line.baseline, line.word_spacing);
+        if (line.hyphen)
+          pdf_draw_text_line(doc, state, hyphen, 0, hyphen.chars.size(),
+                             left + line.x + width_of(chars.substr(line.begin, line.length)),
+                             bottom + line.baseline, 0);
+      }
     }
     return layout.leftover;
   });

@@ -35,6 +35,7 @@ struct pdf_text_state {
   bool underline = false;
   bool overline = false;
   bool strikeout = false;
+  bool hyphenate = false;  // a word wider than the box breaks with a hyphen
 };
 
 struct pdf_page_state {
@@ -96,6 +97,7 @@ struct PDF_s {
   pdf_text_state text;
   pdf_font_files font_files;
   pdf_atomic_output opened_output;  // from PDF_open_output, until PDF_begin_document takes it
+  int boxed_lines = 0;              // lines placed by the last PDF_show_boxed
   struct {
     int errnum = 0;
     std::string apiname;

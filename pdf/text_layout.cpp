@@ -19,6 +19,7 @@ struct broken_line {
   std::size_t next = 0;  // where the following line starts
   double width = 0;
   bool ends_paragraph = false;
+  bool hyphen = false;
 };
 
 template <typename View>
@@ -33,11 +34,35 @@ std::size_t paragraph_end(View text, std::size_t pos) {
   return end == View::npos ? text.size() : end;
 }
 
+// The longest run from `begin` that fits `width` with its hyphen and ends
+// at a marked break point, else, with `anywhere`, at any character; `begin`
+// itself when there is none.
+template <typename View, typename Width>
+broken_line hyphenate_word(View text, std::size_t begin, std::size_t limit, double width,
+                           const Width &width_of, const pdf_word_breaks &breaks) {
+  broken_line marked{.begin = begin, .end = begin}, any = marked;
+  double run = 0;
+  for (std::size_t end = begin + 1; end < limit; ++end) {
+    run += width_of(text.substr(end - 1, 1));
+    if (!(run + breaks.hyphen_width <= width)) break;
+    broken_line here{
+        .begin = begin, .end = end, .next = end, .width = run + breaks.hyphen_width, .hyphen = true};
+    if (end < breaks.allowed.size() && breaks.allowed[end]) marked = here;
+    if (breaks.anywhere) any = here;
+  }
+  return marked.end > begin ? marked : any;
+}
+
 // The longest run from `begin` (at least one character) no wider than `width`,
-// for a word that does not fit on a line of its own.
+// for a word that does not fit on a line of its own: with `breaks`, the one
+// that ends at a break point and fits with its hyphen when there is one.
 template <typename View, typename Width>
 broken_line break_inside_word(View text, std::size_t begin, std::size_t limit, double width,
-                              const Width &width_of) {
+                              const Width &width_of, const pdf_word_breaks *breaks) {
+  if (breaks) {
+    broken_line hyphenated = hyphenate_word(text, begin, limit, width, width_of, *breaks);
+    if (hyphenated.end > begin) return hyphenated;
+  }
   broken_line line{.begin = begin, .end = begin + 1};
   line.width = width_of(text.substr(begin, 1));
   while (line.end < limit) {
@@ -53,7 +78,8 @@ broken_line break_inside_word(View text, std::size_t begin, std::size_t limit, d
 // Takes words while they fit; `begin` is the start of the line, `limit` the
 // end of its paragraph.
 template <typename View, typename Width>
-broken_line fill_line(View text, std::size_t begin, std::size_t limit, double width, const Width &width_of) {
+broken_line fill_line(View text, std::size_t begin, std::size_t limit, double width, const Width &width_of,
+                      const pdf_word_breaks *breaks) {
   broken_line line{.begin = begin, .end = begin};
   std::size_t word = skip_blanks(text, begin, limit);
   double blanks_width = width_of(text.substr(begin, word - begin));
@@ -63,7 +89,7 @@ broken_line fill_line(View text, std::size_t begin, std::size_t limit, double wi
     word_end = std::min(word_end == View::npos ? limit : word_end, limit);
     const double candidate = line.width + blanks_width + width_of(text.substr(word, word_end - word));
     if (!(candidate <= width)) {
-      if (!has_word) return break_inside_word(text, begin, limit, width, width_of);
+      if (!has_word) return break_inside_word(text, begin, limit, width, width_of, breaks);
       line.next = word;
       return line;
     }
@@ -81,8 +107,9 @@ broken_line fill_line(View text, std::size_t begin, std::size_t limit, double wi
 // The next line starting at `pos`: an empty paragraph is an empty line, a
 // paragraph's end consumes its line feed.
 template <typename View, typename Width>
-broken_line next_line(View text, std::size_t pos, double width, const Width &width_of) {
-  broken_line line = fill_line(text, pos, paragraph_end(text, pos), width, width_of);
+broken_line next_line(View text, std::size_t pos, double width, const Width &width_of,
+                      const pdf_word_breaks *breaks) {
+  broken_line line = fill_line(text, pos, paragraph_end(text, pos), width, width_of, breaks);
   if (line.ends_paragraph && line.next < text.size())
     ++line.next;
   else if (!line.ends_paragraph)
@@ -107,7 +134,10 @@ int leftover_from(View text, std::size_t pos) {
 template <typename View>
 pdf_layout_line place(View text, const broken_line &broken, double width, double baseline,
                       pdf_box_align align) {
-  pdf_layout_line line{.begin = broken.begin, .length = broken.end - broken.begin, .baseline = baseline};
+  pdf_layout_line line{.begin = broken.begin,
+                       .length = broken.end - broken.begin,
+                       .baseline = baseline,
+                       .hyphen = broken.hyphen};
   const double free_width = width - broken.width;
   const std::size_t blanks = count_blanks(text.substr(line.begin, line.length));
   const bool stretch =
@@ -141,7 +171,8 @@ pdf_box_layout layout_at_point(View text, double leading, pdf_box_align align, c
 
 template <typename View, typename Width>
 pdf_box_layout layout_box(View text, double width, double height, double size, double leading,
-                          pdf_box_align align, const Width &width_of) {
+                          pdf_box_align align, const Width &width_of,
+                          const pdf_word_breaks *breaks = nullptr) {
   if (width == 0 && height == 0) return layout_at_point(text, leading, align, width_of);
   pdf_box_layout layout;
   const bool one_line_at_bottom = height == 0;
@@ -153,7 +184,7 @@ pdf_box_layout layout_box(View text, double width, double height, double size, d
   const bool degenerate = !(width >= 0) || !(height >= 0) || !std::isfinite(baseline);
   while (!degenerate && pos < text.size() && baseline >= -baseline_tolerance &&
          static_cast<int>(layout.lines.size()) != max_lines) {
-    const broken_line broken = next_line(text, pos, width, width_of);
+    const broken_line broken = next_line(text, pos, width, width_of, breaks);
     layout.lines.push_back(place(text, broken, width, baseline, align));
     pos = broken.next;
     baseline -= leading;
@@ -187,6 +218,7 @@ pdf_box_layout pdf_layout_box(std::string_view text, double width, double height
 }
 
 pdf_box_layout pdf_layout_box(std::u32string_view text, double width, double height, double size,
-                              double leading, pdf_box_align align, const pdf_char_width_function &width_of) {
-  return layout_box(text, width, height, size, leading, align, width_of);
+                              double leading, pdf_box_align align, const pdf_char_width_function &width_of,
+                              const pdf_word_breaks *breaks) {
+  return layout_box(text, width, height, size, leading, align, width_of, breaks);
 }

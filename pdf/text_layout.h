@@ -24,6 +24,17 @@ struct pdf_layout_line {
   double x = 0;
   double baseline = 0;
   double word_spacing = 0;
+  bool hyphen = false;  // the line ends inside a word: a hyphen follows its text
+};
+
+// Where a word wider than the box may break with a hyphen `hyphen_width`
+// wide: before the characters marked in `allowed` (where soft hyphens
+// stood), the last that fits; failing that, with `anywhere`, after the last
+// character that fits; without either, the word breaks without a hyphen.
+struct pdf_word_breaks {
+  std::vector<bool> allowed;  // by character position; may be shorter than the text
+  bool anywhere = false;
+  double hyphen_width = 0;
 };
 
 struct pdf_box_layout {
@@ -57,4 +68,5 @@ pdf_box_layout pdf_layout_box(std::string_view text, double width, double height
                               pdf_box_align align, const pdf_width_function &width_of);
 // The same on a text of characters (one entry per character).
 pdf_box_layout pdf_layout_box(std::u32string_view text, double width, double height, double size,
-                              double leading, pdf_box_align align, const pdf_char_width_function &width_of);
+                              double leading, pdf_box_align align, const pdf_char_width_function &width_of,
+                              const pdf_word_breaks *breaks = nullptr);

@@ -2,7 +2,7 @@
 # and the tests need when they are missing.
 TQ_PACKAGES="g++ cmake ninja-build pkg-config libqpdf-dev libdeflate-dev libpng-dev libgif-dev libjpeg-dev
 libfreetype-dev libharfbuzz-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev poppler-utils qpdf fonts-urw-base35 fonts-dejavu-core
-libzip-dev libcurl4-openssl-dev"
+libzip-dev libcurl4-openssl-dev libhyphen-dev hyphen-de hyphen-en-us"
 
 tq_install_packages() {
   local missing=()

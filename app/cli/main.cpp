@@ -50,6 +50,7 @@ bool render_model(const tq_command_line &cl, tq_main *model, const char *output,
   tq_progress_line_erase();
   model->progress = nullptr;
   result->pages = progress.position.page;
+  result->text_overflows = model->text_overflows;
   return written;
 }
 
@@ -130,9 +131,11 @@ int main(int argc, char *argv[]) {
   tq_stdout_output to_stdout;
   bool piped = is_standard_stream(cl.output);
   if (piped && !to_stdout.open()) return 1;
-  tq_render_result unused;
-  bool written = render(cl, input, piped ? to_stdout.path() : cl.output, &unused);
+  tq_render_result result;
+  bool written = render(cl, input, piped ? to_stdout.path() : cl.output, &result);
   if (written && piped && !to_stdout.copy_to_stdout()) written = false;
   if (!written) return 1;
-  return cl.strict && ylog_count(YLOG_WARN) > 0 ? 2 : 0;
+  // A text cut at the edge of its box fails a strict run even where it is
+  // only reported as INFO.
+  return cl.strict && (ylog_count(YLOG_WARN) > 0 || result.text_overflows > 0) ? 2 : 0;
 }

@@ -13,6 +13,7 @@ struct tq_render_result {
   bool written = false;
   int64_t pages = 0;
   unsigned long warnings = 0;
+  int64_t text_overflows = 0;  // texts cut at the edge of their box
   std::vector<std::string> files;
   bool reads_urls = false;  // the deck read data from URLs, which no file change announces
 };

@@ -1,7 +1,9 @@
 // The cards of a `cards` element: one per data row and copy, counted when
 // the deck is read so that totals, columns, rows and pages include them, and
 // the variables each of them sets before it is drawn.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,18 +66,50 @@ uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table
   return 1;
 }
 
+// Whether `row` makes cards: its `when` condition holds (true without one);
+// a condition that cannot be decided leaves the row out after a warning.
+bool row_is_wanted(tq_main *main, const char *when, const tq_data_table &table, const tq_data_row &row,
+                   int line) {
+  if (!when) return true;
+  std::optional<bool> holds = tq_eval_condition(main, when);
+  if (!holds) YLOG_SAY(kOpReadDeckData, kMsgInvalidWhenRow, row.number, table.file.c_str(), line);
+  return holds.value_or(false);
+}
+
 }  // namespace
+
+void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, int line) {
+  size_t start = 0;
+  while (start < columns.size()) {
+    size_t end = columns.find(',', start);
+    if (end == std::string_view::npos) end = columns.size();
+    std::string name(columns.substr(start, end - start));
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    start = end + 1;
+    if (name.empty()) continue;
+    auto column = std::find(table->columns.begin(), table->columns.end(), name);
+    if (column == table->columns.end()) {
+      YLOG_SAY(kOpReadDeckData, kMsgUnknownTextColumn, name.c_str(), table->file.c_str(), line);
+      continue;
+    }
+    size_t index = static_cast<size_t>(column - table->columns.begin());
+    for (tq_data_row &row : table->rows) row.cells[index] = tq_data_text_cell(row.cells[index].text);
+  }
+}
 
 void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
                        std::unique_ptr<tq_data_table> table, std::vector<ydom_node_t *> *cards) {
   tq_deck_data *data = deck->data.get();
   uint32_t index = static_cast<uint32_t>(data->tables.size());
   char *copies = tq_node_attribute(element, "copies");
+  tq_owned_text when(tq_node_attribute(element, "when"));
   {
     scratch_context scratch(main);
     for (uint32_t r = 0; r < table->rows.size(); ++r) {
       const tq_data_row &row = table->rows[r];
       set_row_variables(main, *table, row, 1);
+      if (!row_is_wanted(main, when.get(), *table, row, ydom_node_line(element))) continue;
       uint32_t count = copies_of(main, copies, *table, row, ydom_node_line(element));
       for (uint32_t copy = 1; copy <= count; ++copy) {
         cards->push_back(element);
@@ -85,6 +119,16 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
   }
   free(copies);
   data->tables.push_back(std::move(table));
+}
+
+bool tq_data_card_origin(const tq_deck *deck, int64_t index, std::string *file, int *row) {
+  if (!deck->data || index < 0 || static_cast<uint64_t>(index) >= deck->data->cards.size()) return false;
+  const tq_data_card &card = deck->data->cards[index];
+  if (card.table == tq_data_card::kNoTable) return false;
+  const tq_data_table &table = *deck->data->tables[card.table];
+  *file = table.file;
+  *row = table.rows[card.row].number;
+  return true;
 }
 
 void tq_data_enter_card(tq_main *main, const tq_deck *deck, int64_t index) {

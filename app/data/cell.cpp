@@ -99,9 +99,18 @@ tq_data_cell tq_data_read_cell(std::string_view text) {
   return cell;
 }
 
+tq_data_cell tq_data_text_cell(std::string_view text) {
+  return tq_data_cell{TQ_EXPR_STRING, 0, {}, {}, std::string(text)};
+}
+
 ystatus tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell) {
   tq_expr_value value = {};
   value.kind = cell.kind;
+  // Numbers and lengths keep the text they were written with, without the
+  // blanks around it; the set operation copies it.
+  std::string written(trimmed(cell.text));
+  if ((cell.kind == TQ_EXPR_SCALAR || cell.kind == TQ_EXPR_MEASURE) && !written.empty())
+    value.written = written.data();
   if (cell.kind == TQ_EXPR_SCALAR)
     value.scalar = cell.scalar;
   else if (cell.kind == TQ_EXPR_MEASURE)
@@ -135,6 +144,7 @@ bool tq_data_define(tq_main *main, std::string_view text) {
 }
 
 std::string tq_data_value_text(const tq_expr_value &value) {
+  if (value.written && (value.kind == TQ_EXPR_SCALAR || value.kind == TQ_EXPR_MEASURE)) return value.written;
   switch (value.kind) {
     case TQ_EXPR_SCALAR:
       return number_text(value.scalar);

@@ -16,7 +16,11 @@ enum tq_data_format { TQ_DATA_CSV, TQ_DATA_TSV, TQ_DATA_JSON, TQ_DATA_XLSX, TQ_D
 // measure, "#rrggbb" a colour, anything else (the empty text too) a string.
 // Blanks around a number or colour are ignored; a string keeps them.
 tq_data_cell tq_data_read_cell(std::string_view text);
-// Stores `cell` as the variable `name`. TQ_OK, or the set operation's failure.
+// A cell that is a text whatever it looks like: a quoted CSV cell, a JSON
+// string, a cell of a `text-columns` column.
+tq_data_cell tq_data_text_cell(std::string_view text);
+// Stores `cell` as the variable `name`; a number or length keeps the text it
+// was written with. TQ_OK, or the set operation's failure.
 ystatus tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell);
 // True for a name the evaluator reads after "$": ASCII letters, digits, "_".
 bool tq_data_is_variable_name(std::string_view name);
@@ -75,15 +79,25 @@ std::unique_ptr<tq_data_table> tq_data_load(const tq_data_source &source);
 // naming `attribute` and `line` under `operation`, when Name is not set.
 bool tq_data_substitute(tq_main *main, std::string *text, const char *attribute, int line,
                         const char *operation);
-// The text of a value: a string's own text, numbers without trailing zeros,
-// measures with their unit, colours as "#rrggbb".
+// The text of a value: a string's own text, a number or length as it was
+// written in its cell, other numbers without trailing zeros, measures with
+// their unit, colours as "#rrggbb".
 std::string tq_data_value_text(const tq_expr_value &value);
 
-// Appends to `deck` one card per row of `table` and copy, as `element`
+// Makes every cell of the columns named in `columns` (separated by commas)
+// a text, whatever it looks like; a name the table lacks is reported with
+// the `cards` element's `line`.
+void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, int line);
+// Appends to `deck` one card per row of `table` for which the `cards`
+// element's `when` holds, and copy, as `element`
 // (the `cards` node) in the deck's card list. `copies` is evaluated for each
 // row with the row's variables set, which are put back as they were after.
 void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
                        std::unique_ptr<tq_data_table> table, std::vector<ydom_node_t *> *cards);
+// For card `index` (0-based) of the deck made from a data row: true, with
+// the file it was read from and the row's number there; false for a card of
+// a `card` element.
+bool tq_data_card_origin(const tq_deck *deck, int64_t index, std::string *file, int *row);
 // Sets ROW, COPY and the column variables of card `index` (0-based) of the
 // deck; nothing for a card that comes from a `card` element.
 void tq_data_enter_card(tq_main *main, const tq_deck *deck, int64_t index);

@@ -57,6 +57,10 @@ inline constexpr ylog_message kMsgJsonRowNotObject = {
     YLOG_WARN, "JSON row that is not an object in '%s' at line %d. Row skipped."};
 inline constexpr ylog_message kMsgInvalidCopies = {YLOG_WARN,
                                                    "Invalid copies for row %d of '%s' [line %d]. 1 used."};
+inline constexpr ylog_message kMsgInvalidWhenRow = {
+    YLOG_WARN, "Condition 'when' fails for row %d of '%s' [line %d]. Row left out."};
+inline constexpr ylog_message kMsgUnknownTextColumn = {YLOG_WARN,
+                                                       "No column '%s' in '%s' for text-columns [line %d]."};
 
 // Variables named in attributes, for the operation of the caller.
 inline constexpr ylog_message kMsgUnsetVariable = {YLOG_WARN,

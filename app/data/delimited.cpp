@@ -19,12 +19,14 @@ class delimited_reader {
 
   int line() const { return line_; }
 
-  // Reads the next record into `cells`; `start_line` is where it begins. An
-  // unterminated quote consumes nothing: the reading goes on with the line
-  // after the record's first one.
-  record_status next(std::vector<std::string> *cells, int *start_line) {
+  // Reads the next record into `cells`, and into `quoted` whether each cell
+  // was written in quotes; `start_line` is where it begins. An unterminated
+  // quote consumes nothing: the reading goes on with the line after the
+  // record's first one.
+  record_status next(std::vector<std::string> *cells, std::vector<bool> *quoted, int *start_line) {
     *start_line = line_;
     cells->clear();
+    quoted->clear();
     if (pos_ >= in_.size()) return record_status::kEnd;
     size_t start = pos_;
     if (line_end_length() > 0) {
@@ -33,6 +35,7 @@ class delimited_reader {
     }
     for (;;) {
       cells->emplace_back();
+      quoted->push_back(pos_ < in_.size() && in_[pos_] == '"');
       if (!read_cell(&cells->back())) {
         resume_after_line_of(start, *start_line);
         return record_status::kUnterminated;
@@ -111,9 +114,10 @@ bool all_utf8(const std::vector<std::string> &cells) {
 // Reads the header; false after a warning when the file has none.
 bool read_header(delimited_reader &reader, tq_data_table *table) {
   std::vector<std::string> cells;
+  std::vector<bool> quoted;
   int line;
   record_status status;
-  while ((status = reader.next(&cells, &line)) == record_status::kBlank) {
+  while ((status = reader.next(&cells, &quoted, &line)) == record_status::kBlank) {
   }
   if (status == record_status::kEnd) {
     YLOG_SAY(kOpReadDeckData, kMsgNoColumnNames, table->file.c_str(), line);
@@ -131,8 +135,10 @@ bool read_header(delimited_reader &reader, tq_data_table *table) {
   return true;
 }
 
-// Adds the row read at `line`, padded or cut to the number of columns.
-void add_row(tq_data_table *table, std::vector<std::string> &cells, int number, int line) {
+// Adds the row read at `line`, padded or cut to the number of columns. A
+// cell written in quotes is a text, whatever it looks like.
+void add_row(tq_data_table *table, std::vector<std::string> &cells, const std::vector<bool> &quoted,
+             int number, int line) {
   size_t columns = table->columns.size();
   if (cells.size() > columns)
     YLOG_SAY(kOpReadDeckData, kMsgMoreCells, table->file.c_str(), line);
@@ -141,7 +147,9 @@ void add_row(tq_data_table *table, std::vector<std::string> &cells, int number, 
   cells.resize(columns);
   tq_data_row row{number, line, {}};
   row.cells.reserve(columns);
-  for (const std::string &cell : cells) row.cells.push_back(tq_data_read_cell(cell));
+  for (size_t i = 0; i < columns; ++i)
+    row.cells.push_back(i < quoted.size() && quoted[i] ? tq_data_text_cell(cells[i])
+                                                       : tq_data_read_cell(cells[i]));
   table->rows.push_back(std::move(row));
 }
 
@@ -151,9 +159,10 @@ bool tq_data_read_delimited(std::string_view bytes, char separator, tq_data_tabl
   delimited_reader reader(tq_data_skip_bom(bytes), separator);
   if (!read_header(reader, table)) return false;
   std::vector<std::string> cells;
+  std::vector<bool> quoted;
   int line, number = 0;
   for (;;) {
-    record_status status = reader.next(&cells, &line);
+    record_status status = reader.next(&cells, &quoted, &line);
     if (status == record_status::kEnd) break;
     if (status == record_status::kBlank) continue;
     ++number;
@@ -162,7 +171,7 @@ bool tq_data_read_delimited(std::string_view bytes, char separator, tq_data_tabl
     else if (!all_utf8(cells))
       YLOG_SAY(kOpReadDeckData, kMsgRowInvalidUtf8, table->file.c_str(), line);
     else
-      add_row(table, cells, number, line);
+      add_row(table, cells, quoted, number, line);
   }
   return true;
 }

@@ -113,9 +113,9 @@ class array_splitter {
 };
 
 tq_data_cell cell_of(const json &value) {
-  if (value.is_number()) return tq_data_cell{TQ_EXPR_SCALAR, value.get<double>(), {}, {}, {}};
+  if (value.is_number()) return tq_data_cell{TQ_EXPR_SCALAR, value.get<double>(), {}, {}, value.dump()};
   if (value.is_boolean()) return tq_data_cell{TQ_EXPR_SCALAR, value.get<bool>() ? 1.0 : 0.0, {}, {}, {}};
-  if (value.is_string()) return tq_data_read_cell(value.get_ref<const std::string &>());
+  if (value.is_string()) return tq_data_text_cell(value.get_ref<const std::string &>());
   if (value.is_null()) return tq_data_read_cell("");
   return tq_data_read_cell(value.dump());
 }

@@ -4,12 +4,15 @@
 // template that is already on that stack, so that a cycle ends.
 #include "card.h"
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "data/data.h"
 #include "draw_messages.h"
+#include "expr/expr.h"
 
 #define YLOG_MODULE_NAME "card"
 
@@ -34,13 +37,34 @@ bool next_template_item(const char **cursor, std::string *item) {
   return true;
 }
 
+// Whether `node` is to be drawn: its `when` condition holds, or it has none.
+// A condition that cannot be decided is reported under `module` and
+// `operation`, and the node is not drawn.
+bool wanted(tq_main *main, const ydom_node_t *node, const char *module, const char *operation) {
+  tq_attribute_text when(node, tq_attr::when);
+  if (!when.get()) return true;
+  std::optional<bool> holds = tq_eval_condition(main, when.get());
+  if (!holds) YLOG_SAY_IN(module, operation, kMsgExpressionError, tq_attr::when, ydom_node_line(node));
+  return holds.value_or(false);
+}
+
+// The rows of a `cards` element were chosen by its `when` as the deck was
+// read; the other cards and the templates decide as they are drawn.
+bool front_wanted(tq_main *main, const ydom_node_t *node) {
+  if (strcmp(ydom_node_name_ref(node), "cards") == 0) return true;
+  return wanted(main, node, YLOG_MODULE_NAME, kOpProcessCard);
+}
+
 // Hands every element child of `holder`, in document order, to its drawer.
 void draw_elements(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, ydom_node_t *card,
                    ydom_node_t *holder, tq_measure x, tq_measure y) {
   for (ydom_node_t *child = ydom_node_first_child(holder); child; child = ydom_node_next(child)) {
     const char *name = ydom_node_is_element(child) ? ydom_node_name_ref(child) : nullptr;
     tq_drawer_fn draw = name ? drawers(name) : nullptr;
-    if (draw) draw(main, deck, card, child, x, y);
+    if (!draw) continue;
+    const tq_element_kind *kind = tq_child_kind(&tq_kind(TQ_KIND_CARD), name);
+    if (kind && !wanted(main, child, kind->module, kind->operation)) continue;
+    draw(main, deck, card, child, x, y);
   }
 }
 
@@ -62,6 +86,7 @@ class front_walk {
       : drawers_(drawers), main_(main), deck_(deck), x_(x), y_(y) {}
 
   void run(ydom_node_t *card) {
+    if (!front_wanted(main_, card)) return;
     enter(card);
     while (!stack_.empty()) step();
   }
@@ -106,7 +131,7 @@ class front_walk {
       YLOG_SAY(kOpProcessCard, kMsgTemplateNamesItself, top.item.c_str(), ydom_node_line(top.node));
       return;
     }
-    enter(found);  // may move `top`: not used afterwards
+    if (wanted(main_, found, YLOG_MODULE_NAME, kOpProcessCard)) enter(found);  // may move `top`
   }
 
   tq_drawer_lookup drawers_;
@@ -129,12 +154,13 @@ void tq_walk_card_back(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, y
                        tq_measure x, tq_measure y) {
   if (!main || !card) return;
   tq_owned_text back(tq_node_attribute(card, tq_attr::back));
-  if (!back) return;
+  if (!back || !front_wanted(main, card)) return;
   std::string id = back.get();
   if (!tq_data_substitute(main, &id, tq_attr::back, ydom_node_line(card), kOpProcessCardBack)) return;
   uint32_t next = 0;
   while (ydom_node_t *found = tq_find_template(main, id.c_str(), &next))
-    draw_elements(drawers, main, deck, card, found, x, y);
+    if (wanted(main, found, YLOG_MODULE_NAME, kOpProcessCardBack))
+      draw_elements(drawers, main, deck, card, found, x, y);
 }
 
 void tq_process_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_measure x, tq_measure y) {

@@ -46,6 +46,8 @@ inline constexpr ylog_message kMsgMaskNotFound = {YLOG_WARN, "Unable to find ima
 inline constexpr ylog_message kMsgImageNotOpened = {YLOG_WARN, "Unable to open image '%s'."};
 inline constexpr ylog_message kMsgCharactersLeftOver = {
     YLOG_INFO, "There is %d characters out of the text box [line %d]."};
+inline constexpr ylog_message kMsgTextCut = {
+    YLOG_WARN, "Text does not fit its box in deck %d, card %d%s [line %d]; cut from \"%s\"."};
 inline constexpr ylog_message kMsgFontNotFound = {YLOG_WARN, "Unable to find font [line %d]."};
 inline constexpr ylog_message kMsgNamedFontNotFound = {YLOG_WARN, "Unable to find font '%s'."};
 inline constexpr ylog_message kMsgBadAlign = {YLOG_WARN, "Invalid align value '%s' [line %d]."};

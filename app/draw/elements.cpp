@@ -16,6 +16,7 @@
 #include "data/data.h"
 #include "draw_messages.h"
 #include "drawers.h"
+#include "fitting.h"
 #include "setting_checks.h"
 
 namespace {
@@ -39,6 +40,9 @@ constexpr tq_attribute_row kDash2 = {tq_attr::dash2, TQ_VALUE_LENGTH, false, nul
 constexpr tq_attribute_row kOpacity = {tq_attr::opacity, TQ_VALUE_NUMBER, false, nullptr, {}, true};
 constexpr tq_attribute_row kBlendmode = {
     tq_attr::blendmode, TQ_VALUE_CHOICE, false, nullptr, kTqBlendModes, true};
+
+// The condition every element of a card body takes, and cards and templates.
+constexpr tq_attribute_row kWhen = {tq_attr::when, TQ_VALUE_TEXT, false, nullptr, {}, true};
 
 constexpr tq_attribute_row kFillColor = optional(tq_attr::fill_color, TQ_VALUE_COLOR);
 constexpr tq_attribute_row kLineColor = optional(tq_attr::line_color, TQ_VALUE_COLOR);
@@ -71,9 +75,9 @@ constexpr tq_attribute_row kBackAttributes[] = {
 
 // Templates, and the attributes of the elements that hold card elements.
 constexpr tq_attribute_row kTemplateAttributes[] = {optional(tq_attr::id, TQ_VALUE_ID),
-                                                    optional(tq_attr::templates, TQ_VALUE_TEXT)};
+                                                    optional(tq_attr::templates, TQ_VALUE_TEXT), kWhen};
 constexpr tq_attribute_row kCardAttributes[] = {optional(tq_attr::templates, TQ_VALUE_TEXT),
-                                                optional(tq_attr::back, TQ_VALUE_ID)};
+                                                optional(tq_attr::back, TQ_VALUE_ID), kWhen};
 constexpr tq_attribute_row kDataCardsAttributes[] = {optional(tq_attr::templates, TQ_VALUE_TEXT),
                                                      optional(tq_attr::back, TQ_VALUE_ID),
                                                      optional("data", TQ_VALUE_TEXT),
@@ -81,11 +85,13 @@ constexpr tq_attribute_row kDataCardsAttributes[] = {optional(tq_attr::templates
                                                      optional("separator", TQ_VALUE_TEXT),
                                                      optional("copies", TQ_VALUE_NUMBER),
                                                      optional("encoding", TQ_VALUE_TEXT),
-                                                     optional("sheet", TQ_VALUE_TEXT)};
+                                                     optional("sheet", TQ_VALUE_TEXT),
+                                                     kWhen,
+                                                     optional("text-columns", TQ_VALUE_TEXT)};
 
 // Resources and search paths.
-constexpr tq_attribute_row kFontsAttributes[] = {optional("default", TQ_VALUE_ID),
-                                                 optional("fallback", TQ_VALUE_ID)};
+constexpr tq_attribute_row kFontsAttributes[] = {
+    optional("default", TQ_VALUE_ID), optional("fallback", TQ_VALUE_ID), optional("lang", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kFontAttributes[] = {optional("id", TQ_VALUE_ID),
                                                 optional("outline", TQ_VALUE_TEXT),
                                                 optional("metrics", TQ_VALUE_TEXT),
@@ -103,6 +109,7 @@ constexpr tq_attribute_row kIncludeAttributes[] = {optional("file", TQ_VALUE_TEX
 constexpr tq_attribute_row kPathAttributes[] = {optional("dir", TQ_VALUE_TEXT)};
 
 // A deck and its layout.
+constexpr tq_attribute_row kDeckAttributes[] = {optional("lang", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kPaperAttributes[] = {
     optional("type", TQ_VALUE_TEXT),           optional("landscape", TQ_VALUE_FLAG),
     optional("width", TQ_VALUE_LENGTH),        optional("height", TQ_VALUE_LENGTH),
@@ -122,7 +129,7 @@ constexpr tq_attribute_row kMarksAttributes[] = {
 
 // The elements of a card.
 constexpr tq_attribute_row kVarAttributes[] = {required(tq_attr::name, TQ_VALUE_TEXT, ","),
-                                               optional(tq_attr::precision, TQ_VALUE_NUMBER)};
+                                               optional(tq_attr::precision, TQ_VALUE_NUMBER), kWhen};
 constexpr tq_attribute_row kLineAttributes[] = {required(tq_attr::x1, TQ_VALUE_LENGTH),
                                                 required(tq_attr::y1, TQ_VALUE_LENGTH),
                                                 required(tq_attr::x2, TQ_VALUE_LENGTH),
@@ -132,7 +139,8 @@ constexpr tq_attribute_row kLineAttributes[] = {required(tq_attr::x1, TQ_VALUE_L
                                                 kDash1,
                                                 kDash2,
                                                 kOpacity,
-                                                kBlendmode};
+                                                kBlendmode,
+                                                kWhen};
 constexpr tq_attribute_row kBezierAttributes[] = {
     required(tq_attr::x1, TQ_VALUE_LENGTH),
     required(tq_attr::y1, TQ_VALUE_LENGTH),
@@ -147,7 +155,8 @@ constexpr tq_attribute_row kBezierAttributes[] = {
     kDash1,
     kDash2,
     kOpacity,
-    kBlendmode};
+    kBlendmode,
+    kWhen};
 constexpr tq_attribute_row kPolygonAttributes[] = {required(tq_attr::x, TQ_VALUE_LENGTH),
                                                    required(tq_attr::y, TQ_VALUE_LENGTH, "(start),"),
                                                    kFillColor,
@@ -157,7 +166,8 @@ constexpr tq_attribute_row kPolygonAttributes[] = {required(tq_attr::x, TQ_VALUE
                                                    kDash1,
                                                    kDash2,
                                                    kOpacity,
-                                                   kBlendmode};
+                                                   kBlendmode,
+                                                   kWhen};
 constexpr tq_attribute_row kCircleAttributes[] = {required(tq_attr::x, TQ_VALUE_LENGTH),
                                                   required(tq_attr::y, TQ_VALUE_LENGTH, "(centre)"),
                                                   required(tq_attr::radius, TQ_VALUE_LENGTH),
@@ -167,7 +177,8 @@ constexpr tq_attribute_row kCircleAttributes[] = {required(tq_attr::x, TQ_VALUE_
                                                   kDash1,
                                                   kDash2,
                                                   kOpacity,
-                                                  kBlendmode};
+                                                  kBlendmode,
+                                                  kWhen};
 constexpr tq_attribute_row kBoxAttributes[] = {
     required(tq_attr::x, TQ_VALUE_LENGTH),
     required(tq_attr::y, TQ_VALUE_LENGTH),
@@ -181,7 +192,8 @@ constexpr tq_attribute_row kBoxAttributes[] = {
     kDash1,
     kDash2,
     kOpacity,
-    kBlendmode};
+    kBlendmode,
+    kWhen};
 constexpr tq_attribute_row kGridAttributes[] = {
     required(tq_attr::x, TQ_VALUE_LENGTH),
     required(tq_attr::y, TQ_VALUE_LENGTH),
@@ -196,7 +208,8 @@ constexpr tq_attribute_row kGridAttributes[] = {
     kDash1,
     kDash2,
     kOpacity,
-    kBlendmode};
+    kBlendmode,
+    kWhen};
 constexpr tq_attribute_row kHexagonAttributes[] = {
     required(tq_attr::x, TQ_VALUE_LENGTH),
     required(tq_attr::y, TQ_VALUE_LENGTH, "(lower-left of its bounding box)"),
@@ -208,7 +221,8 @@ constexpr tq_attribute_row kHexagonAttributes[] = {
     kDash1,
     kDash2,
     kOpacity,
-    kBlendmode};
+    kBlendmode,
+    kWhen};
 constexpr tq_attribute_row kImageAttributes[] = {
     optional(tq_attr::id, TQ_VALUE_ID, "(a declared image)"),
     optional(tq_attr::file, TQ_VALUE_TEXT, "(an image file, with `width` and `height`)"),
@@ -219,7 +233,8 @@ constexpr tq_attribute_row kImageAttributes[] = {
     optional(tq_attr::width, TQ_VALUE_LENGTH),
     optional(tq_attr::height, TQ_VALUE_LENGTH, "(box; default the declared size)"),
     kRotation,
-    optional(tq_attr::entire, TQ_VALUE_FLAG, "(stretch instead of fit)")};
+    optional(tq_attr::entire, TQ_VALUE_FLAG, "(stretch instead of fit)"),
+    kWhen};
 constexpr tq_attribute_row kTextAttributes[] = {
     required(tq_attr::x, TQ_VALUE_LENGTH),
     required(tq_attr::y, TQ_VALUE_LENGTH),
@@ -238,6 +253,11 @@ constexpr tq_attribute_row kTextAttributes[] = {
     optional(tq_attr::overline, TQ_VALUE_FLAG),
     optional(tq_attr::strikeout, TQ_VALUE_FLAG),
     optional(tq_attr::markup, TQ_VALUE_FLAG, "(values read as markup)"),
+    choice(tq_attr::fit, kTqFitModes),
+    optional(tq_attr::min_size, TQ_VALUE_LENGTH, "(smallest size of `shrink` and `line`, default 4)"),
+    optional(tq_attr::max_scale, TQ_VALUE_NUMBER, "(`line` may first narrow the text to this percentage)"),
+    choice(tq_attr::valign, kTqVerticalAlignments),
+    optional(tq_attr::lang, TQ_VALUE_TEXT, "(hyphenation language: `de`, `en-US`)"),
     optional(tq_attr::rotation, TQ_VALUE_NUMBER, ", and a box behind it with"),
     kFillColor,
     kLineColor,
@@ -246,8 +266,9 @@ constexpr tq_attribute_row kTextAttributes[] = {
     kDash1,
     kDash2,
     kOpacity,
-    kBlendmode};
-constexpr tq_attribute_row kTextDefineAttributes[] = {required(tq_attr::id, TQ_VALUE_ID)};
+    kBlendmode,
+    kWhen};
+constexpr tq_attribute_row kTextDefineAttributes[] = {required(tq_attr::id, TQ_VALUE_ID), kWhen};
 constexpr tq_attribute_row kTextAreaAttributes[] = {required(tq_attr::id, TQ_VALUE_ID, "(of a text-define)"),
                                                     required(tq_attr::x, TQ_VALUE_LENGTH),
                                                     required(tq_attr::y, TQ_VALUE_LENGTH),
@@ -262,7 +283,8 @@ constexpr tq_attribute_row kTextAreaAttributes[] = {required(tq_attr::id, TQ_VAL
                                                     kDash1,
                                                     kDash2,
                                                     kOpacity,
-                                                    kBlendmode};
+                                                    kBlendmode,
+                                                    kWhen};
 constexpr tq_attribute_row kEllipseAttributes[] = {required(tq_attr::x, TQ_VALUE_LENGTH),
                                                    required(tq_attr::y, TQ_VALUE_LENGTH, "(centre)"),
                                                    required(tq_attr::rx, TQ_VALUE_LENGTH),
@@ -274,7 +296,8 @@ constexpr tq_attribute_row kEllipseAttributes[] = {required(tq_attr::x, TQ_VALUE
                                                    kDash1,
                                                    kDash2,
                                                    kOpacity,
-                                                   kBlendmode};
+                                                   kBlendmode,
+                                                   kWhen};
 
 // The sides of a polygon, the blocks of a text definition and the content
 // of texts.
@@ -334,7 +357,7 @@ constexpr tq_element_kind kKinds[] = {
     row(TQ_KIND_INCLUDES, "includes", TQ_PLACE_ROOT, TQ_PLACE_INCLUDES),
     row(TQ_KIND_INCLUDE, "include", TQ_PLACE_INCLUDES, TQ_PLACE_NONE, kIncludeAttributes),
     row(TQ_KIND_PATH, "path", kPathPlaces, TQ_PLACE_NONE, kPathAttributes),
-    row(TQ_KIND_DECK, "deck", TQ_PLACE_ROOT, TQ_PLACE_DECK),
+    row(TQ_KIND_DECK, "deck", TQ_PLACE_ROOT, TQ_PLACE_DECK, kDeckAttributes),
     row(TQ_KIND_PAPER, "paper", TQ_PLACE_DECK, TQ_PLACE_NONE, kPaperAttributes),
     row(TQ_KIND_HIDDEN_DITCH, "hidden-ditch", TQ_PLACE_DECK, TQ_PLACE_NONE, kHiddenDitchAttributes),
     row(TQ_KIND_CARDSIZE, "cardsize", TQ_PLACE_DECK, TQ_PLACE_NONE, kCardsizeAttributes),

@@ -72,6 +72,12 @@ inline constexpr char baseline[] = "baseline";
 inline constexpr char bold[] = "bold";
 inline constexpr char italic[] = "italic";
 inline constexpr char bold_italic[] = "bold-italic";
+inline constexpr char fit[] = "fit";
+inline constexpr char min_size[] = "min-size";
+inline constexpr char max_scale[] = "max-scale";
+inline constexpr char valign[] = "valign";
+inline constexpr char lang[] = "lang";
+inline constexpr char when[] = "when";  // a condition: the element is drawn only when it holds
 }  // namespace tq_attr
 
 // Every drawer takes the run, the deck being drawn, the card or template node

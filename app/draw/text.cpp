@@ -13,6 +13,7 @@
 #include "drawers.h"
 #include "drawing.h"
 #include "expr/expr.h"
+#include "fitting.h"
 #include "pdflib.h"
 #include "setting_checks.h"
 #include "shapes.h"
@@ -105,8 +106,10 @@ using text_shower = std::function<int(const tq_text_box &box, double size, const
 
 // Writes the text inside its own saved state: transparency, decorations,
 // colour, font, rotation and the border's shift, then the layout.
-void write_text(const tq_drawing &drawing, const text_shower &show, const text_layout &layout,
-                double border) {
+// The lines are moved `drop` points down from the top of the box (valign).
+// Returns the number of characters left over.
+int write_text(const tq_drawing &drawing, const text_shower &show, const text_layout &layout, double border,
+               double drop) {
   PDF *pdf = drawing.main->pdf;
   PDF_save(pdf);
   tq_apply_transparency(drawing);
@@ -117,12 +120,11 @@ void write_text(const tq_drawing &drawing, const text_shower &show, const text_l
   tq_text_box box = layout.box;
   tq_frame frame = tq_apply_rotation(drawing, box.x, box.y);
   box.x = frame.x(box.x) + border;
-  box.y = frame.y(box.y) + border;
+  box.y = frame.y(box.y) + border - drop;
   int leftover = show(box, layout.size, "");
-  if (leftover > 0)
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgCharactersLeftOver, leftover, drawing.line());
   tq_switch_decorations(pdf, decorations, "false");
   PDF_restore(pdf);
+  return leftover;
 }
 
 double shrink_to_fit(PDF *pdf, int font, const tq_text_box &box, double size, double space,
@@ -227,9 +229,28 @@ bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *eleme
     };
   }
   tq_attribute_text adapt(element, tq_attr::adapt);
-  if (tq_flag_is_set(adapt.get()))
-    layout.size = shrink_to_fit(main->pdf, layout.font, layout.box, layout.size, layout.space, show);
-  write_text(drawing, show, layout, border);
+  tq_text_fit fit = tq_read_text_fit(drawing);
+  double drop = 0;
+  bool hyphenate = false;
+  if (marked_up) {
+    // Styled runs shrink with `adapt`; fitting, valign and hyphenation
+    // measure plain text only.
+    if (tq_flag_is_set(adapt.get()))
+      layout.size = shrink_to_fit(main->pdf, layout.font, layout.box, layout.size, layout.space, show);
+  } else {
+    hyphenate = tq_prepare_word_breaks(drawing, deck, &text, fit);
+    if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "true");
+    if (fit.mode != TQ_FIT_NONE)
+      layout.size =
+          tq_fit_text(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space, fit).size;
+    else if (tq_flag_is_set(adapt.get()))
+      layout.size = shrink_to_fit(main->pdf, layout.font, layout.box, layout.size, layout.space, show);
+    drop = tq_valign_drop(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space,
+                          fit.valign);
+  }
+  int leftover = write_text(drawing, show, layout, border, drop);
+  if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "false");
+  tq_report_overflow(drawing, deck, text, leftover, fit);
   tq_reset_text_spacing(main->pdf);
   PDF_set_value(main->pdf, "wordspacing", 0);
   return true;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "expr_conditions.h"
 #include "model/model.h"
 #include "ydom.h"
 #include "ystr.h"
@@ -83,4 +84,14 @@ std::string tq_parenthesized(std::string_view text) {
   wrapped += text;
   wrapped += ')';
   return wrapped;
+}
+
+std::optional<bool> tq_eval_condition(tq_main *main, const char *text) {
+  if (!main || !text) return std::nullopt;
+  tq_expr_value value = {};
+  if (tq_eval_attribute(main, tq_parenthesized(text).c_str(), &value, main->default_unit) != TQ_OK)
+    return std::nullopt;
+  bool holds = tq_expr_is_true(value);
+  tq_expr_free_value(&value, 1);
+  return holds;
 }

@@ -1,6 +1,7 @@
 // Evaluation of one attribute text of the deck description.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ ystatus tq_eval_attribute(tq_main *main, const char *text, tq_expr_value *result
 // "(" + text + ")": the expression read as one operand, as number attributes
 // and `value` and `var` contents are.
 std::string tq_parenthesized(std::string_view text);
+
+// The truth of a condition (a `when` attribute's text), read as a number
+// attribute is, so that a bare 0 is the number 0: false for 0, a length of
+// 0 and the empty text (tq_expr_is_true). Empty when the evaluation fails,
+// which the evaluator has logged.
+std::optional<bool> tq_eval_condition(tq_main *main, const char *text);
 
 // How an attribute's text is handed to tq_eval_attribute.
 enum class tq_attribute_form {

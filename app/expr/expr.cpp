@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expr_conditions.h"
 #include "expr_eval.h"
 #include "expr_functions.h"
 #include "expr_messages.h"
@@ -268,6 +269,7 @@ ystatus tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq
   held_arguments args;
   ystatus status = read_arguments(main, name, cursor, args.values);
   if (status != TQ_OK) return status;
+  if (tq_expr_variadic_fn variadic = tq_expr_find_variadic(name)) return variadic(main, result, args.values);
   // Checks the name and the argument count, with their messages.
   status = tq_expr_get_func(main, name, static_cast<int>(args.values.size()), nullptr);
   if (status != TQ_OK) return status;
@@ -281,22 +283,18 @@ ystatus tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq
   return fn(main, result, passed[0], passed[1], passed[2]);
 }
 
-ystatus tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result) {
-  if (!main || !cursor || !*cursor || !result) {
-    YLOG_SAY(kOpExprEval, kMsgInvalidExpression);
-    return TQ_EINVAL;
-  }
-  depth_guard depth;
-  if (eval_depth > kMaxDepth) {
-    YLOG_SAY(kOpExprEval, kMsgNestedTooDeeply);
-    return TQ_EINVAL;
-  }
+namespace {
+
+// The sum level: products joined by "+" or "-", each product operands
+// joined by "*", "/" or "%", left to right. Stops at the end of the
+// expression and before a comparison or a logical word.
+ystatus eval_sum(tq_main *main, const char **cursor, tq_expr_value *result) {
   // `sum` holds the products read so far, waiting for `pending_sum` to join
   // it with the product being read.
   held_value sum, product;
   tq_expr_fn pending_sum = nullptr;
   ystatus status = tq_expr_get_operand(main, cursor, &product.value);
-  while (status == TQ_OK && !ends_expression(**cursor)) {
+  while (status == TQ_OK && !ends_expression(**cursor) && tq_expr_peek_condition(*cursor) == 0) {
     char op = **cursor;
     if (!is_operator(op)) {
       YLOG_SAY(kOpExprEval, kMsgInvalidOperator);
@@ -330,5 +328,56 @@ ystatus tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result) 
   else
     sum.value = product.release();
   if (status == TQ_OK) *result = sum.release();
+  return status;
+}
+
+// One level of the conditions: operands of the next level up (`operand`)
+// joined by the operators of this level, left to right.
+ystatus eval_level(tq_main *main, const char **cursor, tq_expr_value *result, tq_expr_level level) {
+  held_value left;
+  ystatus status = level == TQ_EXPR_LEVEL_COMPARISON
+                       ? eval_sum(main, cursor, &left.value)
+                       : eval_level(main, cursor, &left.value, static_cast<tq_expr_level>(level + 1));
+  while (status == TQ_OK) {
+    tq_expr_condition op;
+    size_t length = tq_expr_peek_condition(*cursor, &op);
+    if (length == 0 || tq_expr_level_of(op) != level) break;
+    *cursor += length;
+    held_value right;
+    status = level == TQ_EXPR_LEVEL_COMPARISON
+                 ? eval_sum(main, cursor, &right.value)
+                 : eval_level(main, cursor, &right.value, static_cast<tq_expr_level>(level + 1));
+    if (status != TQ_OK) {
+      YLOG_SAY(kOpExprEval, kMsgNoSecondOperand);
+      return status;
+    }
+    tq_expr_value combined = {};
+    status = tq_expr_condition_apply(main, op, left.value, right.value, &combined);
+    tq_expr_free_value(&left.value, 1);
+    left.value = combined;
+  }
+  if (status == TQ_OK) *result = left.release();
+  return status;
+}
+
+}  // namespace
+
+ystatus tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result) {
+  if (!main || !cursor || !*cursor || !result) {
+    YLOG_SAY(kOpExprEval, kMsgInvalidExpression);
+    return TQ_EINVAL;
+  }
+  depth_guard depth;
+  if (eval_depth > kMaxDepth) {
+    YLOG_SAY(kOpExprEval, kMsgNestedTooDeeply);
+    return TQ_EINVAL;
+  }
+  ystatus status = eval_level(main, cursor, result, TQ_EXPR_LEVEL_OR);
+  // A lone "=" or "!" is no operator of any level.
+  if (status == TQ_OK && !ends_expression(**cursor)) {
+    tq_expr_free_value(result, 1);
+    YLOG_SAY(kOpExprEval, kMsgInvalidOperator);
+    return TQ_EINVAL;
+  }
   return status;
 }

@@ -1,5 +1,6 @@
 // Builds the expression context of a run: the deck count, pi, the named
 // colours, one element per paper size and the function table.
+#include <cstring>
 #include <string>
 
 #include "expr_eval.h"
@@ -58,7 +59,22 @@ constexpr named_function kFunctions[] = {
     {"value", 1, tq_expr_f_value},
     {"element", 1, tq_expr_f_element},
     {"color", 1, tq_expr_f_color},
+    {"not", 1, tq_expr_f_not},
+    {"if", 3, tq_expr_f_if},
+    {"empty", 1, tq_expr_f_empty},
+    {"contains", 2, tq_expr_f_contains},
+    {"upper", 1, tq_expr_f_upper},
+    {"lower", 1, tq_expr_f_lower},
+    {"replace", 3, tq_expr_f_replace},
+    {"substr", 3, tq_expr_f_substr},
 };
+
+struct variadic_function {
+  const char *name;
+  tq_expr_variadic_fn fn;
+};
+
+constexpr variadic_function kVariadicFunctions[] = {{"join", tq_expr_f_join}};
 
 // The constant's name of a paper: upper case, with "-" and "/" written "_".
 std::string paper_constant_name(const char *paper) {
@@ -88,6 +104,12 @@ void enter_papers(tq_main *main) {
 }
 
 }  // namespace
+
+tq_expr_variadic_fn tq_expr_find_variadic(const char *name) {
+  for (const variadic_function &function : kVariadicFunctions)
+    if (strcmp(function.name, name) == 0) return function.fn;
+  return nullptr;
+}
 
 ystatus tq_expr_init(tq_main *main) {
   ystatus status = tq_expr_open_context(main);

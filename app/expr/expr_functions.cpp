@@ -50,14 +50,6 @@ int component_byte(double component) {
   return static_cast<int>(component * 255);
 }
 
-ystatus set_string(tq_expr_value *result, const std::string &text) {
-  char *copy = tq_expr_dup_text(text.data(), text.size());
-  if (!copy) return TQ_ENOMEM;
-  result->kind = TQ_EXPR_STRING;
-  result->string = copy;
-  return TQ_OK;
-}
-
 void set_scalar(tq_expr_value *result, double number) {
   result->kind = TQ_EXPR_SCALAR;
   result->scalar = number;
@@ -124,6 +116,22 @@ std::string measure_text(const tq_main *main, tq_measure measure) {
 
 }  // namespace
 
+ystatus tq_expr_set_text(tq_expr_value *result, const std::string &text) {
+  char *copy = tq_expr_dup_text(text.data(), text.size());
+  if (!copy) return TQ_ENOMEM;
+  result->kind = TQ_EXPR_STRING;
+  result->string = copy;
+  return TQ_OK;
+}
+
+std::string tq_expr_text_form(tq_main *main, const tq_expr_value &value) {
+  if (value.kind == TQ_EXPR_STRING) return text_of(value);
+  tq_expr_value text = {};
+  std::string result = tq_expr_f_string(main, &text, value) == TQ_OK ? text_of(text) : "";
+  tq_expr_free_value(&text, 1);
+  return result;
+}
+
 std::string tq_expr_number_text(const tq_main *main, double number) {
   int precision = main ? main->expr.precision : -1;
   if (precision < 0) precision = 6;  // the "%f" form
@@ -138,6 +146,12 @@ std::string tq_expr_number_text(const tq_main *main, double number) {
   std::string text(static_cast<size_t>(length), '\0');
   snprintf(text.data(), text.size() + 1, "%.*f", precision, number);
   return text;
+}
+
+bool tq_expr_prints_as_written(const tq_main *main, const tq_expr_value &value) {
+  bool explicit_precision = main && main->expr.precision >= 0;
+  return value.written && !explicit_precision &&
+         (value.kind == TQ_EXPR_SCALAR || value.kind == TQ_EXPR_MEASURE);
 }
 
 std::string tq_expr_color_text(const tq_expr_color &color) {
@@ -245,18 +259,19 @@ ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, 
 ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
                          tq_expr_value) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
+  if (tq_expr_prints_as_written(main, x)) return tq_expr_set_text(result, x.written);
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
-      return set_string(result, tq_expr_number_text(main, x.scalar));
+      return tq_expr_set_text(result, tq_expr_number_text(main, x.scalar));
     case TQ_EXPR_MEASURE:
-      return set_string(result, measure_text(main, x.measure) + tq_expr_unit_name(unit));
+      return tq_expr_set_text(result, measure_text(main, x.measure) + tq_expr_unit_name(unit));
     case TQ_EXPR_STRING:
-      return set_string(result, text_of(x));
+      return tq_expr_set_text(result, text_of(x));
     case TQ_EXPR_ELEMENT:
-      return set_string(result, measure_text(main, x.element.width) + "x" +
-                                    measure_text(main, x.element.height) + tq_expr_unit_name(unit));
+      return tq_expr_set_text(result, measure_text(main, x.element.width) + "x" +
+                                          measure_text(main, x.element.height) + tq_expr_unit_name(unit));
     default:
-      return set_string(result, tq_expr_color_text(x.color));
+      return tq_expr_set_text(result, tq_expr_color_text(x.color));
   }
 }
 

@@ -3,6 +3,7 @@
 // the evaluator.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "expr_eval.h"
@@ -50,14 +51,50 @@ TQ_EXPR_UNARY(tq_expr_f_scalar);
 TQ_EXPR_UNARY(tq_expr_f_value);
 TQ_EXPR_UNARY(tq_expr_f_element);
 TQ_EXPR_UNARY(tq_expr_f_color);
+// 1 when `x` is not true (tq_expr_is_true), else 0.
+TQ_EXPR_UNARY(tq_expr_f_not);
+// 1 for the empty text, 0 for anything else.
+TQ_EXPR_UNARY(tq_expr_f_empty);
+// The text form of `x` in upper or lower case (ASCII and Latin-1 letters).
+TQ_EXPR_UNARY(tq_expr_f_upper);
+TQ_EXPR_UNARY(tq_expr_f_lower);
 #undef TQ_EXPR_UNARY
+
+// `then` when `condition` is true, else `otherwise`.
+ystatus tq_expr_f_if(tq_main *main, tq_expr_value *result, tq_expr_value condition, tq_expr_value then,
+                     tq_expr_value otherwise);
+// 1 when the text form of `part` occurs in that of `text`, else 0.
+ystatus tq_expr_f_contains(tq_main *main, tq_expr_value *result, tq_expr_value text, tq_expr_value part,
+                           tq_expr_value = {});
+// `text` with every occurrence of `from` replaced by `to`.
+ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, tq_expr_value text, tq_expr_value from,
+                          tq_expr_value to);
+// `length` characters of `text` from character `start` (counted from 0).
+ystatus tq_expr_f_substr(tq_main *main, tq_expr_value *result, tq_expr_value text, tq_expr_value start,
+                         tq_expr_value length);
+
+// Functions that take any number of arguments, found by name before the
+// function table: join(separator, item, ...) joins the items that are not
+// empty with the separator between them.
+typedef ystatus (*tq_expr_variadic_fn)(tq_main *main, tq_expr_value *result,
+                                       std::span<const tq_expr_value> args);
+ystatus tq_expr_f_join(tq_main *main, tq_expr_value *result, std::span<const tq_expr_value> args);
+// The variadic function named `name`, or null.
+tq_expr_variadic_fn tq_expr_find_variadic(const char *name);
 
 // Width of `text` in the font named `font` at `size`, as a measure in points.
 ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
                            tq_expr_value text);
 
+// Makes `result` the string `text`. TQ_OK or TQ_ENOMEM.
+ystatus tq_expr_set_text(tq_expr_value *result, const std::string &text);
+// The text form of any value, as string() gives it ("" when memory runs out).
+std::string tq_expr_text_form(tq_main *main, const tq_expr_value &value);
 // A number in the context's precision ("%f" when it is negative).
 std::string tq_expr_number_text(const tq_main *main, double number);
+// True when `value` is printed as the text it was written with: a number or
+// length that has one, while no precision is given.
+bool tq_expr_prints_as_written(const tq_main *main, const tq_expr_value &value);
 // "#rrggbb"; a component outside 0 to 1 is written as 00 or ff.
 std::string tq_expr_color_text(const tq_expr_color &color);
 // "pt", "mm", "cm", and "in" for any other code.

@@ -32,7 +32,8 @@ inline constexpr const char kOpExprAtan[] = "tq_expr_f_atan";
 inline constexpr const char kOpExprValue[] = "tq_expr_f_value";
 inline constexpr const char kOpExprElement[] = "tq_expr_f_element";
 inline constexpr const char kOpExprColor[] = "tq_expr_f_color";
-
+inline constexpr const char kOpExprCompare[] = "tq_expr_compare";
+inline constexpr const char kOpExprSubstr[] = "tq_expr_f_substr";
 
 // Reading an expression.
 inline constexpr ylog_message kMsgInvalidExpression = {YLOG_WARN, "Invalid expression."};
@@ -57,5 +58,6 @@ inline constexpr ylog_message kMsgDivisionByZero = {YLOG_WARN, "Invalid second p
 inline constexpr ylog_message kMsgInvalidFirstString = {YLOG_WARN, "Invalid first parameter (string)."};
 inline constexpr ylog_message kMsgInvalidSecondElement = {YLOG_WARN, "Invalid second parameter (element)."};
 inline constexpr ylog_message kMsgInvalidSecondColor = {YLOG_WARN, "Invalid second parameter (color)."};
+inline constexpr ylog_message kMsgCannotCompare = {YLOG_WARN, "Cannot compare %s (%s) with %s (%s)."};
 
 // Fonts.

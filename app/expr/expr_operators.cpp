@@ -94,6 +94,7 @@ ystatus invalid_second(const char *operation) {
 
 // The text a string "+" appends for the right operand.
 std::string appended_text(const tq_main *main, const tq_expr_value &right) {
+  if (tq_expr_prints_as_written(main, right)) return right.written;
   switch (right.kind) {
     case TQ_EXPR_SCALAR:
       return tq_expr_number_text(main, right.scalar);
@@ -119,11 +120,7 @@ ystatus concatenate(tq_main *main, tq_expr_operator op, const tq_expr_value &lef
   if (right.kind < TQ_EXPR_SCALAR || right.kind > TQ_EXPR_COLOR) return invalid_second(operation);
   std::string text = left.string ? left.string : "";
   text += appended_text(main, right);
-  char *copy = tq_expr_dup_text(text.data(), text.size());
-  if (!copy) return TQ_ENOMEM;
-  result->kind = TQ_EXPR_STRING;
-  result->string = copy;
-  return TQ_OK;
+  return tq_expr_set_text(result, text);
 }
 
 ystatus scalar_left(tq_main *main, tq_expr_operator op, double left, const tq_expr_value &right,

@@ -85,6 +85,7 @@ struct tq_deck {
   // and `rows`, set by tq_compute_cols_rows. The lengths above stay as the
   // deck and the command line gave them.
   tq_deck_layout layout;
+  std::string lang;  // the deck's hyphenation language, or empty
 };
 
 struct tq_font {
@@ -169,6 +170,8 @@ struct tq_main {
   tq_progress_listener *progress;   // borrowed; null when nobody follows the pages as they are drawn
   tq_word_widths_ptr word_widths;   // the widths text areas measured, made at the first one
   tq_icon_table icons;              // the icons inline texts name
+  int64_t text_overflows = 0;       // texts cut because they did not fit their box; --strict fails on them
+  std::string text_lang;  // the `lang` of `fonts`: the hyphenation language of texts and decks without one
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

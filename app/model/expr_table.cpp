@@ -62,8 +62,10 @@ tq_expr_value *variable_slot(tq_main *main, const char *name, ystatus *status) {
   if (found != context.index->variables.end()) {
     tq_expr_value *entry = found->second;
     if (entry->kind == TQ_EXPR_STRING) free(entry->string);
+    free(entry->written);
     entry->kind = TQ_EXPR_SCALAR;
     entry->string = nullptr;
+    entry->written = nullptr;
     *status = TQ_OK;
     return entry;
   }
@@ -93,6 +95,8 @@ void tq_expr_free_value(tq_expr_value *value, int keep) {
   if (!value) return;
   free(value->name);
   value->name = nullptr;
+  free(value->written);
+  value->written = nullptr;
   if (value->kind == TQ_EXPR_STRING) {
     free(value->string);
     value->string = nullptr;
@@ -118,10 +122,18 @@ void tq_expr_free_func(tq_expr_func *entry, int keep) {
 ystatus tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name) {
   *copy = *source;
   copy->name = nullptr;
+  copy->written = nullptr;
   if (source->kind == TQ_EXPR_STRING) {
     const char *text = source->string ? source->string : "";
     copy->string = tq_expr_dup_text(text, strlen(text));
     if (!copy->string) return TQ_ENOMEM;
+  }
+  if (source->written) {
+    copy->written = tq_expr_dup_text(source->written, strlen(source->written));
+    if (!copy->written) {
+      tq_expr_free_value(copy, 1);
+      return TQ_ENOMEM;
+    }
   }
   if (with_name && source->name) {
     copy->name = tq_expr_dup_text(source->name, strlen(source->name));
@@ -224,12 +236,27 @@ ystatus tq_expr_set_color(tq_main *main, const char *name, double red, double gr
   return TQ_OK;
 }
 
+ystatus tq_expr_set_written(tq_main *main, const char *name, const char *text) {
+  if (!context_ready(main) || !name || !text) return TQ_EINVAL;
+  auto found = main->expr.index->variables.find(name);
+  if (found == main->expr.index->variables.end()) return TQ_EINVAL;
+  tq_expr_value *entry = found->second;
+  char *copy = tq_expr_dup_text(text, strlen(text));
+  if (!copy) return TQ_ENOMEM;
+  free(entry->written);
+  entry->written = copy;
+  return TQ_OK;
+}
+
 ystatus tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value) {
+  ystatus status;
   switch (value.kind) {
     case TQ_EXPR_SCALAR:
-      return tq_expr_set_scalar(main, name, value.scalar);
+      status = tq_expr_set_scalar(main, name, value.scalar);
+      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written) : status;
     case TQ_EXPR_MEASURE:
-      return tq_expr_set_measure(main, name, value.measure);
+      status = tq_expr_set_measure(main, name, value.measure);
+      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written) : status;
     case TQ_EXPR_STRING:
       return tq_expr_set_string(main, name, value.string);
     case TQ_EXPR_ELEMENT:

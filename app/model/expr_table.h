@@ -45,6 +45,11 @@ struct tq_expr_value {
     tq_expr_element element;
     tq_expr_color color;
   };
+  // For a number or a length read from a data cell or a -D definition, the
+  // text it was written with ("007", "+1", "3mm"), printed instead of the
+  // number's own form; null for values made by literals, operators and
+  // functions.
+  char *written;
 };
 
 // A library function: fills `result` (zero-filled by the caller) from its
@@ -93,12 +98,17 @@ ystatus tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure)
 ystatus tq_expr_set_string(tq_main *main, const char *name, const char *text);
 ystatus tq_expr_set_element(tq_main *main, const char *name, tq_measure width, tq_measure height);
 ystatus tq_expr_set_color(tq_main *main, const char *name, double red, double green, double blue);
-// Stores `value` under `name` with the set operation of its kind.
+// Gives the number or length `name` the text it was written with (see
+// tq_expr_value::written). TQ_EINVAL when there is no such variable.
+ystatus tq_expr_set_written(tq_main *main, const char *name, const char *text);
+// Stores `value` under `name` with the set operation of its kind, and its
+// written form.
 ystatus tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &value);
 ystatus tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn);
 // Takes the leading decimal integer of `text` as the number of decimals.
 ystatus tq_expr_set_precision(tq_main *main, const char *text);
-// Releases the name and the text of a string; the record too unless `keep`.
+// Releases the name, the text of a string and the written form; the record
+// too unless `keep`.
 void tq_expr_free_value(tq_expr_value *value, int keep);
 // Releases the name; the record too unless `keep`.
 void tq_expr_free_func(tq_expr_func *entry, int keep);
@@ -110,8 +120,8 @@ ystatus tq_expr_open_context(tq_main *main);
 // without copying it; null when there is none or the context is missing.
 const tq_expr_value *tq_expr_find_var(const tq_main *main, const char *name, size_t length);
 const tq_expr_func *tq_expr_find_func(const tq_main *main, const char *name, size_t length);
-// Copies `source` into `copy`, duplicating the text of a string and, when
-// `with_name` is set, the name. TQ_OK or TQ_ENOMEM.
+// Copies `source` into `copy`, duplicating the text of a string, the written
+// form and, when `with_name` is set, the name. TQ_OK or TQ_ENOMEM.
 ystatus tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name);
 // A new NUL-terminated copy of `length` characters (null text: empty), or null
 // when memory is exhausted.

@@ -93,6 +93,8 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   std::unique_ptr<tq_data_table> table = tq_data_load(source);
   free(encoding);
   free(sheet);
+  std::string text_columns = attribute_text(element, "text-columns", &present);
+  if (table && present) tq_data_keep_as_text(table.get(), text_columns, ydom_node_line(element));
   return table;
 }
 

@@ -212,5 +212,7 @@ std::unique_ptr<tq_deck> tq_read_deck(tq_main *main, ydom_node_t *element) {
   read_hidden_ditch(deck.get(), element);
   read_cardsize(main, deck.get(), element);
   read_marks(main, deck.get(), element);
+  tq_owned_text lang(tq_node_attribute(element, "lang"));
+  if (lang) deck->lang = lang.get();
   return deck;
 }

@@ -195,6 +195,7 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
       main->default_font = std::move(default_font);
     if (tq_optional_text fallback = tq_node_optional_attribute(fonts, "fallback"))
       main->fallback_fonts = std::move(fallback);
+    if (tq_optional_text lang = tq_node_optional_attribute(fonts, "lang")) main->text_lang = *lang;
   }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "font"))

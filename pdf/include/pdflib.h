@@ -81,10 +81,16 @@ void PDF_set_info(PDF *p, const char *key, const char *value);
 // Keys: SearchPath, FontAFM ("name=file"), FontOutline ("name=file"),
 // underline, overline, strikeout ("true"/"false"), fallbackfonts (font
 // handles separated by blanks: the fonts tried in order for a character
-// that a text's font lacks).
+// that a text's font lacks), hyphenate ("true"/"false": in PDF_show_boxed, a
+// word wider than the box breaks with a hyphen, at the last soft hyphen
+// (U+00AD) that fits, else at the last character that fits; a soft hyphen
+// is a break point that prints only when used, with or without it).
 void PDF_set_parameter(PDF *p, const char *key, const char *value);
 // Keys: charspacing, wordspacing, horizscaling (percent), leading.
 void PDF_set_value(PDF *p, const char *key, double value);
+// The same keys read back, and boxedlines: the number of lines the last
+// PDF_show_boxed placed (or, blind, would place). `modifier` is unused.
+double PDF_get_value(PDF *p, const char *key, double modifier);
 
 // Fonts: returns a font handle or -1 (PDF_get_errmsg then says why).
 // Encoding "unicode" loads the TrueType/OpenType file declared with

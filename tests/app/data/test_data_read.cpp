@@ -131,6 +131,25 @@ TEST_F(DataRead, RowNumbersCountSkippedRows) {
   EXPECT_EQ(table.rows[0].number, 2);
 }
 
+// A quoted cell is a text whatever it holds; the same text unquoted is a
+// number; text-columns makes a whole column texts.
+TEST_F(DataRead, QuotedCellsAndTextColumnsAreTexts) {
+  tq_data_table table;
+  table.file = "test.csv";
+  ASSERT_TRUE(tq_data_read_delimited("A,B,C\n\"42\",42,007\n", ',', &table));
+  ASSERT_EQ(table.rows.size(), 1u);
+  const auto &cells = table.rows[0].cells;
+  EXPECT_EQ(cells[0].kind, TQ_EXPR_STRING);
+  EXPECT_EQ(cells[0].text, "42");
+  EXPECT_EQ(cells[1].kind, TQ_EXPR_SCALAR);
+  EXPECT_EQ(cells[2].kind, TQ_EXPR_SCALAR);
+  tq_data_keep_as_text(&table, " C ,", 3);
+  EXPECT_EQ(cells[2].kind, TQ_EXPR_STRING);
+  EXPECT_EQ(cells[2].text, "007");
+  EXPECT_EQ(cells[1].kind, TQ_EXPR_SCALAR);
+  EXPECT_EQ(logged("WARN", ""), 0) << all_lines();
+}
+
 TEST_F(DataRead, FileWithoutUsableHeaderGivesNoTable) {
   for (const char *input : {"", "\n\n", "\"a,b\n1,2\n", "\xff,b\n1,2\n"}) {
     tq_data_table table;
@@ -209,7 +228,9 @@ TEST_F(DataRead, JsonArrayOfObjectsGivesColumnsInFirstAppearanceOrder) {
   EXPECT_EQ(imp[3].text, "");
   const auto &golem = table.rows[1].cells;
   EXPECT_DOUBLE_EQ(golem[2].scalar, 0);
-  EXPECT_EQ(golem[3].kind, TQ_EXPR_MEASURE);
+  EXPECT_EQ(golem[3].kind, TQ_EXPR_STRING);  // a JSON string is a text, whatever it holds
+  EXPECT_EQ(golem[3].text, "12mm");
+  EXPECT_EQ(imp[1].text, "2");  // a number keeps the form the file writes it in
   EXPECT_EQ(golem[4].text, "");
   EXPECT_EQ(logged("WARN", ""), 0) << all_lines();
 }

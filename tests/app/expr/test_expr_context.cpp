@@ -101,13 +101,44 @@ TEST_F(ExprTest, FunctionsAreRegisteredInOrder) {
   const struct {
     const char *name;
     int arity;
-  } expected[] = {{"var", 1},   {"width", 1},   {"height", 1}, {"landscape", 1}, {"plus", 2},   {"minus", 2},
-                  {"mult", 2},  {"div", 2},     {"mod", 2},    {"+", 2},         {"-", 2},      {"*", 2},
-                  {"/", 2},     {"%", 2},       {"strlen", 1}, {"strwidth", 3},  {"sin", 1},    {"cos", 1},
-                  {"tan", 1},   {"asin", 1},    {"acos", 1},   {"atan", 1},      {"string", 1}, {"scalar", 1},
-                  {"value", 1}, {"element", 1}, {"color", 1}};
-  ASSERT_EQ(main_->expr.functions.size(), 27u);
-  for (uint32_t i = 0; i < 27; i++) {
+  } expected[] = {{"var", 1},
+                  {"width", 1},
+                  {"height", 1},
+                  {"landscape", 1},
+                  {"plus", 2},
+                  {"minus", 2},
+                  {"mult", 2},
+                  {"div", 2},
+                  {"mod", 2},
+                  {"+", 2},
+                  {"-", 2},
+                  {"*", 2},
+                  {"/", 2},
+                  {"%", 2},
+                  {"strlen", 1},
+                  {"strwidth", 3},
+                  {"sin", 1},
+                  {"cos", 1},
+                  {"tan", 1},
+                  {"asin", 1},
+                  {"acos", 1},
+                  {"atan", 1},
+                  {"string", 1},
+                  {"scalar", 1},
+                  {"value", 1},
+                  {"element", 1},
+                  {"color", 1},
+                  // Conditions and text, after the described table.
+                  {"not", 1},
+                  {"if", 3},
+                  {"empty", 1},
+                  {"contains", 2},
+                  {"upper", 1},
+                  {"lower", 1},
+                  {"replace", 3},
+                  {"substr", 3}};
+  ASSERT_EQ(main_->expr.functions.size(), std::size(expected));
+  for (uint32_t i = 0; i < std::size(expected); i++) {
     const tq_expr_func *entry = main_->expr.functions[i].get();
     EXPECT_STREQ(entry->name, expected[i].name);
     EXPECT_EQ(entry->arity, expected[i].arity) << expected[i].name;
@@ -176,7 +207,7 @@ TEST_F(ExprTest, VarReadsAComputedName) {
 
 TEST_F(ExprTest, AddFuncReplacesArityAndFunction) {
   ASSERT_EQ(tq_expr_add_func(main_, "sin", 2, tq_expr_find_func(main_, "plus", 4)->fn), TQ_OK);
-  EXPECT_EQ(main_->expr.functions.size(), 27u);
+  EXPECT_EQ(main_->expr.functions.size(), 35u);
   EXPECT_EQ(eval("sin(1, 2)"), "scalar 3");
   tq_expr_func entry = {};
   ASSERT_EQ(tq_expr_get_func(main_, "sin", 2, &entry), 1);
