@@ -47,6 +47,10 @@ tq_data_format tq_data_format_of(const char *path, const char *format) {
 std::unique_ptr<tq_data_table> tq_data_load(const char *path, tq_data_format format, char separator,
                                             int line) {
   std::string bytes;
+  if (tq_is_special_file(path)) {
+    YLOG_SAY(kOpReadDeckData, kMsgDataFileNotRegular, path, line);
+    return nullptr;
+  }
   if (!read_whole_file(path, &bytes)) {
     YLOG_SAY(kOpReadDeckData, kMsgUnreadableDataFile, path, line);
     return nullptr;
