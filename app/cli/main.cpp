@@ -58,13 +58,14 @@ bool render_model(const tq_command_line &cl, tq_main *model, const char *output,
   bool written = false;
   if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
   const char *input = nullptr;
-  if (tq_conf_was_read(output))
+  if (tq_conf_was_read(output)) {
     YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
-  else if ((input = tq_input_at(model, output)))
+  } else if ((input = tq_input_at(model, output))) {
     YLOG_SAY(kOpMain, kMsgOutputIsAnInput, output, input);
-  else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model) &&
-           cards_are_chosen(cl, model))
-    written = tq_create_document(output, model);
+  } else {
+    tq_apply_overrides(model, &cl.overrides);
+    written = tq_compute_cols_rows(model) && cards_are_chosen(cl, model) && tq_create_document(output, model);
+  }
   tq_progress_line_erase();
   model->progress = nullptr;
   result->pages = progress.position.page;
