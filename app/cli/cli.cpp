@@ -42,19 +42,29 @@ const tq_option *find_option(int value) {
   return nullptr;
 }
 
-// A watch reads a deck file and writes the PDF to a file, again and again:
-// standard input is read once, and a stream of PDFs on standard output
-// would be useless; the calibration sheet has no file to watch.
-bool watch_is_possible(const char *program, const tq_command_line *cl) {
-  const char *problem = nullptr;
-  if (cl->calibration)
-    problem = "--watch renders a deck again when its files change; it cannot be used with --calibration";
-  else if (strcmp(cl->input, "-") == 0 || strcmp(cl->output, "-") == 0)
-    problem =
-        "--watch reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or -o "
-        "-";
-  if (problem) fprintf(stderr, "%s: %s\n", program, problem);
-  return !problem;
+// Options that cannot work together: the reason for the first clash found,
+// or null. A watch reads a deck file and writes the PDF to a file, again and
+// again: standard input is read once, and a stream of PDFs on standard output
+// would be useless; the calibration sheet has no deck to read or watch; one
+// card per page leaves no sheet to fold.
+const char *options_clash(const tq_command_line *cl, bool has_operand) {
+  if (cl->watch && cl->calibration)
+    return "--watch renders a deck again when its files change; it cannot be used with --calibration";
+  if (cl->watch && (strcmp(cl->input, "-") == 0 || strcmp(cl->output, "-") == 0))
+    return "--watch reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or "
+           "-o -";
+  if (cl->calibration && (cl->input || has_operand))
+    return "--calibration writes a sheet of its own and reads no deck; it cannot be used with -i or a deck";
+  if (cl->overrides.per_card && cl->overrides.has_back_side && cl->overrides.back_side == TQ_BACK_FOLD)
+    return "--per-card puts each card on a page of its own, which leaves no sheet to fold; it cannot be "
+           "used with -b fold";
+  return nullptr;
+}
+
+// Tells why the command line is refused, on one line.
+int refuse(const char *program, const std::string &why) {
+  fprintf(stderr, "%s: %s\n", program, why.c_str());
+  return TQ_CLI_REFUSED;
 }
 
 }  // namespace
@@ -67,11 +77,16 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
   while ((value = getopt_long(argc, argv, tables.letters.c_str(), tables.longs.data(), nullptr)) != -1) {
     const tq_option *o = find_option(value);
     if (!o) return TQ_CLI_USAGE;
+    cl->reading = o;
     o->read(optarg, cl);
+    if (!cl->refusal.empty()) return refuse(argv[0], cl->refusal);
   }
+  cl->reading = nullptr;
   if (cl->invalid) return TQ_CLI_USAGE;
   if (cl->help) return TQ_CLI_HELP;
   if (cl->version) return TQ_CLI_VERSION;
+  const bool has_operand = optind < argc;
+  if (cl->calibration && (cl->input || has_operand)) return refuse(argv[0], options_clash(cl, has_operand));
   if (!cl->input && !cl->calibration) {
     // The deck may be given as the one operand; its PDF then goes beside it.
     if (argc - optind != 1) return TQ_CLI_USAGE;
@@ -82,7 +97,7 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
     }
   }
   if (!cl->output) return TQ_CLI_USAGE;
-  if (cl->watch && !watch_is_possible(argv[0], cl)) return TQ_CLI_USAGE;
+  if (const char *clash = options_clash(cl, has_operand)) return refuse(argv[0], clash);
   return TQ_CLI_OK;
 }
 

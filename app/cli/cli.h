@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "option_values.h"
 #include "overrides.h"
 
 enum tq_verbosity { TQ_VERBOSITY_WARN = 0, TQ_VERBOSITY_QUIET, TQ_VERBOSITY_VERBOSE };
@@ -28,10 +29,14 @@ struct tq_command_line {
   std::string derived_output;         // the operand's path with .pdf for .xml
   std::vector<const char *> defines;  // -D NAME=VALUE, in order
   bool has_cards;                     // --cards
-  bool invalid;  // an argument that must be refused: a -D without NAME=, a bad --cards list
+  const char *cards_text;             // the --cards list as written
+  bool invalid;                       // an argument that must be refused, with the usage text
   tq_card_selection cards;
   tq_data_settings data;  // --offline, --max-data-size
   int poll_seconds = 30;  // --poll: with --watch, how often a deck that reads URLs is made again
+  const struct tq_option *reading;          // the option whose argument is being read
+  std::string refusal;                      // the line that refuses a value, when one was refused
+  std::vector<tq_option_warning> warnings;  // values ignored or used with a warning
 };
 
 // One option of the program. `letter` is 0 for an option with a long name
@@ -49,16 +54,18 @@ struct tq_option {
 // Every option, in the order the help lists them.
 std::span<const tq_option> tq_options(void);
 
-enum { TQ_CLI_OK = 1, TQ_CLI_USAGE = 0, TQ_CLI_HELP = 2, TQ_CLI_VERSION = 3 };
+enum { TQ_CLI_OK = 1, TQ_CLI_USAGE = 0, TQ_CLI_HELP = 2, TQ_CLI_VERSION = 3, TQ_CLI_REFUSED = 4 };
 
 // Fills `cl` from argv. Returns TQ_CLI_HELP or TQ_CLI_VERSION when --help
-// or --version was given, TQ_CLI_OK, or TQ_CLI_USAGE for an unknown option,
-// an option without its argument, a -D without NAME=, a --cards list that
-// is not numbers and ranges, or a missing input or output. Without -i,
-// one operand is the input and, without -o, gives the output: its path with
-// ".pdf" in place of ".xml". --watch with standard input or output, or with
-// --calibration, is a usage error, said on standard error. The texts stay
-// borrowed from argv.
+// or --version was given, TQ_CLI_OK, TQ_CLI_USAGE for an unknown option, an
+// option without its argument, or a missing input or output, and
+// TQ_CLI_REFUSED, after one line on standard error naming the option, for a
+// value an option refuses (a length that is not one, a -D without a variable
+// name, a --cards list that is not numbers and ranges) or options that
+// cannot be used together (--watch with standard input or output or with
+// --calibration, --calibration with an input, --per-card with -b fold).
+// Without -i, one operand is the input and, without -o, gives the output:
+// its path with ".pdf" in place of ".xml". The texts stay borrowed from argv.
 int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl);
 
 // The output path for the input `input`: ".xml" at its end (any case)

@@ -1,4 +1,5 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,6 +30,21 @@ void set_verbosity(tq_verbosity verbosity) {
   if (verbosity == TQ_VERBOSITY_VERBOSE) ylog_set_level(YLOG_INFO);
 }
 
+// True when --cards, if given, chooses a card of some deck; otherwise says
+// how many cards there are, since a PDF of no page is no proof.
+bool cards_are_chosen(const tq_command_line &cl, const tq_main *model) {
+  if (!cl.has_cards) return true;
+  int64_t most = 0;
+  for (const auto &deck : model->decks) {
+    int64_t count = static_cast<int64_t>(deck->cards.size());
+    if (count > 0 && tq_cards_are_selected(&cl.cards, 1, count)) return true;
+    most = std::max(most, count);
+  }
+  const ylog_message &message = model->decks.size() == 1 ? kMsgNoCardChosen : kMsgNoCardChosenInDecks;
+  YLOG_SAY(kOpMain, message, cl.cards_text, static_cast<long long>(most));
+  return false;
+}
+
 // Lays the overrides over the model and writes the document: true when it
 // was completed. Its pages and cards are counted, for --watch's line and, on a
 // terminal, for the progress line.
@@ -41,11 +57,14 @@ bool render_model(const tq_command_line &cl, tq_main *model, const char *output,
   // completed.
   bool written = false;
   if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
+  const char *input = nullptr;
   if (tq_conf_was_read(output)) {
     YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
+  } else if ((input = tq_input_at(model, output))) {
+    YLOG_SAY(kOpMain, kMsgOutputIsAnInput, output, input);
   } else {
     tq_apply_overrides(model, &cl.overrides);
-    written = tq_compute_cols_rows(model) && tq_create_document(output, model);
+    written = tq_compute_cols_rows(model) && cards_are_chosen(cl, model) && tq_create_document(output, model);
   }
   tq_progress_line_erase();
   model->progress = nullptr;
@@ -112,12 +131,15 @@ int main(int argc, char *argv[]) {
       return 0;
     case TQ_CLI_OK:
       break;
+    case TQ_CLI_REFUSED:  // the option to blame has been named
+      return 1;
     default:
       tq_print_usage();
       return 1;
   }
   if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) tq_progress_line_install();
   set_verbosity(cl.verbosity);
+  tq_log_option_warnings(&cl);
   if (cl.calibration) return tq_run_calibration(&cl) ? 0 : 1;
   std::string passwords[2];
   if (!tq_read_passwords(&cl, passwords)) return 1;

@@ -8,27 +8,35 @@
 #include <string_view>
 
 #include "cli.h"
+#include "cli_messages.h"
 #include "data/data.h"
 #include "model/model.h"
 
 namespace {
 
-bool equals_nocase(const char *a, const char *b) {
-  return strcasecmp(a, b) == 0;
-}
+// What a length option says of a value's sign: the paper's sizes should be
+// positive and margins not negative, though either is used as given; a bleed
+// cannot be negative.
+enum class length_sign { any, positive_expected, negative_warned, negative_refused };
 
-// Command-line lengths are millimetres unless they say otherwise, whatever
-// unit the deck description declares.
-tq_measure read_length(const char *text) {
-  return tq_measure_parse(text, TQ_MILLIMETER);
+// Reads a length, millimetres unless it says otherwise whatever unit the
+// deck description declares, and applies the option's sign rule. False when
+// the value is refused.
+bool read_length(const char *text, tq_command_line *cl, length_sign sign, tq_measure *length) {
+  if (sign == length_sign::negative_refused) return tq_read_option_nonnegative_length(text, cl, length);
+  if (!tq_read_option_length(text, cl, length)) return false;
+  if (sign == length_sign::positive_expected && !(length->value > 0))
+    tq_warn_option_value(cl, kMsgOptionLengthNotPositive, text);
+  if (sign == length_sign::negative_warned && length->value < 0)
+    tq_warn_option_value(cl, kMsgOptionLengthNegative, text);
+  return true;
 }
 
 // The reader of a length option that sets one value of the overrides and
 // marks it given.
-template <bool tq_overrides::*given, tq_measure tq_overrides::*length>
+template <bool tq_overrides::*given, tq_measure tq_overrides::*length, length_sign sign = length_sign::any>
 void read_length_of(const char *text, tq_command_line *cl) {
-  cl->overrides.*given = true;
-  cl->overrides.*length = read_length(text);
+  if (read_length(text, cl, sign, &(cl->overrides.*length))) cl->overrides.*given = true;
 }
 
 void read_paper(const char *name, tq_command_line *cl) {
@@ -40,13 +48,17 @@ void read_paper(const char *name, tq_command_line *cl) {
 }
 
 void read_landscape(const char *value, tq_command_line *cl) {
-  cl->overrides.has_landscape |= equals_nocase(value, "yes") || equals_nocase(value, "true");
+  static const tq_option_choice kValues[] = {{"yes", 1}, {"true", 1}, {"no", 0}, {"false", 0}};
+  int32_t landscape;
+  if (tq_read_option_choice(value, kValues, "yes, true, no, false", cl, &landscape))
+    cl->overrides.has_landscape |= landscape != 0;
 }
 
 void read_margin(const char *value, tq_command_line *cl) {
   tq_overrides *o = &cl->overrides;
+  if (!read_length(value, cl, length_sign::negative_warned, &o->margin_width)) return;
   o->has_margin_width = o->has_margin_height = true;
-  o->margin_width = o->margin_height = read_length(value);
+  o->margin_height = o->margin_width;
 }
 
 // A whole number from 1 to `most`, or 0 when the text is anything else.
@@ -72,41 +84,37 @@ void read_poll(const char *text, tq_command_line *cl) {
 }
 
 void read_back_side(const char *value, tq_command_line *cl) {
-  static const struct {
-    const char *name;
-    int32_t back_side;
-  } kValues[] = {{"width", 1}, {"height", 2}, {"no", 0}, {"fold", 3}};
-  for (const auto &v : kValues) {
-    if (equals_nocase(value, v.name)) {
-      cl->overrides.has_back_side = true;
-      cl->overrides.back_side = v.back_side;
-    }
-  }
+  static const tq_option_choice kValues[] = {
+      {"width", TQ_BACK_WIDTH}, {"height", TQ_BACK_HEIGHT}, {"no", TQ_BACK_NONE}, {"fold", TQ_BACK_FOLD}};
+  if (tq_read_option_choice(value, kValues, "width, height, fold, no", cl, &cl->overrides.back_side))
+    cl->overrides.has_back_side = true;
 }
 
 void read_back_reverse(const char *value, tq_command_line *cl) {
-  tq_overrides *o = &cl->overrides;
-  if (equals_nocase(value, "yes") || equals_nocase(value, "true")) {
-    o->has_back_reverse = true;
-    o->back_reverse = 1;
-  } else if (equals_nocase(value, "no") || equals_nocase(value, "false")) {
-    o->has_back_reverse = true;
-    o->back_reverse = 0;
-  }
+  static const tq_option_choice kValues[] = {{"yes", 1}, {"true", 1}, {"no", 0}, {"false", 0}};
+  if (tq_read_option_choice(value, kValues, "yes, true, no, false", cl, &cl->overrides.back_reverse))
+    cl->overrides.has_back_reverse = true;
 }
 
-// "x,y": two lengths, millimetres when bare; anything else is ignored.
+// "x,y": two lengths, millimetres when bare.
 void read_back_offset(const char *value, tq_command_line *cl) {
   const char *comma = strchr(value, ',');
-  if (!comma) return;
-  std::string x(value, comma);
-  cl->overrides.has_back_offset = true;
-  cl->overrides.back_offset_x = read_length(x.c_str());
-  cl->overrides.back_offset_y = read_length(comma + 1);
+  std::string x(value, comma ? comma : value);
+  tq_overrides *o = &cl->overrides;
+  if (!comma || !tq_option_length_text(x.c_str(), &o->back_offset_x) ||
+      !tq_option_length_text(comma + 1, &o->back_offset_y)) {
+    tq_refuse_option_value(cl, value, kWhyNotTwoLengths);
+    return;
+  }
+  o->has_back_offset = true;
 }
 
+// -v compares exactly, as the deck's own version attribute does.
 void read_compatibility(const char *value, tq_command_line *cl) {
-  if (tq_pdf_version_code(value, &cl->overrides.compatibility)) cl->overrides.has_compatibility = true;
+  if (tq_pdf_version_code(value, &cl->overrides.compatibility))
+    cl->overrides.has_compatibility = true;
+  else
+    tq_warn_option_value(cl, kMsgOptionValueIgnored, value, "1.3, 1.4, 1.5, 1.7");
 }
 
 // Every option of the program, in the order --help lists them. Adding an
@@ -119,17 +127,21 @@ const tq_option kOptions[] = {
     {"include-dirs", 'd', "DIRS", [](const char *a, tq_command_line *cl) { cl->include_dirs = a; },
      "directories searched for included files, separated by ';' or ','"},
     {"paper", 'p', "NAME", read_paper, "paper of every deck: a4, a3, letter, legal, ..."},
-    {"paper-width", 'w', "LENGTH", read_length_of<&tq_overrides::has_width, &tq_overrides::width>,
+    {"paper-width", 'w', "LENGTH",
+     read_length_of<&tq_overrides::has_width, &tq_overrides::width, length_sign::positive_expected>,
      "paper width of every deck (millimetres unless a unit is given)"},
-    {"paper-height", 'h', "LENGTH", read_length_of<&tq_overrides::has_height, &tq_overrides::height>,
+    {"paper-height", 'h', "LENGTH",
+     read_length_of<&tq_overrides::has_height, &tq_overrides::height, length_sign::positive_expected>,
      "paper height of every deck"},
     {"landscape", 'l', "yes", read_landscape, "yes or true: turn the paper of every deck"},
     {"margin", 'm', "LENGTH", read_margin, "both margins of every deck"},
     {"margin-width", 'x', "LENGTH",
-     read_length_of<&tq_overrides::has_margin_width, &tq_overrides::margin_width>,
+     read_length_of<&tq_overrides::has_margin_width, &tq_overrides::margin_width,
+                    length_sign::negative_warned>,
      "left and right margin of every deck"},
     {"margin-height", 'y', "LENGTH",
-     read_length_of<&tq_overrides::has_margin_height, &tq_overrides::margin_height>,
+     read_length_of<&tq_overrides::has_margin_height, &tq_overrides::margin_height,
+                    length_sign::negative_warned>,
      "top and bottom margin of every deck"},
     {"back", 'b', "width|height|fold|no", read_back_side,
      "back pages turned about the width or height, folded beside the fronts, or none"},
@@ -145,7 +157,8 @@ const tq_option kOptions[] = {
      "author of the PDF"},
     {"title", 't', "TEXT", [](const char *a, tq_command_line *cl) { cl->overrides.title = a; },
      "title of the PDF"},
-    {"bleed", 'B', "LENGTH", read_length_of<&tq_overrides::has_bleed, &tq_overrides::bleed>,
+    {"bleed", 'B', "LENGTH",
+     read_length_of<&tq_overrides::has_bleed, &tq_overrides::bleed, length_sign::negative_refused>,
      "bleed around every card of every deck"},
     {"per-card", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.per_card = true; },
      "one card per page, the page being the card and its bleed"},
@@ -158,13 +171,14 @@ const tq_option kOptions[] = {
        if (tq_data_split_definition(a, &name, &value))
          cl->defines.push_back(a);
        else
-         cl->invalid = true;
+         tq_refuse_option_value(cl, a, kWhyNotADefinition);
      },
      "set a variable before the deck is read (repeatable)"},
     {"cards", 0, "LIST",
      [](const char *a, tq_command_line *cl) {
        cl->has_cards = true;
-       if (!tq_parse_card_selection(a, &cl->cards)) cl->invalid = true;
+       cl->cards_text = a;
+       if (!tq_parse_card_selection(a, &cl->cards)) tq_refuse_option_value(cl, a, kWhyNotACardList);
      },
      "draw only these cards, e.g. 3-7,12 (the layout stays that of the whole deck)"},
     {"owner-password-file", 0, "FILE",

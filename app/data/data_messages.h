@@ -12,12 +12,19 @@ inline constexpr const char kOpReadDeckData[] = "tq_read_conf";
 // Data files.
 inline constexpr ylog_message kMsgUnreadableDataFile = {YLOG_WARN,
                                                         "Unable to read data file '%s' [line %d]."};
+inline constexpr ylog_message kMsgDataFileNotRegular = {
+    YLOG_WARN, "Data file '%s' is not a regular file (a directory, FIFO or device) [line %d]."};
 inline constexpr ylog_message kMsgNoColumnNames = {YLOG_WARN,
                                                    "No column names in '%s' at line %d. File skipped."};
 inline constexpr ylog_message kMsgHeaderUnterminatedQuote = {
     YLOG_WARN, "Unterminated quote in '%s' at line %d. File skipped."};
 inline constexpr ylog_message kMsgHeaderInvalidUtf8 = {YLOG_WARN,
                                                        "Invalid UTF-8 in '%s' at line %d. File skipped."};
+inline constexpr ylog_message kMsgHeaderNul = {YLOG_WARN, "NUL byte in '%s' at line %d. File skipped."};
+inline constexpr ylog_message kMsgDuplicateColumn = {
+    YLOG_WARN, "Column '%s' is named twice (columns %d and %d) in '%s' at line %d; the first is used."};
+inline constexpr ylog_message kMsgJsonTrailingText = {
+    YLOG_WARN, "Text after the closing ']' in '%s' at line %d. Ignored."};
 inline constexpr ylog_message kMsgJsonNotArray = {
     YLOG_WARN, "JSON that is not an array of objects in '%s' at line %d. File skipped."};
 inline constexpr ylog_message kMsgReadAsWindows1252 = {YLOG_INFO,
@@ -52,6 +59,7 @@ inline constexpr ylog_message kMsgRowUnterminatedQuote = {
     YLOG_WARN, "Unterminated quote in '%s' at line %d. Row skipped."};
 inline constexpr ylog_message kMsgRowInvalidUtf8 = {YLOG_WARN,
                                                     "Invalid UTF-8 in '%s' at line %d. Row skipped."};
+inline constexpr ylog_message kMsgRowNul = {YLOG_WARN, "NUL byte in row %d of '%s' at line %d. Row skipped."};
 inline constexpr ylog_message kMsgInvalidJson = {YLOG_WARN, "Invalid JSON in '%s' at line %d. Row skipped."};
 inline constexpr ylog_message kMsgJsonRowNotObject = {
     YLOG_WARN, "JSON row that is not an object in '%s' at line %d. Row skipped."};

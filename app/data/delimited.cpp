@@ -1,6 +1,7 @@
 // CSV and TSV files: RFC 4180 quoting (a quoted cell may hold separators,
-// line breaks and doubled quotes), LF or CRLF line ends, an optional byte
-// order mark, the first row naming the columns. Blank lines are passed over.
+// line breaks and doubled quotes), LF, CRLF or CR line ends, an optional
+// byte order mark, the first row naming the columns. Blank lines are passed
+// over.
 #include <vector>
 
 #include "data.h"
@@ -50,11 +51,13 @@ class delimited_reader {
   }
 
  private:
-  // 2 at CRLF, 1 at LF, else 0.
+  // 2 at CRLF, 1 at LF or at a CR alone (the line end of old Mac files),
+  // else 0.
   size_t line_end_length() const {
-    if (pos_ < in_.size() && in_[pos_] == '\n') return 1;
-    if (pos_ + 1 < in_.size() && in_[pos_] == '\r' && in_[pos_ + 1] == '\n') return 2;
-    return 0;
+    if (pos_ >= in_.size()) return 0;
+    if (in_[pos_] == '\n') return 1;
+    if (in_[pos_] != '\r') return 0;
+    return pos_ + 1 < in_.size() && in_[pos_ + 1] == '\n' ? 2 : 1;
   }
 
   void end_line() {
@@ -84,6 +87,9 @@ class delimited_reader {
         ++pos_;
       } else if (c == '\r' && pos_ < in_.size() && in_[pos_] == '\n') {
         continue;  // a CRLF inside quotes is kept as a line feed
+      } else if (c == '\r') {
+        c = '\n';  // and so is a CR alone
+        ++line_;
       } else if (c == '\n') {
         ++line_;
       }
@@ -111,6 +117,25 @@ bool all_utf8(const std::vector<std::string> &cells) {
   return true;
 }
 
+bool has_nul(const std::vector<std::string> &cells) {
+  for (const std::string &cell : cells)
+    if (cell.find('\0') != std::string::npos) return true;
+  return false;
+}
+
+// Two columns of one name: the second can never be read by that name.
+void warn_about_duplicate_columns(const tq_data_table *table, int line) {
+  const std::vector<std::string> &columns = table->columns;
+  for (size_t later = 1; later < columns.size(); ++later) {
+    for (size_t earlier = 0; earlier < later; ++earlier) {
+      if (columns[earlier] != columns[later]) continue;
+      YLOG_SAY(kOpReadDeckData, kMsgDuplicateColumn, columns[later].c_str(), static_cast<int>(earlier + 1),
+               static_cast<int>(later + 1), table->file.c_str(), line);
+      break;
+    }
+  }
+}
+
 // Reads the header; false after a warning when the file has none.
 bool read_header(delimited_reader &reader, tq_data_table *table) {
   std::vector<std::string> cells;
@@ -127,11 +152,13 @@ bool read_header(delimited_reader &reader, tq_data_table *table) {
     YLOG_SAY(kOpReadDeckData, kMsgHeaderUnterminatedQuote, table->file.c_str(), line);
     return false;
   }
-  if (!all_utf8(cells)) {
-    YLOG_SAY(kOpReadDeckData, kMsgHeaderInvalidUtf8, table->file.c_str(), line);
+  if (!all_utf8(cells) || has_nul(cells)) {
+    YLOG_SAY(kOpReadDeckData, has_nul(cells) ? kMsgHeaderNul : kMsgHeaderInvalidUtf8, table->file.c_str(),
+             line);
     return false;
   }
   table->columns = std::move(cells);
+  warn_about_duplicate_columns(table, line);
   return true;
 }
 
@@ -170,6 +197,8 @@ bool tq_data_read_delimited(std::string_view bytes, char separator, tq_data_tabl
       YLOG_SAY(kOpReadDeckData, kMsgRowUnterminatedQuote, table->file.c_str(), line);
     else if (!all_utf8(cells))
       YLOG_SAY(kOpReadDeckData, kMsgRowInvalidUtf8, table->file.c_str(), line);
+    else if (has_nul(cells))
+      YLOG_SAY(kOpReadDeckData, kMsgRowNul, number, table->file.c_str(), line);
     else
       add_row(table, cells, quoted, number, line);
   }

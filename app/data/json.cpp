@@ -62,8 +62,17 @@ class array_splitter {
       ++pos_;
     }
     end_element(elements, true);
+    if (depth == 0) {
+      ++pos_;
+      skip_blanks();
+      if (pos_ < in_.size()) trailing_line_ = line_;
+    }
     return true;
   }
+
+  // The line of the first text after the array's closing ']', 0 when there
+  // is none.
+  int trailing_line() const { return trailing_line_; }
 
  private:
   void skip_blanks() {
@@ -110,6 +119,7 @@ class array_splitter {
   size_t start_ = std::string_view::npos;
   int start_line_ = 1;
   bool too_deep_ = false;
+  int trailing_line_ = 0;
 };
 
 tq_data_cell cell_of(const json &value) {
@@ -148,10 +158,13 @@ size_t column_of(tq_data_table *table, std::unordered_map<std::string, size_t> *
 
 bool tq_data_read_json(std::string_view bytes, tq_data_table *table) {
   std::vector<element_text> elements;
-  if (!array_splitter(tq_data_skip_bom(bytes)).split(&elements)) {
+  array_splitter splitter(tq_data_skip_bom(bytes));
+  if (!splitter.split(&elements)) {
     YLOG_SAY(kOpReadDeckData, kMsgJsonNotArray, table->file.c_str(), 1);
     return false;
   }
+  if (splitter.trailing_line())
+    YLOG_SAY(kOpReadDeckData, kMsgJsonTrailingText, table->file.c_str(), splitter.trailing_line());
   std::vector<json> objects;
   objects.reserve(elements.size());
   for (const element_text &element : elements) objects.push_back(parse_row(*table, element));

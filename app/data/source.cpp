@@ -54,6 +54,10 @@ file_read read_whole_file(const char *path, uint64_t limit, std::string *bytes) 
 
 // The bytes of the data file of `source`; false after a warning.
 bool read_data_file(const tq_data_source &source, std::string *bytes) {
+  if (tq_is_special_file(source.path.c_str())) {
+    YLOG_SAY(kOpReadDeckData, kMsgDataFileNotRegular, source.path.c_str(), source.line);
+    return false;
+  }
   file_read result = read_whole_file(source.path.c_str(), source.max_size, bytes);
   if (result == file_read::kUnreadable)
     YLOG_SAY(kOpReadDeckData, kMsgUnreadableDataFile, source.path.c_str(), source.line);

@@ -60,6 +60,12 @@ bool write_document(const char *path, tq_main *main) {
     if (!tq_process_deck(main, deck)) return false;  // the unfinished document is discarded
   }
   tq_close_images(main);
+  // A picture named by a data row is known only once drawn: the document
+  // must not replace it.
+  if (const char *input = tq_input_at(main, path)) {
+    YLOG_SAY(kOpCreateDocument, kMsgOutputIsAnInput, path, input);
+    return false;
+  }
   PDF_end_document(main->pdf, "");
   return true;
 }

@@ -13,6 +13,8 @@ inline constexpr const char kOpDrawMarks[] = "tq_draw_marks";
 // The messages, each once, with its level.
 inline constexpr ylog_message kMsgPdfAllocation = {YLOG_ERR, "PDF allocation error."};
 inline constexpr ylog_message kMsgCannotCreateFile = {YLOG_ERR, "Unable to create file '%s'"};
+inline constexpr ylog_message kMsgOutputIsAnInput = {YLOG_ERR,
+                                                     "Output file '%s' is '%s', which the deck reads."};
 // The system's reason, given after the line above.
 inline constexpr ylog_message kMsgSystemReason = {YLOG_ERR, "%s"};
 inline constexpr ylog_message kMsgPdfException = {YLOG_ERR, "PDFlib exception:\n[%d] %s: %s\n"};

@@ -44,6 +44,8 @@ inline constexpr ylog_message kMsgMaskNotPng = {YLOG_WARN, "Image masks must be 
 inline constexpr ylog_message kMsgMaskNotOpened = {YLOG_WARN, "Unable to open image mask '%s'."};
 inline constexpr ylog_message kMsgMaskNotFound = {YLOG_WARN, "Unable to find image mask '%s'."};
 inline constexpr ylog_message kMsgImageNotOpened = {YLOG_WARN, "Unable to open image '%s'."};
+inline constexpr ylog_message kMsgImageNotRegular = {
+    YLOG_WARN, "Image '%s' is not a regular file (a directory, FIFO or device)."};
 inline constexpr ylog_message kMsgCharactersLeftOver = {
     YLOG_INFO, "There is %d characters out of the text box [line %d]."};
 inline constexpr ylog_message kMsgTextCut = {

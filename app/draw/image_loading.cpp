@@ -45,6 +45,14 @@ ystatus load_mask(tq_main *main, tq_image *mask, const char *type) {
   return TQ_OK;
 }
 
+// A directory, FIFO or device would fail, block or never end as a picture:
+// it is refused by name.
+bool is_regular_or_absent(const char *file) {
+  if (!tq_is_special_file(file)) return true;
+  YLOG_SAY(kOpLoadImage, kMsgImageNotRegular, file);
+  return false;
+}
+
 const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
   for (const std::unique_ptr<tq_image> &mask : main->masks) {
     if (mask->id && strcasecmp(mask->id->c_str(), id) == 0 && mask->handle != -1) return mask.get();
@@ -56,7 +64,7 @@ const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
 // then the declared mask it names; empty when it has none. A mask file that
 // fails to load is reported: the image would otherwise go unmasked unsaid.
 std::string mask_option(tq_main *main, tq_image *image) {
-  if (image->mask) {
+  if (image->mask && is_regular_or_absent(image->mask->c_str())) {
     const char *file = image->mask->c_str();
     tq_note_used_file(main, file);
     image->mask_handle = PDF_load_image(main->pdf, "png", file, 0, "mask");
@@ -104,6 +112,7 @@ ystatus tq_load_image(tq_main *main, tq_image *image, int is_mask) {
     YLOG_SAY(kOpLoadImage, kMsgUnknownImageType, image->file ? image->file->c_str() : "");
     return TQ_NOTHING;
   }
+  if (!is_regular_or_absent(image->file->c_str())) return TQ_NOTHING;
   return is_mask ? load_mask(main, image, type) : load_picture(main, image, type);
 }
 

@@ -3,9 +3,11 @@
 #include "conf.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "attribute_reading.h"
@@ -51,6 +53,37 @@ void tq_note_used_file(tq_main *main, const char *path) {
   auto path_of = [&files](uint32_t i) { return tq_optional_text(files[i]); };
   if (tq_id_index_find(&main->used_file_index, files.size(), path_of, path, 0) != TQ_ID_NOT_FOUND) return;
   main->used_files.emplace_back(path);
+}
+
+namespace {
+
+// True when `path` names the file of `status`.
+bool is_same_file(const char *path, const struct stat &status) {
+  struct stat other;
+  return path && *path && stat(path, &other) == 0 && other.st_dev == status.st_dev &&
+         other.st_ino == status.st_ino;
+}
+
+}  // namespace
+
+const char *tq_input_at(const tq_main *main, const char *path) {
+  struct stat status;
+  if (!path || stat(path, &status) != 0) return nullptr;
+  for (const std::string &file : main->used_files)
+    if (is_same_file(file.c_str(), status)) return file.c_str();
+  for (const auto &font : main->fonts)
+    for (const tq_optional_text *file : {&font->metrics, &font->outline, &font->file})
+      if (is_same_file(tq_c_str(*file), status)) return tq_c_str(*file);
+  for (const auto *list : {&main->images, &main->masks})
+    for (const auto &image : *list)
+      for (const tq_optional_text *file : {&image->file, &image->mask})
+        if (is_same_file(tq_c_str(*file), status)) return tq_c_str(*file);
+  return nullptr;
+}
+
+bool tq_is_special_file(const char *path) {
+  struct stat status;
+  return path && stat(path, &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 ydom_node_t *tq_find_template(tq_main *main, const char *id, uint32_t *from) {

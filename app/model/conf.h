@@ -187,6 +187,15 @@ bool tq_flag_is_set(const char *text);
 // one place where the files a run reads are gathered, so that a watch can
 // render again when one of them changes.
 void tq_note_used_file(tq_main *main, const char *path);
+// The name, as the model holds it, of the file the run read or will read
+// (data, fonts, images, masks, and what `used_files` lists) that is the file
+// at `path`, by device and inode; null when `path` is none of them or does
+// not exist. An output at that path would replace one of the run's inputs.
+const char *tq_input_at(const tq_main *main, const char *path);
+// True when `path` names something that exists but is not a regular file (a
+// directory, a FIFO, a device): reading it as an input would fail, block the
+// run or never end, so the readers refuse it by name.
+bool tq_is_special_file(const char *path);
 
 // Releases everything the model owns, in the documented order, then the model
 // (made with new).

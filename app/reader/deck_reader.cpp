@@ -133,7 +133,10 @@ void read_spaces(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
 void read_bleed(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   if (!read_length(main, cardsize, "bleed", &deck->bleed)) return;
   if (std::isfinite(deck->bleed.value) && deck->bleed.value >= 0) return;
-  YLOG_SAY(kOpReadConf, kMsgExpressionError, "bleed", ydom_node_line(cardsize));
+  if (deck->bleed.value < 0)
+    YLOG_SAY(kOpReadConf, kMsgNegativeBleed, ydom_node_line(cardsize));
+  else
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "bleed", ydom_node_line(cardsize));
   deck->bleed = tq_measure{};
 }
 

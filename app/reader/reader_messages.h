@@ -48,6 +48,8 @@ inline constexpr ylog_message kMsgPasswordsDropped = {
     "encrypted."};
 inline constexpr ylog_message kMsgExpressionError = {YLOG_WARN,
                                                      "Expression error ('%s' parameter) [line %d]."};
+inline constexpr ylog_message kMsgNegativeBleed = {
+    YLOG_WARN, "The bleed must not be negative; the cards have none [line %d]."};
 
 // Fonts and images.
 inline constexpr ylog_message kMsgEmptyFont = {YLOG_WARN, "Empty font declaration [line %d]."};

@@ -133,6 +133,17 @@ TEST(CommandLine, ChoicesIgnoreInvalidValues) {
     tq_command_line cl;
     ASSERT_EQ(parse_with_files(c.args, &cl), TQ_CLI_OK);
     EXPECT_EQ(cl.overrides.*has, c.has) << *c.args.begin() << " " << *(c.args.end() - 1);
+    // A value outside the option's list is warned about.
+    std::string last = *(c.args.end() - 1), lower = last;
+    for (char &ch : lower) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    const std::set<std::string> listed = {"width", "height", "fold", "no",  "yes",
+                                          "true",  "false",  "1.3",  "1.4", "1.5"};
+    const bool known = listed.count(lower) > 0;
+    EXPECT_EQ(cl.warnings.size(), known ? 0u : 1u) << last;
+    if (!known && !cl.warnings.empty()) {
+      EXPECT_EQ(cl.warnings[0].option, *c.args.begin());
+      EXPECT_EQ(cl.warnings[0].value, last);
+    }
     if (c.has && value) {
       EXPECT_EQ(cl.overrides.*value, c.value) << *(c.args.end() - 1);
     }
@@ -178,9 +189,11 @@ TEST(CommandLine, PrintProductionOptionsInShortAndLongForms) {
   EXPECT_EQ(cl.overrides.back_offset_y.unit, TQ_POINT);
   EXPECT_DOUBLE_EQ(cl.overrides.back_offset_y.value, -2);
   EXPECT_FALSE(cl.calibration);
-  ASSERT_EQ(parse_with_files({"--bleed=1in", "--back-offset", "0.4"}, &cl), TQ_CLI_OK);
+  ASSERT_EQ(parse_with_files({"--bleed=1in"}, &cl), TQ_CLI_OK);
   EXPECT_EQ(cl.overrides.bleed.unit, TQ_INCH);
-  EXPECT_FALSE(cl.overrides.has_back_offset) << "an offset needs x and y";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(parse_with_files({"--back-offset", "0.4"}, &cl), TQ_CLI_REFUSED) << "an offset needs x and y";
+  testing::internal::GetCapturedStderr();
   // The calibration sheet needs an output but no deck.
   EXPECT_EQ(parse({"--calibration", "-o", "sheet.pdf"}, &cl), TQ_CLI_OK);
   EXPECT_TRUE(cl.calibration);
@@ -211,8 +224,9 @@ TEST(CommandLine, DefinesAreKeptInOrderAndNeedAVariableName) {
   EXPECT_STREQ(cl.defines[2], "Empty=");
   testing::internal::CaptureStderr();
   for (const char *bad : {"NoValue", "=x", "Unit cost=3", "a-b=1"})
-    EXPECT_EQ(parse_with_files({"-D", bad}, &cl), TQ_CLI_USAGE) << bad;
-  testing::internal::GetCapturedStderr();
+    EXPECT_EQ(parse_with_files({"-D", bad}, &cl), TQ_CLI_REFUSED) << bad;
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("-D: 'Unit cost=3' is not NAME=VALUE"), std::string::npos) << said;
 }
 
 TEST(CommandLine, CardsTakesNumbersAndRanges) {
@@ -233,8 +247,9 @@ TEST(CommandLine, CardsTakesNumbersAndRanges) {
   EXPECT_FALSE(cl.has_cards);
   testing::internal::CaptureStderr();
   for (const char *bad : {"", "0", "7-3", "3-", "-3", "1,,2", "1,", "a", "2 3", "99999999999999999999"})
-    EXPECT_EQ(parse_with_files({"--cards", bad}, &cl), TQ_CLI_USAGE) << bad;
-  testing::internal::GetCapturedStderr();
+    EXPECT_EQ(parse_with_files({"--cards", bad}, &cl), TQ_CLI_REFUSED) << bad;
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("--cards: '2 3' is not a list of card numbers"), std::string::npos) << said;
 }
 
 }  // namespace

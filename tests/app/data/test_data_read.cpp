@@ -114,6 +114,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ok"}},
                  {3},
                  "Invalid UTF-8 in 'test.csv' at line 2. Row skipped."},
+        csv_case{"CrOnlyLineEnds",
+                 "a,b\r1,\"x\ry\"\r\r3,4",
+                 ',',
+                 {"a", "b"},
+                 {{"1", "x\ny"}, {"3", "4"}},
+                 {2, 5},
+                 nullptr},
+        csv_case{"NulByte",
+                 std::string("a,b\n1,x\0y\n3,4\n", 14),
+                 ',',
+                 {"a", "b"},
+                 {{"3", "4"}},
+                 {3},
+                 "NUL byte in row 1 of 'test.csv' at line 2. Row skipped."},
+        csv_case{
+            "DuplicateColumns",
+            "Name,Cost,Name\nImp,1,Orc\n",
+            ',',
+            {"Name", "Cost", "Name"},
+            {{"Imp", "1", "Orc"}},
+            {2},
+            "Column 'Name' is named twice (columns 1 and 3) in 'test.csv' at line 1; the first is used."},
         csv_case{"OverlongUtf8",
                  "a\n\xC0\xAF\n",
                  ',',
@@ -260,6 +282,19 @@ TEST_F(DataRead, JsonThatIsNoArrayGivesNoTable) {
   }
   EXPECT_EQ(logged("WARN", "JSON that is not an array of objects in 'test.json' at line 1. File skipped."), 3)
       << all_lines();
+}
+
+TEST_F(DataRead, TextAfterTheJsonArrayIsWarnedAbout) {
+  tq_data_table table;
+  table.file = "test.json";
+  ASSERT_TRUE(tq_data_read_json("[{\"a\": 1}]\n\n{\"a\": 2}\n", &table));
+  EXPECT_EQ(table.rows.size(), 1u);
+  EXPECT_EQ(logged("WARN", "Text after the closing ']' in 'test.json' at line 3. Ignored."), 1)
+      << all_lines();
+  tq_data_table blank_after;
+  blank_after.file = "test.json";
+  ASSERT_TRUE(tq_data_read_json("[{\"a\": 1}] \r\n\t\n", &blank_after));
+  EXPECT_EQ(logged("WARN", "Text after"), 1) << "blanks after the array are no text:\n" << all_lines();
 }
 
 TEST_F(DataRead, UnclosedJsonArrayKeepsItsCompleteRows) {
