@@ -29,6 +29,7 @@ struct tq_command_line {
   bool has_cards;                     // --cards
   bool invalid;  // an argument that must be refused: a -D without NAME=, a bad --cards list
   tq_card_selection cards;
+  const char *cut_file;  // --cut-file: the cards' outlines, SVG or DXF by the name's ending
 };
 
 // One option of the program. `letter` is 0 for an option with a long name

@@ -45,6 +45,8 @@ bool render_model(const tq_command_line &cl, tq_main *model, const char *output,
     YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
   else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model))
     written = tq_create_document(output, model);
+  // The cut file follows the PDF's layout, so it is written only with it.
+  if (written && cl.cut_file) written = tq_write_cut_file(model, cl.cut_file);
   tq_progress_line_erase();
   model->progress = nullptr;
   result->pages = progress.position.page;
