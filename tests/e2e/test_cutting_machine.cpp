@@ -113,7 +113,7 @@ double attribute(const std::string &text, size_t from, const std::string &name) 
 }
 
 // The rectangles of the SVG group of page `page`, turned to the page frame
-// with y up; the corner radius of each in `radii`.
+// with y up; the corner radius of each rounded one in `radii`.
 std::vector<card_rect> svg_rects(const std::string &svg, int page, double page_height_mm,
                                  std::vector<double> *radii) {
   std::vector<card_rect> rects;
@@ -126,7 +126,7 @@ std::vector<card_rect> svg_rects(const std::string &svg, int page, double page_h
     double w = attribute(svg, at, "width"), h = attribute(svg, at, "height");
     rects.push_back({x, page_height_mm - y - h, x + w, page_height_mm - y});
     double rx = attribute(svg, at, "rx");
-    radii->push_back(std::isnan(rx) ? 0 : rx);
+    if (!std::isnan(rx)) radii->push_back(rx);
   }
   return rects;
 }
