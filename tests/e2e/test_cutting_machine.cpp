@@ -144,6 +144,7 @@ std::vector<card_rect> dxf_rects(const std::string &dxf, const std::string &laye
     if (pairs[i].first != 0 || pairs[i].second != "POLYLINE") continue;
     card_rect box = {1e9, 1e9, -1e9, -1e9};
     bool ours = false, closed = false;
+    std::vector<double> own_bulges;
     double x = 0;
     for (++i; i < pairs.size() && !(pairs[i].first == 0 && pairs[i].second == "SEQEND"); ++i) {
       auto [c, v] = pairs[i];
@@ -154,9 +155,11 @@ std::vector<card_rect> dxf_rects(const std::string &dxf, const std::string &laye
         double y = std::atof(v.c_str());
         box = {std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x), std::max(box.top, y)};
       }
-      if (c == 42) bulges->push_back(std::atof(v.c_str()));
+      if (c == 42) own_bulges.push_back(std::atof(v.c_str()));
     }
-    if (ours && closed) rects.push_back(box);
+    if (!ours || !closed) continue;
+    rects.push_back(box);
+    bulges->insert(bulges->end(), own_bulges.begin(), own_bulges.end());
   }
   return rects;
 }

@@ -338,7 +338,8 @@ word_centre centre_of(const std::vector<probe::word_box> &words, const std::stri
 
 // A word centred near the top of a 63 by 88 mm card.
 std::string top_word(const std::string &text) {
-  return "<text x=\"0\" y=\"78\" width=\"63\" height=\"8\" size=\"10\" color=\"#000000\" align=\"center\">" +
+  return "<text x=\"0\" y=\"78\" width=\"63\" height=\"8\" size=\"10\" color=\"#000000\" font=\"Helvetica\" "
+         "align=\"center\">" +
          text + "</text>";
 }
 
@@ -422,7 +423,7 @@ TEST(Centring, CentresTheGridOnTheSheetAndVerboseCountsTheSheets) {
                                   std::string("<paper width=\"300\" height=\"200\" margin=\"20\"") + align +
                                       "/><cardsize width=\"100\" height=\"100\"/>",
                                   "<card><text x=\"0\" y=\"0\" width=\"100\" height=\"10\" size=\"10\" "
-                                  "color=\"#000000\">Corner</text></card><card/><card/>");
+                                  "color=\"#000000\" font=\"Helvetica\">Corner</text></card><card/><card/>");
     probe::command_result result = probe::run_deck_file(deck, pdf_of(deck), "--verbose >/dev/null");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("3 cards, 2 per sheet, 2 sheets (4 pages with backs)."), std::string::npos)
