@@ -49,9 +49,9 @@ void add_mark_segments(PDF *pdf, const tq_sheet &sheet, const std::vector<double
 // Fills the band when the page has a valid colour for it; returns the
 // luminance that chooses the inner marks' colour (0 without a band). The
 // band stays out of the strips kept clear for registration marks.
-double draw_band(PDF *pdf, const tq_deck_layout &layout, const char *band_text) {
+double draw_band(PDF *pdf, const tq_deck_layout &layout, const tq_optional_text &band_text) {
   tq_rgb color;
-  if (!band_text || !tq_parse_band_color(band_text, &color)) return 0;
+  if (!band_text || !tq_parse_band_color(band_text->c_str(), &color)) return 0;
   const tq_sheet &sheet = layout.sheet;
   double x = std::max(sheet.margin_width / 2, layout.clear_width);
   double y = std::max(sheet.margin_height / 2, layout.clear_height);
