@@ -4,7 +4,7 @@ _tavroquenel() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   case $prev in
     -i | --input) COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur")); return ;;
-    -o | --output | --owner-password-file | --user-password-file) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    -o | --output | --owner-password-file | --user-password-file | --cut-file) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     -d | --include-dirs) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     -p | --paper) COMPREPLY=($(compgen -W 'a0 a1 a2 a3 a4 a5 a6 a7 b4 b5 c5 letter legal ledger tabloid executive business-card' -- "$cur")); return ;;
     -l | --landscape) COMPREPLY=($(compgen -W 'yes true' -- "$cur")); return ;;
@@ -18,7 +18,7 @@ _tavroquenel() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--input --output --include-dirs --paper --paper-width --paper-height --landscape
       --margin --margin-width --margin-height --back --back-reverse --pdf-version --owner-password
-      --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards
+      --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards --cut-file
       --owner-password-file --user-password-file --quiet --verbose --strict
       --watch --help --version --offline --max-data-size --poll' -- "$cur"))
   else

@@ -37,6 +37,7 @@ struct tq_command_line {
   const struct tq_option *reading;          // the option whose argument is being read
   std::string refusal;                      // the line that refuses a value, when one was refused
   std::vector<tq_option_warning> warnings;  // values ignored or used with a warning
+  const char *cut_file;  // --cut-file: the cards' outlines, SVG or DXF by the name's ending
 };
 
 // One option of the program. `letter` is 0 for an option with a long name

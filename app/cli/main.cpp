@@ -66,6 +66,8 @@ bool render_model(const tq_command_line &cl, tq_main *model, const char *output,
     tq_apply_overrides(model, &cl.overrides);
     written = tq_compute_cols_rows(model) && cards_are_chosen(cl, model) && tq_create_document(output, model);
   }
+  // The cut file follows the PDF's layout, so it is written only with it.
+  if (written && cl.cut_file) written = tq_write_cut_file(model, cl.cut_file);
   tq_progress_line_erase();
   model->progress = nullptr;
   result->pages = progress.position.page;

@@ -10,6 +10,7 @@
 #include "cli.h"
 #include "cli_messages.h"
 #include "data/data.h"
+#include "document/document.h"
 #include "model/model.h"
 
 namespace {
@@ -181,6 +182,12 @@ const tq_option kOptions[] = {
        if (!tq_parse_card_selection(a, &cl->cards)) tq_refuse_option_value(cl, a, kWhyNotACardList);
      },
      "draw only these cards, e.g. 3-7,12 (the layout stays that of the whole deck)"},
+    {"cut-file", 0, "FILE",
+     [](const char *a, tq_command_line *cl) {
+       cl->cut_file = a;
+       if (!tq_cut_file_kind_is_known(a)) cl->invalid = true;
+     },
+     "also write the outline of every card on each front page, for a cutting machine (.svg or .dxf)"},
     {"owner-password-file", 0, "FILE",
      [](const char *a, tq_command_line *cl) { cl->owner_password_file = a; },
      "read the owner password from the first line of FILE"},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calibration.h"
+#include "cut_file.h"
 #include "model/model.h"
 
 // Creates the PDF handle and opens the output file at `path` at once, so that

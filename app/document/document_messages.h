@@ -9,6 +9,7 @@ inline constexpr const char kOpCreateDocument[] = "tq_create_document";
 inline constexpr const char kOpWriteCalibration[] = "tq_write_calibration";
 inline constexpr const char kOpProcessDeck[] = "tq_process_deck";
 inline constexpr const char kOpDrawMarks[] = "tq_draw_marks";
+inline constexpr const char kOpWriteCutFile[] = "tq_write_cut_file";
 
 // The messages, each once, with its level.
 inline constexpr ylog_message kMsgPdfAllocation = {YLOG_ERR, "PDF allocation error."};
@@ -25,3 +26,12 @@ inline constexpr ylog_message kMsgCardNotReadAgain = {
     YLOG_ERR, "Card [line %d] could not be read again. No PDF written."};
 inline constexpr ylog_message kMsgDeckWithoutPlaces = {
     YLOG_WARN, "Cards bigger than paper size [line %d]. Deck skipped."};
+// The layout of a deck, said with --verbose.
+inline constexpr ylog_message kMsgDeckSheets = {YLOG_INFO, "%lld cards, %d per sheet, %lld sheets."};
+inline constexpr ylog_message kMsgDeckSheetsWithBacks = {
+    YLOG_INFO, "%lld cards, %d per sheet, %lld sheets (%lld pages with backs)."};
+// The cut file.
+inline constexpr ylog_message kMsgUnknownCutFileKind = {YLOG_ERR, "Cut file '%s' must end in .svg or .dxf."};
+inline constexpr ylog_message kMsgCannotWriteCutFile = {YLOG_ERR, "Unable to write cut file '%s': %s."};
+inline constexpr ylog_message kMsgCutGapTooSmall = {
+    YLOG_INFO, "Gaps of %.1f mm between cards; a cutting machine needs %.1f mm [line %d]."};

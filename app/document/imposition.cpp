@@ -39,23 +39,30 @@ int64_t sheet_count(const tq_deck *deck) {
   return (card_count(deck) + static_cast<int64_t>(per_page) - 1) / per_page;
 }
 
-// A proof of chosen cards leaves out the sheets that hold none of them.
-bool sheet_is_drawn(const tq_main *main, const tq_deck *deck, int sheet) {
-  int per_page = deck->columns * deck->rows;
-  int64_t first = static_cast<int64_t>(sheet) * per_page + 1;
-  return tq_cards_are_selected(main->card_selection.get(), first, first + per_page - 1);
-}
-
 // A fold sheet is one page; otherwise a sheet has a front page and, unless
 // back pages are off, a back page.
 int pages_per_sheet(const tq_deck *deck) {
   return deck->layout.back_pages ? 2 : 1;
 }
 
+// Turns what follows half a turn about the centre of the card place at
+// `place`: (x, y) is drawn at (2 cx - x, 2 cy - y).
+void turn_card_place(PDF *pdf, const tq_sheet &sheet, tq_point place) {
+  double cx = place.x + sheet.card_width / 2, cy = place.y + sheet.card_height / 2;
+  PDF_translate(pdf, cx, cy);
+  PDF_rotate(pdf, 180);
+  PDF_translate(pdf, -cx, -cy);
+}
+
 // A card at `place`; with a bleed, clipped to its bleed rectangle so that
 // neighbours never paint over each other.
-void draw_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_point place, bool back) {
+void draw_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_point place, const tq_layout_side &side) {
   const tq_deck_layout &layout = deck->layout;
+  bool back = side.back;
+  if (side.turn_cards) {
+    PDF_save(main->pdf);
+    turn_card_place(main->pdf, layout.sheet, place);
+  }
   double bleed = layout.bleed;
   if (bleed > 0) {
     PDF_save(main->pdf);
@@ -68,6 +75,7 @@ void draw_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_point place, 
   else
     tq_process_card(main, deck, card, in_points(place.x), in_points(place.y));
   if (bleed > 0) PDF_restore(main->pdf);
+  if (side.turn_cards) PDF_restore(main->pdf);
 }
 
 // The cards of sheet `sheet_index` at their places on one side. The back of
@@ -81,7 +89,7 @@ void draw_cards(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sh
     tq_point place = tq_card_place(deck, side, i);
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
     tq_data_enter_card(main, deck, n);
-    draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side.back);
+    draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side);
   }
 }
 
@@ -109,6 +117,7 @@ void process_page(tq_main *main, tq_deck *deck, const tq_layout_side &side, int 
     PDF_translate(main->pdf, side.offset.x, side.offset.y);
   }
   if (side.half_turn) tq_back_transform(main, deck);
+  if (!side.back && !deck->layout.per_card) tq_draw_registration_marks(main, deck);
   draw_side(main, deck, side, sheet_index, per_page);
   if (side.half_turn) tq_back_transform(main, deck);
   if (offset) PDF_restore(main->pdf);
@@ -120,6 +129,7 @@ void process_page(tq_main *main, tq_deck *deck, const tq_layout_side &side, int 
 // each back lands behind its front, upright when turned over the fold.
 void process_fold_page(tq_main *main, tq_deck *deck, int sheet_index, int per_page) {
   tq_begin_page(main, deck);
+  tq_draw_registration_marks(main, deck);
   draw_side(main, deck, deck->layout.front, sheet_index, per_page);
   draw_side(main, deck, deck->layout.back, sheet_index, per_page);
   tq_draw_fold_line(main, deck->layout);
@@ -144,7 +154,27 @@ bool load_sheet_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_pag
   return true;
 }
 
+// How many cards, sheets and pages the deck makes, for a --verbose run.
+void say_deck_sheets(const tq_deck *deck, int per_page, int64_t sheets) {
+  long long cards = card_count(deck);
+  if (deck->layout.back_pages)
+    YLOG_SAY(kOpProcessDeck, kMsgDeckSheetsWithBacks, cards, per_page, static_cast<long long>(sheets),
+             static_cast<long long>(2 * sheets));
+  else
+    YLOG_SAY(kOpProcessDeck, kMsgDeckSheets, cards, per_page, static_cast<long long>(sheets));
+}
+
 }  // namespace
+
+bool tq_sheet_is_drawn(const tq_main *main, const tq_deck *deck, int64_t sheet) {
+  int per_page = deck->columns * deck->rows;
+  int64_t first = sheet * per_page + 1;
+  return tq_cards_are_selected(main->card_selection.get(), first, first + per_page - 1);
+}
+
+int64_t tq_deck_sheet_count(const tq_deck *deck) {
+  return sheet_count(deck);
+}
 
 void tq_begin_page(tq_main *main, const tq_deck *deck) {
   const tq_deck_layout &layout = deck->layout;
@@ -179,8 +209,9 @@ bool tq_process_deck(tq_main *main, tq_deck *deck) {
   warn_bad_band_colors(main, deck);
   int per_page = deck->columns * deck->rows;
   int64_t sheets = sheet_count(deck);
+  say_deck_sheets(deck, per_page, sheets);
   for (int sheet = 0; sheet < sheets; ++sheet) {
-    if (!sheet_is_drawn(main, deck, sheet)) continue;
+    if (!tq_sheet_is_drawn(main, deck, sheet)) continue;
     if (!load_sheet_cards(main, deck, sheet, per_page, true)) return false;
     if (deck->layout.fold) {
       process_fold_page(main, deck, sheet, per_page);
@@ -199,6 +230,6 @@ bool tq_process_deck(tq_main *main, tq_deck *deck) {
 int64_t tq_deck_page_count(const tq_main *main, const tq_deck *deck) {
   if (deck->columns <= 0 || deck->rows <= 0) return 0;
   int64_t sheets = sheet_count(deck), drawn = 0;
-  for (int sheet = 0; sheet < sheets; ++sheet) drawn += sheet_is_drawn(main, deck, sheet) ? 1 : 0;
+  for (int sheet = 0; sheet < sheets; ++sheet) drawn += tq_sheet_is_drawn(main, deck, sheet) ? 1 : 0;
   return drawn * pages_per_sheet(deck);
 }

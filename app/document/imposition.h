@@ -4,6 +4,11 @@
 
 #include "page_marks.h"
 
+// The sheets the deck's cards fill, drawn or not.
+int64_t tq_deck_sheet_count(const tq_deck *deck);
+// A proof of chosen cards (--cards) leaves out the sheets that hold none of
+// them; true for a sheet that is drawn.
+bool tq_sheet_is_drawn(const tq_main *main, const tq_deck *deck, int64_t sheet);
 // The pages tq_process_deck writes for the deck: those of the sheets that
 // hold a selected card, one or two per sheet; 0 for a deck it skips.
 int64_t tq_deck_page_count(const tq_main *main, const tq_deck *deck);

@@ -47,13 +47,16 @@ void add_mark_segments(PDF *pdf, const tq_sheet &sheet, const std::vector<double
 }
 
 // Fills the band when the page has a valid colour for it; returns the
-// luminance that chooses the inner marks' colour (0 without a band).
-double draw_band(PDF *pdf, const tq_sheet &sheet, const tq_optional_text &band_text) {
+// luminance that chooses the inner marks' colour (0 without a band). The
+// band stays out of the strips kept clear for registration marks.
+double draw_band(PDF *pdf, const tq_deck_layout &layout, const tq_optional_text &band_text) {
   tq_rgb color;
   if (!band_text || !tq_parse_band_color(band_text->c_str(), &color)) return 0;
+  const tq_sheet &sheet = layout.sheet;
+  double x = std::max(sheet.margin_width / 2, layout.clear_width);
+  double y = std::max(sheet.margin_height / 2, layout.clear_height);
   PDF_setcolor(pdf, "fill", "rgb", color.red, color.green, color.blue, 0);
-  PDF_rect(pdf, sheet.margin_width / 2, sheet.margin_height / 2, sheet.width - sheet.margin_width,
-           sheet.height - sheet.margin_height);
+  PDF_rect(pdf, x, y, sheet.width - 2 * x, sheet.height - 2 * y);
   PDF_fill(pdf);
   return tq_luminance(color);
 }
@@ -216,10 +219,12 @@ void tq_draw_marks(tq_main *main, const tq_deck *deck, const tq_layout_side &sid
   PDF *pdf = main->pdf;
   const tq_sheet &sheet = deck->layout.sheet;
   PDF_save(pdf);
-  double luminance = draw_band(pdf, sheet, side.back ? deck->hidden_even : deck->hidden_odd);
+  double luminance = draw_band(pdf, deck->layout, side.back ? deck->hidden_even : deck->hidden_odd);
   PDF_restore(pdf);
   const mark_setting m = {deck->marks, deck->layout.marks};
-  if (m.marks.style == TQ_MARKS_NONE || (side.back && m.marks.skip_backs)) return;
+  if (m.marks.style == TQ_MARKS_NONE || tq_registration_of(m.marks.style) ||
+      (side.back && m.marks.skip_backs))
+    return;
   std::vector<double> xs = tq_column_mark_positions(sheet, deck->columns, side.mirror == TQ_MIRROR_COLUMNS);
   std::vector<double> ys = tq_row_mark_positions(sheet, deck->rows);
   if (side.mirror == TQ_MIRROR_ROWS)
@@ -228,6 +233,48 @@ void tq_draw_marks(tq_main *main, const tq_deck *deck, const tq_layout_side &sid
     draw_corner_marks(pdf, sheet, m, xs, ys);
   else
     draw_margin_marks(pdf, sheet, m, xs, ys, luminance);
+}
+
+void tq_draw_registration_marks(tq_main *main, const tq_deck *deck) {
+  const tq_registration *registration = tq_registration_of(deck->marks.style);
+  if (!registration) return;
+  PDF *pdf = main->pdf;
+  const tq_deck_layout &layout = deck->layout;
+  PDF_save(pdf);
+  PDF_setcolor(pdf, "fill", "gray", 0, 0, 0, 0);
+  for (const tq_box &mark : tq_registration_mark_boxes(*registration, deck->marks.four_marks,
+                                                       layout.page_width, layout.page_height))
+    PDF_rect(pdf, mark.x, mark.y, mark.width, mark.height);
+  PDF_fill(pdf);
+  PDF_restore(pdf);
+}
+
+std::vector<tq_box> tq_registration_mark_boxes(const tq_registration &registration, bool four_marks,
+                                               double page_width, double page_height) {
+  double inset = registration.inset, length = registration.length, thick = registration.thickness;
+  std::vector<tq_box> boxes;
+  if (registration.area_width > 0) {
+    // The frame round the area, outside it, and a square beyond its top-left
+    // corner that tells the machine which way up the sheet lies.
+    tq_box a = tq_registration_area(registration, page_width, page_height);
+    boxes.push_back({a.x - thick, a.y - thick, a.width + 2 * thick, thick});
+    boxes.push_back({a.x - thick, a.y + a.height, a.width + 2 * thick, thick});
+    boxes.push_back({a.x - thick, a.y, thick, a.height});
+    boxes.push_back({a.x + a.width, a.y, thick, a.height});
+    boxes.push_back({a.x - thick - length, a.y + a.height + thick, length, length});
+    return boxes;
+  }
+  // A square at the top left; an L at each other corner, its two arms along
+  // the paper's edges, its corner `inset` from both.
+  boxes.push_back({inset, page_height - inset - length, length, length});
+  auto corner = [&](double x, double y, double dx, double dy) {
+    boxes.push_back({dx > 0 ? x : x - length, dy > 0 ? y : y - thick, length, thick});
+    boxes.push_back({dx > 0 ? x : x - thick, dy > 0 ? y : y - length, thick, length});
+  };
+  corner(page_width - inset, page_height - inset, -1, -1);
+  corner(inset, inset, 1, 1);
+  if (four_marks) corner(page_width - inset, inset, -1, 1);
+  return boxes;
 }
 
 void tq_draw_fold_line(tq_main *main, const tq_deck_layout &layout) {

@@ -11,6 +11,13 @@
 // the side's card places are.
 void tq_draw_marks(tq_main *main, const tq_deck *deck, const tq_layout_side &side);
 
+// The registration marks of a cutting machine on a front page, in page
+// coordinates; nothing for a deck whose mark style has none.
+void tq_draw_registration_marks(tq_main *main, const tq_deck *deck);
+// The filled rectangles that make up those marks on a page of the given size.
+std::vector<tq_box> tq_registration_mark_boxes(const tq_registration &registration, bool four_marks,
+                                               double page_width, double page_height);
+
 // The dashed line along which a fold sheet is folded.
 void tq_draw_fold_line(tq_main *main, const tq_deck_layout &layout);
 

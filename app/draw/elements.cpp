@@ -114,18 +114,21 @@ constexpr tq_attribute_row kPaperAttributes[] = {
     optional("type", TQ_VALUE_TEXT),           optional("landscape", TQ_VALUE_FLAG),
     optional("width", TQ_VALUE_LENGTH),        optional("height", TQ_VALUE_LENGTH),
     optional("margin", TQ_VALUE_LENGTH),       optional("margin-width", TQ_VALUE_LENGTH),
-    optional("margin-height", TQ_VALUE_LENGTH)};
+    optional("margin-height", TQ_VALUE_LENGTH),
+    optional("align", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kHiddenDitchAttributes[] = {optional("even", TQ_VALUE_TEXT),
                                                        optional("odd", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kCardsizeAttributes[] = {
     optional("type", TQ_VALUE_TEXT),           optional("landscape", TQ_VALUE_FLAG),
     optional("width", TQ_VALUE_LENGTH),        optional("height", TQ_VALUE_LENGTH),
     optional("space", TQ_VALUE_LENGTH),        optional("space-width", TQ_VALUE_LENGTH),
-    optional("space-height", TQ_VALUE_LENGTH), optional("bleed", TQ_VALUE_LENGTH)};
+    optional("space-height", TQ_VALUE_LENGTH), optional("bleed", TQ_VALUE_LENGTH),
+    optional("radius", TQ_VALUE_LENGTH)};
 constexpr tq_attribute_row kMarksAttributes[] = {
     optional("style", TQ_VALUE_TEXT),      optional("length", TQ_VALUE_LENGTH),
     optional("distance", TQ_VALUE_LENGTH), optional("width", TQ_VALUE_LENGTH),
-    optional("color", TQ_VALUE_COLOR),     optional("backs", TQ_VALUE_FLAG)};
+    optional("color", TQ_VALUE_COLOR),     optional("backs", TQ_VALUE_FLAG),
+    optional("marks", TQ_VALUE_TEXT)};
 
 // The elements of a card.
 constexpr tq_attribute_row kVarAttributes[] = {required(tq_attr::name, TQ_VALUE_TEXT, ","),

@@ -37,7 +37,11 @@ bool is_usable(const tq_deck *deck) {
     return false;
   }
   if (deck->columns <= 0 || deck->rows <= 0) {
-    YLOG_SAY(kOpComputeColsRows, kMsgCardsBiggerThanPaper, deck->line);
+    const tq_registration *registration = tq_registration_of(deck->marks.style);
+    if (registration && !deck->per_card)
+      YLOG_SAY(kOpComputeColsRows, kMsgCardsOutsideMachineArea, registration->machine, deck->line);
+    else
+      YLOG_SAY(kOpComputeColsRows, kMsgCardsBiggerThanPaper, deck->line);
     return false;
   }
   return true;

@@ -46,7 +46,15 @@ const char *tq_pdf_version_name(int32_t code);
 // their backs on the other, for printers without duplex.
 enum tq_back_side : int32_t { TQ_BACK_NONE = 0, TQ_BACK_WIDTH = 1, TQ_BACK_HEIGHT = 2, TQ_BACK_FOLD = 3 };
 
-enum tq_mark_style : int32_t { TQ_MARKS_MARGIN = 0, TQ_MARKS_CORNERS = 1, TQ_MARKS_NONE = 2 };
+// TQ_MARKS_SILHOUETTE and TQ_MARKS_CRICUT: no cut marks; the front pages
+// carry the registration marks a cutting machine reads before it cuts.
+enum tq_mark_style : int32_t {
+  TQ_MARKS_MARGIN = 0,
+  TQ_MARKS_CORNERS = 1,
+  TQ_MARKS_NONE = 2,
+  TQ_MARKS_SILHOUETTE = 3,
+  TQ_MARKS_CRICUT = 4
+};
 
 // How the cut marks of a deck are drawn. A length without its `has_` flag
 // takes the value the margins give it; the colour is black unless set.
@@ -58,6 +66,7 @@ struct tq_marks {
   tq_measure width;     // line width
   double red, green, blue;
   bool skip_backs;  // no marks on back pages
+  bool four_marks;  // Silhouette: a fourth mark at the bottom right
 };
 
 struct tq_deck {
@@ -78,6 +87,8 @@ struct tq_deck {
   tq_measure bleed;  // art beyond the trim line on every side; 0 for none
   bool per_card;     // one card per page, the page being the card and its bleed
   tq_marks marks;
+  bool centred;       // the grid of cards centred on the sheet
+  tq_measure radius;  // the corners of the cut outline; 0 for square ones
   // Null unless the deck has `cards` elements. Each of their cards is the
   // `cards` node in `cards` above, with its row here.
   std::unique_ptr<tq_deck_data> data;

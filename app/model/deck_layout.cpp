@@ -44,6 +44,46 @@ void make_room_for_bleed(tq_deck_lengths *lengths, int line) {
   if (margin) YLOG_SAY(kOpComputeColsRows, kMsgMarginsRaisedForBleed, line);
 }
 
+constexpr double kPointsPerMm = 1 / 0.3528;
+
+// Silhouette: a square mark at the top left and L-shaped marks at the other
+// corners, 5 mm long, 1 mm thick, 10 mm inside the edges. Cricut Print Then
+// Cut: a frame round an area of at most 6.75 by 9.25 inches.
+constexpr tq_registration kSilhouette = {
+    "Silhouette", 10 * kPointsPerMm, 5 * kPointsPerMm, 1 * kPointsPerMm, 0, 0, 2 * kPointsPerMm};
+constexpr tq_registration kCricut = {"Cricut",  10 * kPointsPerMm, 5 * kPointsPerMm, 1 * kPointsPerMm,
+                                     6.75 * 72, 9.25 * 72,         2 * kPointsPerMm};
+// What stays clear between a registration mark and the nearest card.
+constexpr double kClearance = 3 * kPointsPerMm;
+
+// The strips along the edges of the page that only the registration marks
+// may use: to the inner end of Silhouette's corner marks, or to the frame of
+// Cricut's area, and a clearance beyond.
+tq_point clear_strips(const tq_registration &registration, double page_width, double page_height) {
+  tq_box area = tq_registration_area(registration, page_width, page_height);
+  if (registration.area_width > 0) return tq_point{area.x + kClearance, area.y + kClearance};
+  double strip = registration.inset + registration.length + kClearance;
+  return tq_point{strip, strip};
+}
+
+// A cutting machine's registration marks: margins that keep the cards (and
+// their bleed) out of the marks' clear strips, and gaps of at least what
+// the machine needs between two cuts, each raise said with an INFO line.
+void keep_clear_of_registration(const tq_registration &registration, tq_deck_lengths *lengths, int line,
+                                tq_deck_layout *layout) {
+  tq_point strips = clear_strips(registration, points(lengths->paper_width), points(lengths->paper_height));
+  layout->clear_width = strips.x;
+  layout->clear_height = strips.y;
+  double bleed = points(lengths->bleed);
+  bool margin = raise_to(&lengths->margin_width, tq_measure{TQ_POINT, strips.x + bleed});
+  margin = raise_to(&lengths->margin_height, tq_measure{TQ_POINT, strips.y + bleed}) || margin;
+  if (margin) YLOG_SAY(kOpComputeColsRows, kMsgMarginsRaisedForMarks, registration.machine, line);
+  tq_measure gap = {TQ_POINT, registration.gap};
+  bool space = raise_to(&lengths->space_width, gap);
+  space = raise_to(&lengths->space_height, gap) || space;
+  if (space) YLOG_SAY(kOpComputeColsRows, kMsgSpaceRaisedForMachine, registration.machine, line);
+}
+
 // One card per page: the page is the card with its bleed all round.
 void lay_out_one_card(tq_deck_lengths *lengths) {
   tq_measure bleed = {TQ_POINT, points(lengths->bleed)};
@@ -89,12 +129,17 @@ void count_cols_rows(tq_unit unit, const tq_deck_lengths &lengths, bool fold, bo
 
 // The fold halves and the line between them: the fronts on the half away
 // from the origin, their backs on the other, the line across the longer side.
+// Each back stands at the mirror of its front's place across the fold. Folded
+// left to right, a back keeps its top beside its front's top; folded top to
+// bottom the fold turns it over, so it is drawn turned half a turn, and its
+// top lands behind its front's top as on a duplex sheet.
 void lay_out_fold(tq_deck_layout *layout, bool across_height) {
   tq_sheet &half = layout->sheet;
   if (across_height) {
     half.height /= 2;
     layout->front.origin = {0, half.height};
     layout->back.mirror = TQ_MIRROR_ROWS;
+    layout->back.turn_cards = true;
     layout->fold_from = {0, half.height};
     layout->fold_to = {layout->page_width, half.height};
   } else {
@@ -105,7 +150,34 @@ void lay_out_fold(tq_deck_layout *layout, bool across_height) {
   }
 }
 
+// Centres the grid of cards on the sheet: what a whole card does not fill
+// is shared between the two margins of each direction.
+void centre_grid(const tq_deck *deck, tq_sheet *sheet) {
+  double grid_width = deck->columns * sheet->card_width + (deck->columns - 1) * sheet->space_width;
+  double grid_height = deck->rows * sheet->card_height + (deck->rows - 1) * sheet->space_height;
+  sheet->margin_width = (sheet->width - grid_width) / 2;
+  sheet->margin_height = (sheet->height - grid_height) / 2;
+}
+
 }  // namespace
+
+const tq_registration *tq_registration_of(int32_t style) {
+  if (style == TQ_MARKS_SILHOUETTE) return &kSilhouette;
+  if (style == TQ_MARKS_CRICUT) return &kCricut;
+  return nullptr;
+}
+
+tq_box tq_registration_area(const tq_registration &registration, double page_width, double page_height) {
+  if (registration.area_width <= 0)
+    return tq_box{registration.inset, registration.inset, page_width - 2 * registration.inset,
+                  page_height - 2 * registration.inset};
+  bool landscape = page_width > page_height;
+  double width = landscape ? registration.area_height : registration.area_width;
+  double height = landscape ? registration.area_width : registration.area_height;
+  width = std::min(width, page_width - 2 * registration.inset);
+  height = std::min(height, page_height - 2 * registration.inset);
+  return tq_box{(page_width - width) / 2, (page_height - height) / 2, width, height};
+}
 
 void tq_lay_out_deck(const tq_main *main, tq_deck *deck) {
   tq_deck_layout &layout = deck->layout;
@@ -116,6 +188,9 @@ void tq_lay_out_deck(const tq_main *main, tq_deck *deck) {
     lay_out_one_card(&layout.lengths);
   else
     make_room_for_bleed(&layout.lengths, deck->line);
+  const tq_registration *registration = tq_registration_of(deck->marks.style);
+  if (registration && !deck->per_card)
+    keep_clear_of_registration(*registration, &layout.lengths, deck->line, &layout);
   const tq_deck_lengths &l = layout.lengths;
   layout.page_width = points(l.paper_width);
   layout.page_height = points(l.paper_height);
@@ -124,15 +199,17 @@ void tq_lay_out_deck(const tq_main *main, tq_deck *deck) {
                points(l.card_width), points(l.card_height), points(l.space_width),  points(l.space_height)};
   layout.bleed = points(l.bleed);
   layout.marks = {points(deck->marks.length), points(deck->marks.distance), points(deck->marks.width)};
-  layout.front = tq_layout_side{false, TQ_MIRROR_NONE, {0, 0}, false, {0, 0}};
-  layout.back = tq_layout_side{true, TQ_MIRROR_COLUMNS, {0, 0}, false, {0, 0}};
+  layout.front = tq_layout_side{false, TQ_MIRROR_NONE, {0, 0}, false, {0, 0}, false};
+  layout.back = tq_layout_side{true, TQ_MIRROR_COLUMNS, {0, 0}, false, {0, 0}, false};
   layout.fold = main->back_side == TQ_BACK_FOLD && !deck->per_card;
   bool across_height = layout.page_height >= layout.page_width;
   if (layout.fold) {
     lay_out_fold(&layout, across_height);
   } else if (main->back_side != TQ_BACK_NONE) {
     layout.back_pages = true;
-    layout.back.half_turn = main->back_side == TQ_BACK_WIDTH;
+    // A page of one card is printed the right way round by the service,
+    // whichever way a sheet would turn over: its back is never turned.
+    layout.back.half_turn = main->back_side == TQ_BACK_WIDTH && !deck->per_card;
     layout.back.offset = {points(main->back_offset_x), points(main->back_offset_y)};
   }
   if (deck->per_card) {
@@ -142,6 +219,7 @@ void tq_lay_out_deck(const tq_main *main, tq_deck *deck) {
     return;
   }
   count_cols_rows(main->default_unit, l, layout.fold, across_height, deck);
+  if (deck->centred && deck->columns > 0 && deck->rows > 0) centre_grid(deck, &layout.sheet);
 }
 
 tq_point tq_card_place(const tq_deck *deck, const tq_layout_side &side, int index) {

@@ -48,13 +48,15 @@ enum tq_mirror { TQ_MIRROR_NONE, TQ_MIRROR_COLUMNS, TQ_MIRROR_ROWS };
 // The cards of one side and how they are drawn on their page: the side's
 // frame starts at `origin`; within the page the whole content is first
 // moved by `offset`, then, with `half_turn`, turned half a turn about the
-// page's centre, so that (x, y) lands at (W - x, H - y).
+// page's centre, so that (x, y) lands at (W - x, H - y). With `turn_cards`
+// each card alone is turned half a turn about the centre of its place.
 struct tq_layout_side {
   bool back;
   tq_mirror mirror;
   tq_point origin;  // (0, 0) but for the halves of a fold page
   bool half_turn;   // backs of sheets turned over top to bottom
   tq_point offset;  // the back offset of a duplex back page
+  bool turn_cards;  // backs of a sheet folded top to bottom
 };
 
 // The cut marks' lengths in points, each meaningful only where the deck's
@@ -79,7 +81,29 @@ struct tq_deck_layout {
   bool back_pages;  // each front page has a back page (never with `fold`)
   tq_layout_side front, back;
   tq_mark_lengths marks;
+  // With a cutting machine's registration marks, the strips along the left
+  // and right, and the bottom and top, edges of the page that hold nothing
+  // but the marks: the margins are at least these plus the bleed.
+  double clear_width, clear_height;
 };
+
+// A cutting machine's registration marks, in points: Silhouette's square and
+// L-shaped corner marks `length` long and `thickness` thick, `inset` inside
+// the paper's edges; Cricut's frame of `thickness` round its largest printable
+// area of `area_width` by `area_height` (turned with the paper), centred.
+struct tq_registration {
+  const char *machine;  // as messages name it
+  double inset, length, thickness;
+  double area_width, area_height;
+  double gap;  // the least gap between cards the machine cuts cleanly
+};
+
+// The registration marks of a mark style; null for a style without them.
+const tq_registration *tq_registration_of(int32_t style);
+
+// The machine's printable area on a page of the given size, when it has one
+// (Cricut), else the page inside the inset of the marks (Silhouette).
+tq_box tq_registration_area(const tq_registration &registration, double page_width, double page_height);
 
 // Lays `deck` out on its paper as the deck and `main` (back side, back
 // offset, default unit) say: fills `deck->layout`, `columns` and `rows`. A

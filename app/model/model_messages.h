@@ -31,6 +31,12 @@ inline constexpr ylog_message kMsgSpaceRaisedForBleed = {YLOG_INFO,
                                                          "Space raised to twice the bleed [line %d]."};
 inline constexpr ylog_message kMsgMarginsRaisedForBleed = {YLOG_INFO,
                                                            "Margins raised to hold the bleed [line %d]."};
+inline constexpr ylog_message kMsgMarginsRaisedForMarks = {
+    YLOG_INFO, "Margins raised to keep the cards clear of the %s registration marks [line %d]."};
+inline constexpr ylog_message kMsgSpaceRaisedForMachine = {
+    YLOG_INFO, "Space raised to the gap the %s needs between cuts [line %d]."};
+inline constexpr ylog_message kMsgCardsOutsideMachineArea = {
+    YLOG_WARN, "Cards do not fit inside the %s registration marks [line %d]. Deck skipped."};
 inline constexpr ylog_message kMsgNoCardInDeck = {YLOG_WARN, "No card in deck [line %d]. Deck skipped."};
 inline constexpr ylog_message kMsgGeometryNotFinite = {
     YLOG_WARN, "Paper, margins, gaps or cards not finite or beyond 200 inches [line %d]. Deck skipped."};

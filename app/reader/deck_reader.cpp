@@ -82,6 +82,17 @@ void read_margins(tq_main *main, tq_deck *deck, ydom_node_t *paper) {
   eval_measure(main, paper, "margin-height", &deck->margin_height);
 }
 
+// `align="center"` centres the grid of cards on the sheet; the default
+// starts it at the bottom-left margin corner.
+void read_alignment(tq_deck *deck, ydom_node_t *paper) {
+  tq_attribute_text align(paper, "align");
+  if (!align.get()) return;
+  if (strcasecmp(align.get(), "center") == 0 || strcasecmp(align.get(), "centre") == 0)
+    deck->centred = true;
+  else if (strcasecmp(align.get(), "margin") != 0)
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "align", ydom_node_line(paper));
+}
+
 void read_paper(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *paper = tq_conf_first(element, "paper");
   if (!paper) {
@@ -93,6 +104,7 @@ void read_paper(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   }
   read_paper_size(main, deck, paper);
   read_margins(main, deck, paper);
+  read_alignment(deck, paper);
 }
 
 void read_hidden_ditch(tq_deck *deck, ydom_node_t *element) {
@@ -140,6 +152,14 @@ void read_bleed(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   deck->bleed = tq_measure{};
 }
 
+// The corner radius of the cut outline; a negative or endless one is refused.
+void read_radius(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  if (!read_length(main, cardsize, "radius", &deck->radius)) return;
+  if (std::isfinite(deck->radius.value) && deck->radius.value >= 0) return;
+  YLOG_SAY(kOpReadConf, kMsgExpressionError, "radius", ydom_node_line(cardsize));
+  deck->radius = tq_measure{};
+}
+
 void read_cardsize(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *cardsize = tq_conf_first(element, "cardsize");
   if (!cardsize) {
@@ -150,13 +170,18 @@ void read_cardsize(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   read_card_size(main, deck, cardsize);
   read_spaces(main, deck, cardsize);
   read_bleed(main, deck, cardsize);
+  read_radius(main, deck, cardsize);
 }
 
 void read_mark_style(tq_deck *deck, ydom_node_t *marks) {
   static const struct {
     const char *name;
     int32_t style;
-  } kStyles[] = {{"margin", TQ_MARKS_MARGIN}, {"corners", TQ_MARKS_CORNERS}, {"none", TQ_MARKS_NONE}};
+  } kStyles[] = {{"margin", TQ_MARKS_MARGIN},
+                 {"corners", TQ_MARKS_CORNERS},
+                 {"none", TQ_MARKS_NONE},
+                 {"silhouette", TQ_MARKS_SILHOUETTE},
+                 {"cricut", TQ_MARKS_CRICUT}};
   char *style = tq_node_attribute(marks, "style");
   if (!style) return;
   bool known = false;
@@ -167,6 +192,17 @@ void read_mark_style(tq_deck *deck, ydom_node_t *marks) {
   }
   if (!known) YLOG_SAY(kOpReadConf, kMsgExpressionError, "style", ydom_node_line(marks));
   free(style);
+}
+
+// How many registration marks a Silhouette reads: 3, or 4 for the Cameo 5's
+// variant with a mark at every corner.
+void read_mark_count(tq_deck *deck, ydom_node_t *marks) {
+  tq_attribute_text count(marks, "marks");
+  if (!count.get()) return;
+  if (strcmp(count.get(), "4") == 0 || strcmp(count.get(), "3") == 0)
+    deck->marks.four_marks = count.get()[0] == '4';
+  else
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "marks", ydom_node_line(marks));
 }
 
 // The `marks` element: style, sizes and colour of the cut marks, and whether
@@ -185,6 +221,7 @@ void read_marks(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   char *backs = tq_node_attribute(marks, "backs");
   m->skip_backs = backs && (strcasecmp(backs, "no") == 0 || strcasecmp(backs, "false") == 0);
   free(backs);
+  read_mark_count(deck, marks);
 }
 
 // The `card` and `cards` nodes, in document order. A `cards` node stands

@@ -2,6 +2,7 @@
 // tools: pdfinfo for page boxes, pdftoppm pixels for bleed clipping, back
 // offsets, corner marks and the fold layout, qpdf for the viewer
 // preferences, and the calibration sheet.
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -320,6 +321,121 @@ TEST_P(FoldLayout, FrontsOnOneHalfBacksMirroredOnTheOther) {
 INSTANTIATE_TEST_SUITE_P(Orientation, FoldLayout,
                          testing::Values(fold_case{false, 46.5, 207.5, 46.5, 89.5, 105, 148.5},
                                          fold_case{true, 46.5, 147, 250.5, 147, 148.5, 105}));
+
+// A word's centre in page points from the bottom left.
+struct word_centre {
+  double x, y;
+};
+
+// The centre of the first word `text` on page `page`; NaN when it is missing.
+word_centre centre_of(const std::vector<probe::word_box> &words, const std::string &text, int page,
+                      double page_height) {
+  for (const probe::word_box &w : words)
+    if (w.text == text && w.page == page)
+      return {(w.x_min + w.x_max) / 2, page_height - (w.y_min + w.y_max) / 2};
+  return {std::nan(""), std::nan("")};
+}
+
+// A word centred near the top of a 63 by 88 mm card.
+std::string top_word(const std::string &text) {
+  return "<text x=\"0\" y=\"78\" width=\"63\" height=\"8\" size=\"10\" color=\"#000000\" font=\"Helvetica\" "
+         "align=\"center\">" +
+         text + "</text>";
+}
+
+// A millimetre deck of 63 by 88 mm cards whose fronts and backs name their top.
+std::string write_top_deck(const probe::temp_dir &dir, const std::string &back, const std::string &deck,
+                           int cards) {
+  std::string path = dir.file("top.xml");
+  std::ofstream out(path);
+  out << "<brunhaven:tavro-quenel><unit base=\"mm\"/><back " << back << "/><templates><template id=\"b\">"
+      << top_word("BACKTOP") << "</template></templates><deck>" << deck
+      << "<cardsize width=\"63\" height=\"88\"/>";
+  for (int i = 0; i < cards; ++i)
+    out << "<card back=\"b\">" << top_word("FRONTTOP" + std::to_string(i)) << "</card>";
+  out << "</deck></brunhaven:tavro-quenel>";
+  return path;
+}
+
+// Folding a fold sheet reflects the backs' half across the fold line. The
+// reflected back of the first card must stand on its front with its top on
+// the front's top: the word at the top of the back lands on the word at the
+// top of the front, on portrait paper (folded top to bottom) and landscape
+// paper (folded left to right) alike.
+TEST(FoldLayout, EachBacksTopLandsOnItsFrontsTopOnceFolded) {
+  for (bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    probe::temp_dir dir;
+    std::string deck = write_top_deck(
+        dir, "side=\"fold\"",
+        std::string("<paper type=\"a4\" landscape=\"") + (landscape ? "yes" : "no") + "\"/>", 1);
+    std::string pdf = pdf_of(deck);
+    ASSERT_EQ(probe::run_deck_file(deck, pdf, ">/dev/null").status, 0);
+    double width = mm(landscape ? 297 : 210), height = mm(landscape ? 210 : 297);
+    std::vector<probe::word_box> words = probe::words_of(pdf, 1);
+    word_centre front = centre_of(words, "FRONTTOP0", 1, height);
+    word_centre back = centre_of(words, "BACKTOP", 1, height);
+    ASSERT_FALSE(std::isnan(front.x) || std::isnan(back.x));
+    word_centre folded =
+        landscape ? word_centre{width - back.x, back.y} : word_centre{back.x, height - back.y};
+    EXPECT_NEAR(folded.x, front.x, 0.5);
+    EXPECT_NEAR(folded.y, front.y, 0.5);
+  }
+}
+
+// One card per page: the service prints each face the right way round, so
+// a back page is never turned, whichever way a sheet would turn over; and
+// with reverse="yes" each back comes before its front.
+TEST(OneCardPerPage, BacksStayUprightAndReverseGivesBackThenFront) {
+  for (const char *side : {"width", "height"}) {
+    for (bool reverse : {false, true}) {
+      SCOPED_TRACE(std::string(side) + (reverse ? " reverse" : ""));
+      probe::temp_dir dir;
+      std::string deck = write_top_deck(
+          dir, std::string("side=\"") + side + "\" reverse=\"" + (reverse ? "yes" : "no") + "\"",
+          "<paper type=\"card\"/>", 2);
+      std::string pdf = pdf_of(deck);
+      ASSERT_EQ(probe::run_deck_file(deck, pdf, ">/dev/null").status, 0);
+      ASSERT_EQ(probe::page_count(pdf), 4);
+      std::vector<probe::word_box> words = probe::words_of(pdf);
+      double height = mm(88);
+      int first_front = reverse ? 2 : 1, first_back = reverse ? 1 : 2;
+      word_centre front = centre_of(words, "FRONTTOP0", first_front, height);
+      word_centre back = centre_of(words, "BACKTOP", first_back, height);
+      EXPECT_NEAR(back.x, front.x, 0.5);
+      EXPECT_NEAR(back.y, front.y, 0.5) << "the back reads upright";
+      EXPECT_FALSE(std::isnan(centre_of(words, "FRONTTOP1", first_front + 2, height).x));
+      EXPECT_FALSE(std::isnan(centre_of(words, "BACKTOP", first_back + 2, height).x));
+    }
+  }
+}
+
+// align="center" shares what the grid leaves over between the margins:
+// on 300 by 200 pt paper with 20 pt margins two 100 pt cards stand from x 50
+// and y 50 rather than from the margin corner (20, 20). --verbose says how
+// the deck fills its sheets.
+TEST(Centring, CentresTheGridOnTheSheetAndVerboseCountsTheSheets) {
+  std::vector<probe::word_box> corners;
+  for (const char *align : {"", " align=\"center\""}) {
+    SCOPED_TRACE(align);
+    probe::temp_dir dir;
+    std::string deck = write_deck(dir, "centred", "side=\"height\"",
+                                  std::string("<paper width=\"300\" height=\"200\" margin=\"20\"") + align +
+                                      "/><cardsize width=\"100\" height=\"100\"/>",
+                                  "<card><text x=\"0\" y=\"0\" width=\"100\" height=\"10\" size=\"10\" "
+                                  "color=\"#000000\" font=\"Helvetica\">Corner</text></card><card/><card/>");
+    probe::command_result result = probe::run_deck_file(deck, pdf_of(deck), "--verbose >/dev/null");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("3 cards, 2 per sheet, 2 sheets (4 pages with backs)."), std::string::npos)
+        << result.output;
+    std::vector<probe::word_box> words = probe::words_of(pdf_of(deck), 1);
+    ASSERT_EQ(words.size(), 1u);
+    corners.push_back(words[0]);
+  }
+  EXPECT_NEAR(corners[0].x_min, 20, 0.01) << "the grid starts at the left margin";
+  EXPECT_NEAR(corners[1].x_min, 50, 0.01) << "centred: (300 - 200) / 2";
+  EXPECT_NEAR(corners[0].y_max - corners[1].y_max, 30, 0.01) << "centred: (200 - 100) / 2, 30 pt higher";
+}
 
 // The calibration sheet: two a4 pages, a centre cross on both, the front's
 // 100 mm ruler, and the back's vernier zero behind the front scale's zero.
