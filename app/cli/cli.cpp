@@ -57,6 +57,18 @@ bool watch_is_possible(const char *program, const tq_command_line *cl) {
   return !problem;
 }
 
+// Pictures are drawn from a second reading of the deck, so it must come from
+// a file; a watch and the calibration sheet write a PDF only.
+bool pictures_are_possible(const char *program, const tq_command_line *cl) {
+  const char *problem = nullptr;
+  if (cl->calibration || cl->watch)
+    problem = "--png, --tts and --sheet cannot be used with --calibration or --watch";
+  else if (strcmp(cl->input, "-") == 0)
+    problem = "--png, --tts and --sheet read the deck from a file; they cannot be used with -i -";
+  if (problem) fprintf(stderr, "%s: %s\n", program, problem);
+  return !problem;
+}
+
 }  // namespace
 
 int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
@@ -81,8 +93,10 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
       cl->output = cl->derived_output.c_str();
     }
   }
-  if (!cl->output) return TQ_CLI_USAGE;
-  if (cl->watch && !watch_is_possible(argv[0], cl)) return TQ_CLI_USAGE;
+  bool pictures = tq_pictures_wanted(cl->pictures);
+  if (!cl->output && !pictures) return TQ_CLI_USAGE;
+  if (cl->watch && cl->output && !watch_is_possible(argv[0], cl)) return TQ_CLI_USAGE;
+  if (pictures && !pictures_are_possible(argv[0], cl)) return TQ_CLI_USAGE;
   return TQ_CLI_OK;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "overrides.h"
+#include "raster/raster.h"
 
 enum tq_verbosity { TQ_VERBOSITY_WARN = 0, TQ_VERBOSITY_QUIET, TQ_VERBOSITY_VERBOSE };
 
@@ -29,6 +30,7 @@ struct tq_command_line {
   bool has_cards;                     // --cards
   bool invalid;  // an argument that must be refused: a -D without NAME=, a bad --cards list
   tq_card_selection cards;
+  tq_picture_options pictures;  // --png, --tts, --sheet and their settings
 };
 
 // One option of the program. `letter` is 0 for an option with a long name

@@ -12,6 +12,7 @@
 #include "overrides.h"
 #include "pdflib.h"
 #include "progress_line.h"
+#include "raster/raster.h"
 #include "reader/reader.h"
 #include "stdout_output.h"
 #include "watch.h"
@@ -27,6 +28,34 @@ bool is_standard_stream(const char *path) {
 void set_verbosity(tq_verbosity verbosity) {
   if (verbosity == TQ_VERBOSITY_QUIET) ylog_set_level(YLOG_ERR);
   if (verbosity == TQ_VERBOSITY_VERBOSE) ylog_set_level(YLOG_INFO);
+}
+
+// The lowest level shown for `verbosity`.
+unsigned log_threshold(tq_verbosity verbosity) {
+  if (verbosity == TQ_VERBOSITY_QUIET) return YLOG_ERR;
+  return verbosity == TQ_VERBOSITY_VERBOSE ? YLOG_INFO : YLOG_WARN;
+}
+
+// Reads the deck again, lays it out one card per page and writes the
+// pictures asked for. When the PDF was written first, what reading and
+// drawing the deck says was said then: only errors are shown the second
+// time. True when every picture output was written.
+bool render_pictures(const tq_command_line &cl, bool pdf_written) {
+  if (pdf_written) ylog_set_level(YLOG_ERR);
+  tq_picture_run run(cl.pictures);
+  bool drawn = false;
+  tq_main *model = tq_init(cl.input, cl.include_dirs, cl.defines);
+  if (model) {
+    if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
+    if (tq_apply_overrides(model, &cl.overrides)) {
+      tq_prepare_for_pictures(model);
+      drawn = tq_compute_cols_rows(model) && run.draw(model);
+    }
+    tq_free_main(model);
+  }
+  ylog_set_level(log_threshold(cl.verbosity));
+  if (!model) YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
+  return drawn && run.write();
 }
 
 // Lays the overrides over the model and writes the document: true when it
@@ -121,11 +150,12 @@ int main(int argc, char *argv[]) {
   // deck are then taken from the current directory, like any deck's.
   const char *input = is_standard_stream(cl.input) ? "/dev/stdin" : cl.input;
   tq_stdout_output to_stdout;
-  bool piped = is_standard_stream(cl.output);
+  bool piped = cl.output && is_standard_stream(cl.output);
   if (piped && !to_stdout.open()) return 1;
   tq_render_result unused;
-  bool written = render(cl, input, piped ? to_stdout.path() : cl.output, &unused);
+  bool written = !cl.output || render(cl, input, piped ? to_stdout.path() : cl.output, &unused);
   if (written && piped && !to_stdout.copy_to_stdout()) written = false;
+  if (written && tq_pictures_wanted(cl.pictures)) written = render_pictures(cl, cl.output != nullptr);
   if (!written) return 1;
   return cl.strict && ylog_count(YLOG_WARN) > 0 ? 2 : 0;
 }
