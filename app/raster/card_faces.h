@@ -16,7 +16,8 @@ struct tq_card_face {
   int64_t card;      // from 1 within its deck
   bool back;         // the back of the card, else its front
   int page;          // its page in the cards' PDF, from 0
-  double bleed;      // around the card on its page, in points
+  double width, height;  // its page, in points
+  double bleed;          // around the card on its page, in points
   std::string name;  // the picture's file name without ".png", unique
 };
 

@@ -103,6 +103,20 @@ tq_render_area tq_card_pdf::page_area(int page, double dpi, bool trim, double bl
   return area;
 }
 
+tq_render_area tq_card_pdf::fit_area(int page, double bleed, int width, int height) const {
+  tq_render_area area = {72, 72, 0, 0, width, height};
+  std::unique_ptr<poppler::page> p(impl_->document->create_page(page));
+  if (!p) return area;
+  poppler::rectf box = p->page_rect(poppler::crop_box);
+  double trim_width = box.width() - 2 * bleed, trim_height = box.height() - 2 * bleed;
+  if (trim_width <= 0 || trim_height <= 0) return area;
+  area.x_dpi = width * 72 / trim_width;
+  area.y_dpi = height * 72 / trim_height;
+  area.x = static_cast<int>(std::lround(bleed * area.x_dpi / 72));
+  area.y = static_cast<int>(std::lround(bleed * area.y_dpi / 72));
+  return area;
+}
+
 bool tq_card_pdf::render(int page, const tq_render_area &area, double corner_radius, tq_raster *out) const {
   if (!impl_->document || page < 0 || page >= page_count() || area.width <= 0 || area.height <= 0)
     return false;

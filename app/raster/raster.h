@@ -82,6 +82,9 @@ class tq_card_pdf {
   // The area of page `page` (from 0) at `dpi`: the whole page, or with
   // `trim` the page less `bleed` points on every side.
   tq_render_area page_area(int page, double dpi, bool trim, double bleed) const;
+  // The area of page `page` whose trimmed card (the page less `bleed`
+  // points on every side) fills exactly `width` × `height` pixels.
+  tq_render_area fit_area(int page, double bleed, int width, int height) const;
   // Renders `area` of page `page` into `out` as RGB, with transparent corners
   // (RGBA) outside `corner_radius` pixels when it is positive. False when
   // poppler cannot render the page.

@@ -17,6 +17,7 @@ inline constexpr ylog_message kMsgCannotOpenCardPdf = {YLOG_ERR, "Unable to read
 inline constexpr ylog_message kMsgCannotRenderPage = {YLOG_ERR,
                                                       "Unable to render page %d of the cards' PDF."};
 inline constexpr ylog_message kMsgCannotWritePng = {YLOG_ERR, "Unable to write picture '%s': %s"};
+inline constexpr ylog_message kMsgCannotWriteSavedObject = {YLOG_ERR, "Unable to write deck.json: %s"};
 inline constexpr ylog_message kMsgCannotCreateFolder = {YLOG_ERR, "Unable to create folder '%s': %s"};
 inline constexpr ylog_message kMsgFolderNotPictures = {
     YLOG_ERR, "Folder '%s' holds other files than pictures ('%s'); it is not replaced."};
@@ -28,3 +29,4 @@ inline constexpr ylog_message kMsgUnknownNameVariable = {
 inline constexpr ylog_message kMsgPicturesWritten = {YLOG_INFO, "%d pictures written to '%s'."};
 inline constexpr ylog_message kMsgPicturesFailed = {
     YLOG_ERR, "Pictures not written to '%s': an earlier folder is left as it was."};
+inline constexpr ylog_message kMsgSheetFailed = {YLOG_ERR, "Contact sheet '%s' not written."};
