@@ -130,8 +130,8 @@ void tq_face_collector::face_drawn(tq_main *main, const tq_deck *deck, int64_t c
       tq_picture_name(main, self->pattern_, self->deck_index_, card + 1, back, &self->unknown_);
   int page = static_cast<int>(main->progress->position.page) - 1;
   const tq_deck_layout &layout = deck->layout;
-  self->faces_.push_back({self->deck_index_, card + 1, back, page, layout.page_width, layout.page_height, layout.bleed,
-                          self->unique(name)});
+  self->faces_.push_back({self->deck_index_, card + 1, back, page, layout.page_width, layout.page_height,
+                          layout.bleed, self->unique(name)});
 }
 
 void tq_face_collector::report() const {

@@ -12,13 +12,13 @@
 #include "model/model.h"
 
 struct tq_card_face {
-  int deck;          // from 1
-  int64_t card;      // from 1 within its deck
-  bool back;         // the back of the card, else its front
-  int page;          // its page in the cards' PDF, from 0
+  int deck;              // from 1
+  int64_t card;          // from 1 within its deck
+  bool back;             // the back of the card, else its front
+  int page;              // its page in the cards' PDF, from 0
   double width, height;  // its page, in points
   double bleed;          // around the card on its page, in points
-  std::string name;  // the picture's file name without ".png", unique
+  std::string name;      // the picture's file name without ".png", unique
 };
 
 // The name pattern used when none is given: "1-1-front", "1-1-back", ...

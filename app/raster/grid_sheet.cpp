@@ -39,7 +39,8 @@ int tq_grid_height(const tq_grid_layout &layout) {
 }
 
 bool tq_write_grid_sheet(const std::string &pdf, int jobs, const tq_grid_layout &layout,
-                         const std::vector<tq_grid_cell> &cells, const std::string &path, const char *operation) {
+                         const std::vector<tq_grid_cell> &cells, const std::string &path,
+                         const char *operation) {
   tq_png_file file;
   std::string reason;
   int width = tq_grid_width(layout);
@@ -55,13 +56,15 @@ bool tq_write_grid_sheet(const std::string &pdf, int jobs, const tq_grid_layout 
   for (int row = 0; ok && row < layout.rows; ++row) {
     strip.fill(layout.background);
     size_t first = static_cast<size_t>(row) * layout.columns;
-    size_t count = std::min(cells.size() - std::min(cells.size(), first), static_cast<size_t>(layout.columns));
+    size_t count =
+        std::min(cells.size() - std::min(cells.size(), first), static_cast<size_t>(layout.columns));
     auto render_cell = [&](const tq_card_pdf &cards, size_t i, tq_picture_error *error) {
       const tq_grid_cell &cell = cells[first + i];
       if (cell.page < 0) return true;
       tq_raster raster;
-      if (!cards.render(cell.page, cards.fit_area(cell.page, cell.bleed, layout.cell_width, layout.cell_height),
-                        0, &raster)) {
+      if (!cards.render(cell.page,
+                        cards.fit_area(cell.page, cell.bleed, layout.cell_width, layout.cell_height), 0,
+                        &raster)) {
         error->page = cell.page;
         return false;
       }

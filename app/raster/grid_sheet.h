@@ -29,4 +29,5 @@ int tq_grid_height(const tq_grid_layout &layout);
 // Writes the sheet to `path` through a temporary name: cell i at column
 // i % columns of row i / columns. False after logging for `operation`.
 bool tq_write_grid_sheet(const std::string &pdf, int jobs, const tq_grid_layout &layout,
-                         const std::vector<tq_grid_cell> &cells, const std::string &path, const char *operation);
+                         const std::vector<tq_grid_cell> &cells, const std::string &path,
+                         const char *operation);

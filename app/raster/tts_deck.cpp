@@ -2,16 +2,15 @@
 // the card shown for hidden cards, the back as one picture or, when the
 // cards' backs differ, sheets of backs, and deck.json, the saved object that
 // loads them as one deck.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cerrno>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "grid_sheet.h"
 #include "picture_folder.h"
@@ -82,8 +81,9 @@ bool backs_differ(const std::string &pdf, int jobs, const std::vector<tts_card> 
   auto hash_back = [&](const tq_card_pdf &pages, size_t i, tq_picture_error *error) {
     const tq_card_face *back = cards[i].back;
     tq_raster raster;
-    if (!pages.render(back->page, pages.fit_area(back->page, back->bleed, layout.cell_width, layout.cell_height),
-                      0, &raster)) {
+    if (!pages.render(back->page,
+                      pages.fit_area(back->page, back->bleed, layout.cell_width, layout.cell_height), 0,
+                      &raster)) {
       error->page = back->page;
       return false;
     }
@@ -126,7 +126,7 @@ std::string sheet_url(const tq_picture_options &options, const std::string &file
 }
 
 json transform() {
-  return {{"posX", 0}, {"posY", 1}, {"posZ", 0},   {"rotX", 0},  {"rotY", 180},
+  return {{"posX", 0},   {"posY", 1},   {"posZ", 0},   {"rotX", 0},  {"rotY", 180},
           {"rotZ", 180}, {"scaleX", 1}, {"scaleY", 1}, {"scaleZ", 1}};
 }
 
@@ -165,9 +165,19 @@ json saved_object(const std::vector<tts_card> &cards, const json &custom_decks, 
                {"DeckIDs", deck_ids},
                {"CustomDeck", custom_decks},
                {"ContainedObjects", contained}};
-  return {{"SaveName", ""}, {"GameMode", ""}, {"Gravity", 0.5},   {"PlayArea", 0.5},     {"Date", ""},
-          {"Table", ""},    {"Sky", ""},      {"Note", ""},       {"Rules", ""},         {"XmlUI", ""},
-          {"LuaScript", ""}, {"LuaScriptState", ""}, {"ObjectStates", json::array({deck})}};
+  return {{"SaveName", ""},
+          {"GameMode", ""},
+          {"Gravity", 0.5},
+          {"PlayArea", 0.5},
+          {"Date", ""},
+          {"Table", ""},
+          {"Sky", ""},
+          {"Note", ""},
+          {"Rules", ""},
+          {"XmlUI", ""},
+          {"LuaScript", ""},
+          {"LuaScriptState", ""},
+          {"ObjectStates", json::array({deck})}};
 }
 
 bool write_text(const std::string &path, const std::string &text) {
@@ -197,18 +207,20 @@ bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces
   std::vector<tts_card> cards = pair_faces(faces);
   tq_picture_folder folder;
   if (cards.empty() || !folder.prepare(options.tts_dir)) return false;
-  bool with_backs = std::all_of(cards.begin(), cards.end(), [](const tts_card &c) { return c.back != nullptr; });
+  bool with_backs =
+      std::all_of(cards.begin(), cards.end(), [](const tts_card &c) { return c.back != nullptr; });
   if (!with_backs)
     for (tts_card &card : cards) card.back = nullptr;
-  tq_grid_layout largest = sheet_layout(std::min<int>(cards.size(), kCardsPerSheet), *cards[0].front, options.dpi);
+  tq_grid_layout largest =
+      sheet_layout(std::min<int>(cards.size(), kCardsPerSheet), *cards[0].front, options.dpi);
   bool failed = false;
   bool unique_backs = with_backs && backs_differ(pdf, options.jobs, cards, largest, &failed);
   if (!failed && !unique_backs) {
     tq_grid_layout one = largest;
     one.columns = one.rows = 1;
     memcpy(one.background, kPlainBack, 3);
-    failed = !tq_write_grid_sheet(pdf, options.jobs, one, {cell_of(cards[0].back)}, folder.path_of("back.png"),
-                                  kOpWriteTts);
+    failed = !tq_write_grid_sheet(pdf, options.jobs, one, {cell_of(cards[0].back)},
+                                  folder.path_of("back.png"), kOpWriteTts);
   }
   json custom_decks = json::object();
   for (size_t first = 0, key = 1; !failed && first < cards.size(); first += kCardsPerSheet, ++key) {
@@ -218,9 +230,9 @@ bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces
     std::string back_file = unique_backs ? "backs-" + std::to_string(key) + ".png" : "back.png";
     failed = !tq_write_grid_sheet(pdf, options.jobs, layout, sheet_cells(cards, first, count, layout, false),
                                   folder.path_of(face_file), kOpWriteTts) ||
-             (unique_backs && !tq_write_grid_sheet(pdf, options.jobs, layout,
-                                                   sheet_cells(cards, first, count, layout, true),
-                                                   folder.path_of(back_file), kOpWriteTts));
+             (unique_backs &&
+              !tq_write_grid_sheet(pdf, options.jobs, layout, sheet_cells(cards, first, count, layout, true),
+                                   folder.path_of(back_file), kOpWriteTts));
     custom_decks[std::to_string(key)] = {{"FaceURL", sheet_url(options, face_file)},
                                          {"BackURL", sheet_url(options, back_file)},
                                          {"NumWidth", layout.columns},
@@ -232,7 +244,8 @@ bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces
   std::string nickname = options.tts_dir;
   while (nickname.size() > 1 && nickname.back() == '/') nickname.pop_back();
   nickname = nickname.substr(nickname.rfind('/') + 1);
-  if (!failed && !write_text(folder.path_of("deck.json"), saved_object(cards, custom_decks, nickname).dump(2) + "\n")) {
+  if (!failed &&
+      !write_text(folder.path_of("deck.json"), saved_object(cards, custom_decks, nickname).dump(2) + "\n")) {
     YLOG_SAY(kOpWriteTts, kMsgCannotWriteSavedObject, strerror(errno));
     failed = true;
   }
