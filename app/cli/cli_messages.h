@@ -21,7 +21,6 @@ inline constexpr ylog_message kMsgStdoutWriteFailed = {YLOG_ERR,
 
 // Passwords.
 inline constexpr ylog_message kMsgUnreadablePasswordFile = {YLOG_ERR, "Unable to read password file '%s'"};
-inline constexpr ylog_message kMsgOverrideMemoryError = {YLOG_ERR, "Memory error"};
 inline constexpr ylog_message kMsgMasterWithoutUser = {
     YLOG_WARN, "-a without a user password: the file will not be encrypted."};
 inline constexpr ylog_message kMsgUserWithoutMaster = {

@@ -70,10 +70,12 @@ bool render_model(const tq_command_line &cl, tq_main *model, const char *output,
   // completed.
   bool written = false;
   if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
-  if (tq_conf_was_read(output))
+  if (tq_conf_was_read(output)) {
     YLOG_SAY(kOpMain, kMsgOutputIsInput, output);
-  else if (tq_apply_overrides(model, &cl.overrides) && tq_compute_cols_rows(model))
-    written = tq_create_document(output, model);
+  } else {
+    tq_apply_overrides(model, &cl.overrides);
+    written = tq_compute_cols_rows(model) && tq_create_document(output, model);
+  }
   tq_progress_line_erase();
   model->progress = nullptr;
   result->pages = progress.position.page;

@@ -2,8 +2,6 @@
 // been read: each pending value replaces what every deck or the document says.
 #include "overrides.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "cli_messages.h"
@@ -22,37 +20,23 @@ void override_deck(tq_deck *deck, const tq_overrides *overrides) {
   if (overrides->per_card) deck->per_card = true;
 }
 
-// Replaces `*field` by a copy of `text`; false when the copy cannot be made.
-bool replace_text(char **field, const char *text) {
-  char *copy = strdup(text);
-  if (!copy) {
-    YLOG_SAY(kOpMain, kMsgOverrideMemoryError);
-    return false;
-  }
-  free(*field);
-  *field = copy;
-  return true;
-}
-
 // A master password alone, or a user password without a master one, would
 // not encrypt anything: such a text is dropped, with a warning (that never
 // shows it) so that nobody takes the file for a protected one.
-bool override_passwords(tq_main *main, const tq_overrides *overrides) {
-  bool ok = true;
+void override_passwords(tq_main *main, const tq_overrides *overrides) {
   if (overrides->master_password && (overrides->user_password || main->user_password))
-    ok = replace_text(&main->master_password, overrides->master_password);
+    main->master_password = overrides->master_password;
   else if (overrides->master_password)
     YLOG_SAY(kOpApplyOverrides, kMsgMasterWithoutUser);
   if (overrides->user_password && main->master_password)
-    ok = replace_text(&main->user_password, overrides->user_password) && ok;
+    main->user_password = overrides->user_password;
   else if (overrides->user_password)
     YLOG_SAY(kOpApplyOverrides, kMsgUserWithoutMaster);
-  return ok;
 }
 
 }  // namespace
 
-bool tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
+void tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
   if (overrides->has_back_side) main->back_side = overrides->back_side;
   for (const std::unique_ptr<tq_deck> &deck : main->decks) override_deck(deck.get(), overrides);
   if (overrides->has_compatibility) main->compatibility = overrides->compatibility;
@@ -61,8 +45,7 @@ bool tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
     main->back_offset_x = overrides->back_offset_x;
     main->back_offset_y = overrides->back_offset_y;
   }
-  bool ok = override_passwords(main, overrides);
-  if (overrides->author) ok = replace_text(&main->author, overrides->author) && ok;
-  if (overrides->title) ok = replace_text(&main->title, overrides->title) && ok;
-  return ok;
+  override_passwords(main, overrides);
+  if (overrides->author) main->author = overrides->author;
+  if (overrides->title) main->title = overrides->title;
 }

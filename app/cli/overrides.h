@@ -35,5 +35,5 @@ struct tq_overrides {
 };
 
 // Applies the overrides to every deck and to the model, in the order the
-// command line documents. False when a text cannot be copied.
-bool tq_apply_overrides(tq_main *main, const tq_overrides *overrides);
+// command line documents.
+void tq_apply_overrides(tq_main *main, const tq_overrides *overrides);

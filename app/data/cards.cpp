@@ -68,7 +68,7 @@ uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table
 
 void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
                        std::unique_ptr<tq_data_table> table, std::vector<ydom_node_t *> *cards) {
-  tq_deck_data *data = deck->data;
+  tq_deck_data *data = deck->data.get();
   uint32_t index = static_cast<uint32_t>(data->tables.size());
   char *copies = tq_node_attribute(element, "copies");
   {

@@ -142,6 +142,19 @@ void begin_page(const page &p) {
   PDF_setlinewidth(p.pdf, 0.25);
 }
 
+// The sheet is laid out as a deck without cards on the paper, with the
+// back pages printed as `back_side` says: its page size and the way its back
+// is turned over are then those of every deck printed with the same options.
+tq_deck_layout sheet_layout(tq_measure width, tq_measure height, int32_t back_side) {
+  tq_main settings{};
+  settings.back_side = back_side;
+  tq_deck deck{};
+  deck.paper_width = width;
+  deck.paper_height = height;
+  tq_lay_out_deck(&settings, &deck);
+  return deck.layout;
+}
+
 void write_pages(const page &sheet, const flip &f) {
   std::vector<scale> all = scales(sheet, f);
   begin_page(sheet);
@@ -163,16 +176,17 @@ void write_pages(const page &sheet, const flip &f) {
 }  // namespace
 
 bool tq_write_calibration(const char *path, tq_measure width, tq_measure height, int32_t back_side) {
-  double w = tq_measure_convert(width, TQ_POINT), h = tq_measure_convert(height, TQ_POINT);
-  bool left_to_right = back_side == TQ_BACK_HEIGHT;
+  if (back_side != TQ_BACK_HEIGHT) back_side = TQ_BACK_WIDTH;
+  tq_deck_layout layout = sheet_layout(width, height, back_side);
+  double w = layout.page_width, h = layout.page_height;
+  bool left_to_right = !layout.back.half_turn;  // sheets not turned top to bottom
   PDF *pdf = PDF_new();
   if (!pdf) {
     YLOG_SAY(kOpWriteCalibration, kMsgPdfAllocation);
     return false;
   }
   bool written = tq_catch_pdf_errors(pdf, kOpWriteCalibration, [&] {
-    std::string options = "viewerpreferences {" +
-                          tq_viewer_preferences(left_to_right ? TQ_BACK_HEIGHT : TQ_BACK_WIDTH, w > h) + "}";
+    std::string options = "viewerpreferences {" + tq_viewer_preferences(back_side, w > h) + "}";
     if (PDF_begin_document(pdf, path, 0, options.c_str()) == -1) {
       YLOG_SAY(kOpWriteCalibration, kMsgCannotCreateFile, path);
       return false;

@@ -15,16 +15,17 @@
 
 namespace {
 
-void set_info_when_set(PDF *pdf, const char *key, const char *value) {
-  if (value) PDF_set_info(pdf, key, value);
+void set_info_when_set(PDF *pdf, const char *key, const tq_optional_text &value) {
+  if (value) PDF_set_info(pdf, key, value->c_str());
 }
 
 void write_information(tq_main *main) {
   PDF *pdf = main->pdf;
   PDF_set_info(pdf, "Creator", "Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")");
   set_info_when_set(pdf, "Author", main->author);
-  PDF_set_info(pdf, "Title",
-               main->title ? main->title : "Cards generated using Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")");
+  PDF_set_info(
+      pdf, "Title",
+      main->title ? main->title->c_str() : "Cards generated using Brunhaven Tavro-Quenel (" TQ_HOME_PAGE ")");
   set_info_when_set(pdf, "Subject", main->subject);
   set_info_when_set(pdf, "Keywords", main->keywords);
   set_info_when_set(pdf, "Copyright", main->copyright);
@@ -69,7 +70,8 @@ std::string tq_document_options(const tq_main *main) {
   pdf_optlist options;
   options.keyword("compatibility", tq_pdf_version_name(main->compatibility));
   if (main->master_password && main->user_password)
-    options.text("masterpassword", main->master_password).text("userpassword", main->user_password);
+    options.text("masterpassword", main->master_password->c_str())
+        .text("userpassword", main->user_password->c_str());
   const tq_deck *first = main->decks.empty() ? nullptr : main->decks.front().get();
   bool landscape = first && first->layout.page_width > first->layout.page_height;
   options.text("viewerpreferences", tq_viewer_preferences(main->back_side, landscape));

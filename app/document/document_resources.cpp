@@ -28,19 +28,19 @@ void register_font_file(PDF *pdf, const char *key, const char *id, const char *p
 // A TrueType/OpenType font; a file that cannot be used is reported with the
 // reason and leaves the font unknown to texts.
 void load_font_file(tq_main *main, tq_font *font) {
-  tq_note_used_file(main, font->file);
-  register_font_file(main->pdf, "FontOutline", font->id, font->file);
+  tq_note_used_file(main, font->file->c_str());
+  register_font_file(main->pdf, "FontOutline", tq_c_str(font->id), font->file->c_str());
   std::string options = font->index > 0 ? "index " + std::to_string(font->index) : "";
-  font->handle = PDF_load_font(main->pdf, font->id, 0, "unicode", options.c_str());
+  font->handle = PDF_load_font(main->pdf, tq_c_str(font->id), 0, "unicode", options.c_str());
   if (font->handle < 0)
-    YLOG_SAY(kOpCreateDocument, kMsgCannotUseFontFile, font->file, PDF_get_errmsg(main->pdf));
+    YLOG_SAY(kOpCreateDocument, kMsgCannotUseFontFile, font->file->c_str(), PDF_get_errmsg(main->pdf));
 }
 
 // Hands the handles of the `fallback` list (ids separated by commas or
 // blanks) to the PDF layer; a name that is no font is reported and skipped.
 void set_fallback_fonts(tq_main *main) {
   std::string handles;
-  std::string list = main->fallback_fonts;
+  const std::string &list = *main->fallback_fonts;
   for (std::size_t pos = 0; pos < list.size();) {
     const std::size_t begin = list.find_first_not_of(", \t\r\n", pos);
     if (begin == std::string::npos) break;
@@ -64,11 +64,12 @@ void tq_load_fonts(tq_main *main) {
       load_font_file(main, font);
       continue;
     }
-    tq_note_used_file(main, font->metrics);
-    tq_note_used_file(main, font->outline);
-    register_font_file(main->pdf, "FontAFM", font->id, font->metrics);
-    register_font_file(main->pdf, "FontOutline", font->id, font->outline);
-    font->handle = PDF_load_font(main->pdf, font->id ? font->id : "", 0, "iso8859-15", "embedding=true");
+    tq_note_used_file(main, tq_c_str(font->metrics));
+    tq_note_used_file(main, tq_c_str(font->outline));
+    register_font_file(main->pdf, "FontAFM", tq_c_str(font->id), tq_c_str(font->metrics));
+    register_font_file(main->pdf, "FontOutline", tq_c_str(font->id), tq_c_str(font->outline));
+    font->handle =
+        PDF_load_font(main->pdf, font->id ? font->id->c_str() : "", 0, "iso8859-15", "embedding=true");
   }
   if (main->fallback_fonts) set_fallback_fonts(main);
 }

@@ -25,11 +25,11 @@ int card_count(const tq_deck *deck) {
 // once per page.
 void warn_bad_band_colors(const tq_main *main, const tq_deck *deck) {
   tq_rgb unused;
-  if (deck->hidden_odd && !tq_parse_band_color(deck->hidden_odd, &unused))
-    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_odd, deck->line);
+  if (deck->hidden_odd && !tq_parse_band_color(deck->hidden_odd->c_str(), &unused))
+    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_odd->c_str(), deck->line);
   if (main->back_side != TQ_BACK_NONE && deck->hidden_even &&
-      !tq_parse_band_color(deck->hidden_even, &unused))
-    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_even, deck->line);
+      !tq_parse_band_color(deck->hidden_even->c_str(), &unused))
+    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_even->c_str(), deck->line);
 }
 
 // The sheets needed for every card of the deck; the column and row counts

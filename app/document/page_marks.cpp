@@ -48,9 +48,9 @@ void add_mark_segments(PDF *pdf, const tq_sheet &sheet, const std::vector<double
 
 // Fills the band when the page has a valid colour for it; returns the
 // luminance that chooses the inner marks' colour (0 without a band).
-double draw_band(PDF *pdf, const tq_sheet &sheet, const char *band_text) {
+double draw_band(PDF *pdf, const tq_sheet &sheet, const tq_optional_text &band_text) {
   tq_rgb color;
-  if (!band_text || !tq_parse_band_color(band_text, &color)) return 0;
+  if (!band_text || !tq_parse_band_color(band_text->c_str(), &color)) return 0;
   PDF_setcolor(pdf, "fill", "rgb", color.red, color.green, color.blue, 0);
   PDF_rect(pdf, sheet.margin_width / 2, sheet.margin_height / 2, sheet.width - sheet.margin_width,
            sheet.height - sheet.margin_height);

@@ -23,19 +23,12 @@ namespace {
 // document is abandoned with the image in it.
 using temporary_image = std::unique_ptr<tq_image>;
 
-char *copy_of(const char *text) {
-  return text ? strdup(text) : nullptr;
-}
-
 // Reads the attribute `name` into `value`; a value written $Name takes the
 // text of that variable. False, after a warning, when it is not set.
-bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_owned_text *value) {
-  value->reset(tq_node_attribute(element, name));
-  if (!*value || value->get()[0] != '$') return true;
-  std::string text = value->get();
-  if (!tq_data_substitute(main, &text, name, ydom_node_line(element), kOpPutImage)) return false;
-  value->reset(strdup(text.c_str()));
-  return true;
+bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_optional_text *value) {
+  *value = tq_node_optional_attribute(element, name);
+  if (!*value || (*value)->c_str()[0] != '$') return true;
+  return tq_data_substitute(main, &**value, name, ydom_node_line(element), kOpPutImage);
 }
 
 // The record for the element's `file`, `mask` and `mask-id`, sized by its
@@ -43,10 +36,9 @@ bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name
 // when a variable these name is not set.
 temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) {
   auto image = std::make_unique<tq_image>();
-  tq_owned_text file, mask, mask_id;
-  if (!named_attribute(main, element, tq_attr::file, &file) ||
-      !named_attribute(main, element, tq_attr::mask, &mask) ||
-      !named_attribute(main, element, tq_attr::mask_id, &mask_id)) {
+  if (!named_attribute(main, element, tq_attr::file, &image->file) ||
+      !named_attribute(main, element, tq_attr::mask, &image->mask) ||
+      !named_attribute(main, element, tq_attr::mask_id, &image->mask_id)) {
     image.reset();
     return image;
   }
@@ -54,9 +46,6 @@ temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) 
   tq_owned_text height(tq_node_attribute(element, tq_attr::height));
   image->handle = -1;
   image->mask_handle = -1;
-  image->file = copy_of(file.get());
-  image->mask = copy_of(mask.get());
-  image->mask_id = copy_of(mask_id.get());
   image->width = tq_measure_parse(width.get(), main->default_unit);
   image->height = tq_measure_parse(height.get(), main->default_unit);
   tq_load_image(main, image.get(), 0);
@@ -119,16 +108,16 @@ bool place_element(const tq_drawing &drawing, const tq_image *image, tq_measure 
 tq_image *tq_find_image(tq_main *main, const char *id) {
   if (!main || !id) return nullptr;
   for (const std::unique_ptr<tq_image> &image : main->images)
-    if (image->id && strcmp(image->id, id) == 0) return image.get();
+    if (image->id && *image->id == id) return image.get();
   return nullptr;
 }
 
 bool tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
   tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_IMAGE)};
   if (!tq_has_attributes(element, {tq_attr::file, tq_attr::width, tq_attr::height})) {
-    tq_owned_text id;
+    tq_optional_text id;
     if (!named_attribute(main, element, tq_attr::id, &id)) return false;
-    return place_element(drawing, tq_find_image(main, id.get()), x, y);
+    return place_element(drawing, tq_find_image(main, tq_c_str(id)), x, y);
   }
   temporary_image temporary = load_temporary_image(main, element);
   if (!temporary) return false;

@@ -33,13 +33,13 @@ const char *image_type(const char *file) {
 
 ystatus load_mask(tq_main *main, tq_image *mask, const char *type) {
   if (strcmp(type, "png") != 0) {
-    YLOG_SAY(kOpLoadImage, kMsgMaskNotPng, mask->file);
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotPng, mask->file->c_str());
     return TQ_EINVAL;
   }
-  tq_note_used_file(main, mask->file);
-  mask->handle = PDF_load_image(main->pdf, "png", mask->file, 0, "mask");
+  tq_note_used_file(main, mask->file->c_str());
+  mask->handle = PDF_load_image(main->pdf, "png", mask->file->c_str(), 0, "mask");
   if (mask->handle == -1) {
-    YLOG_SAY(kOpLoadImage, kMsgMaskNotOpened, mask->file);
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotOpened, mask->file->c_str());
     return TQ_NOTHING;
   }
   return TQ_OK;
@@ -47,7 +47,7 @@ ystatus load_mask(tq_main *main, tq_image *mask, const char *type) {
 
 const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
   for (const std::unique_ptr<tq_image> &mask : main->masks) {
-    if (mask->id && strcasecmp(mask->id, id) == 0 && mask->handle != -1) return mask.get();
+    if (mask->id && strcasecmp(mask->id->c_str(), id) == 0 && mask->handle != -1) return mask.get();
   }
   return nullptr;
 }
@@ -57,27 +57,29 @@ const tq_image *find_loaded_mask(const tq_main *main, const char *id) {
 // fails to load is reported: the image would otherwise go unmasked unsaid.
 std::string mask_option(tq_main *main, tq_image *image) {
   if (image->mask) {
-    tq_note_used_file(main, image->mask);
-    image->mask_handle = PDF_load_image(main->pdf, "png", image->mask, 0, "mask");
+    const char *file = image->mask->c_str();
+    tq_note_used_file(main, file);
+    image->mask_handle = PDF_load_image(main->pdf, "png", file, 0, "mask");
     if (image->mask_handle != -1) return "masked " + std::to_string(image->mask_handle);
-    YLOG_SAY(kOpLoadImage, kMsgMaskNotOpened, image->mask);
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotOpened, file);
   } else {
     image->mask_handle = -1;
   }
   if (image->mask_id) {
-    const tq_image *mask = find_loaded_mask(main, image->mask_id);
+    const tq_image *mask = find_loaded_mask(main, image->mask_id->c_str());
     if (mask) return "masked " + std::to_string(mask->handle);
-    YLOG_SAY(kOpLoadImage, kMsgMaskNotFound, image->mask_id);
+    YLOG_SAY(kOpLoadImage, kMsgMaskNotFound, image->mask_id->c_str());
   }
   return std::string();
 }
 
 ystatus load_picture(tq_main *main, tq_image *image, const char *type) {
   std::string options = mask_option(main, image);
-  tq_note_used_file(main, image->file);
-  image->handle = PDF_load_image(main->pdf, type, image->file, 0, options.c_str());
+  const char *file = image->file->c_str();
+  tq_note_used_file(main, file);
+  image->handle = PDF_load_image(main->pdf, type, file, 0, options.c_str());
   if (image->handle == -1) {
-    YLOG_SAY(kOpLoadImage, kMsgImageNotOpened, image->file);
+    YLOG_SAY(kOpLoadImage, kMsgImageNotOpened, file);
     return TQ_NOTHING;
   }
   return TQ_OK;
@@ -97,9 +99,9 @@ ystatus load_all(tq_main *main, const std::vector<std::unique_ptr<tq_image>> &li
 
 ystatus tq_load_image(tq_main *main, tq_image *image, int is_mask) {
   if (!image) return TQ_OK;
-  const char *type = image->file ? image_type(image->file) : nullptr;
+  const char *type = image->file ? image_type(image->file->c_str()) : nullptr;
   if (!type) {
-    YLOG_SAY(kOpLoadImage, kMsgUnknownImageType, image->file ? image->file : "");
+    YLOG_SAY(kOpLoadImage, kMsgUnknownImageType, image->file ? image->file->c_str() : "");
     return TQ_NOTHING;
   }
   return is_mask ? load_mask(main, image, type) : load_picture(main, image, type);

@@ -175,9 +175,9 @@ void tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_me
       continue;
     }
     const tq_fontdef &style = *block->style;
-    int font = tq_get_font(main, style.font);
+    int font = tq_get_font(main, tq_c_str(style.font));
     if (font == -1) {
-      YLOG_SAY(kOpWriteWordsInArea, kMsgNamedFontNotFound, style.font ? style.font : "");
+      YLOG_SAY(kOpWriteWordsInArea, kMsgNamedFontNotFound, style.font ? style.font->c_str() : "");
       tq_text_def_drop_front(def);
       continue;
     }

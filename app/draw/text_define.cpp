@@ -129,7 +129,7 @@ void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_
   }
   tq_text_block *block = owned.get();
   def->blocks.push_back(std::move(owned));
-  block->style->font = tq_node_attribute(block_node, tq_attr::font);
+  block->style->font = tq_node_optional_attribute(block_node, tq_attr::font);
   read_style(main, block_node, line, block->style);
   read_pieces(main, block_node, block);
 }
@@ -137,14 +137,13 @@ void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_
 }  // namespace
 
 ystatus tq_put_text_define(tq_main *main, ydom_node_t *element) {
-  char *id = tq_node_attribute(element, tq_attr::id);
-  if (!id || !*id) {
+  tq_attribute_text id(element, tq_attr::id);
+  if (!id.get() || !*id.get()) {
     YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, ydom_node_line(element));
-    free(id);
     return TQ_EINVAL;
   }
   auto def = std::make_unique<tq_text_def>();
-  def->id = id;
+  def->id = id.get();
   const tq_element_kind &text_define = tq_kind(TQ_KIND_TEXT_DEFINE);
   for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
     const tq_element_kind *kind = tq_child_kind(text_define, child);

@@ -20,9 +20,15 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-ystatus invalid_parameter(const char *operation) {
+void warn_invalid_parameter(const char *operation) {
   YLOG_SAY(operation, kMsgInvalidParameter);
-  return TQ_EINVAL;
+}
+
+// True when `value` is of `kind`; false after the warning of `operation`.
+bool has_kind(const tq_expr_value &value, int32_t kind, const char *operation) {
+  if (value.kind == kind) return true;
+  warn_invalid_parameter(operation);
+  return false;
 }
 
 const char *text_of(const tq_expr_value &value) {
@@ -183,39 +189,41 @@ tq_expr_color tq_expr_parse_color(const char *hex) {
 }
 
 ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(kOpExprVar);
+  if (!has_kind(x, TQ_EXPR_STRING, kOpExprVar)) return TQ_EINVAL;
   return tq_expr_get_var(main, text_of(x), result);
 }
 
 ystatus tq_expr_f_width(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprWidth);
+  if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprWidth)) return TQ_EINVAL;
   set_measure(result, x.element.width);
   return TQ_OK;
 }
 
 ystatus tq_expr_f_height(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprHeight);
+  if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprHeight)) return TQ_EINVAL;
   set_measure(result, x.element.height);
   return TQ_OK;
 }
 
 ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_ELEMENT) return invalid_parameter(kOpExprLandscape);
+  if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprLandscape)) return TQ_EINVAL;
   result->kind = TQ_EXPR_ELEMENT;
   result->element = {x.element.height, x.element.width};
   return TQ_OK;
 }
 
 ystatus tq_expr_f_strlen(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
-  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(kOpExprStrlen);
+  if (!has_kind(x, TQ_EXPR_STRING, kOpExprStrlen)) return TQ_EINVAL;
   set_scalar(result, static_cast<double>(strlen(text_of(x))));
   return TQ_OK;
 }
 
 ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
                            tq_expr_value text) {
-  if (font.kind != TQ_EXPR_STRING || size.kind != TQ_EXPR_MEASURE || text.kind != TQ_EXPR_STRING)
-    return invalid_parameter(kOpExprStrwidth);
+  if (font.kind != TQ_EXPR_STRING || size.kind != TQ_EXPR_MEASURE || text.kind != TQ_EXPR_STRING) {
+    warn_invalid_parameter(kOpExprStrwidth);
+    return TQ_EINVAL;
+  }
   // Widths exist only while the document does, that is while cards are drawn.
   int handle = main && main->pdf ? tq_get_font(main, text_of(font)) : -1;
   if (handle == -1) {
@@ -229,7 +237,7 @@ ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value f
 
 ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, tq_expr_value *result) {
   const angle_function &function = kAngleFunctions[fn];
-  if (x.kind != TQ_EXPR_SCALAR) return invalid_parameter(function.operation);
+  if (!has_kind(x, TQ_EXPR_SCALAR, function.operation)) return TQ_EINVAL;
   set_scalar(result, function.fn(x.scalar));
   return TQ_OK;
 }
@@ -271,7 +279,8 @@ ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, tq_expr_value x, t
       set_measure(result, tq_measure_parse(text_of(x), unit));
       return TQ_OK;
     default:
-      return invalid_parameter(kOpExprValue);
+      warn_invalid_parameter(kOpExprValue);
+      return TQ_EINVAL;
   }
 }
 
@@ -281,7 +290,7 @@ ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, tq_expr_value x, tq_
     result->element = x.element;
     return TQ_OK;
   }
-  if (x.kind != TQ_EXPR_STRING) return invalid_parameter(kOpExprElement);
+  if (!has_kind(x, TQ_EXPR_STRING, kOpExprElement)) return TQ_EINVAL;
   tq_expr_element element;
   if (!tq_expr_parse_element(text_of(x), &element)) {
     YLOG_SAY(kOpExprElement, kMsgInvalidStringContent);
@@ -305,12 +314,13 @@ ystatus tq_expr_f_color(tq_main *, tq_expr_value *result, tq_expr_value x, tq_ex
       if (x.string && x.string[0] == '#' && strlen(x.string) >= 7) {
         result->color = tq_expr_parse_color(x.string + 1);
       } else {
-        invalid_parameter(kOpExprColor);
+        warn_invalid_parameter(kOpExprColor);
         result->color = {0, 0, 0};
       }
       break;
     default:
-      return invalid_parameter(kOpExprColor);
+      warn_invalid_parameter(kOpExprColor);
+      return TQ_EINVAL;
   }
   result->kind = TQ_EXPR_COLOR;
   return TQ_OK;

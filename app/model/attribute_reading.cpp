@@ -43,3 +43,7 @@ bool tq_node_has_attribute(const ydom_node_t *element, const char *name) {
   check_read(element, name);
   return ydom_node_attribute_named(element, name) != nullptr;
 }
+
+tq_optional_text tq_node_optional_attribute(const ydom_node_t *element, const char *name) {
+  return tq_optional_text_of(tq_attribute_text(element, name).get());
+}

@@ -11,6 +11,9 @@
 // The attribute's value as a new string to free, or null when absent.
 char *tq_node_attribute(const ydom_node_t *element, const char *name);
 
+// The attribute's value as a text a record keeps, absent when the attribute is.
+tq_optional_text tq_node_optional_attribute(const ydom_node_t *element, const char *name);
+
 // The attribute's value as tq_node_attribute gives it, for reading in place:
 // the document's own text when it holds no reference to decode, as nearly
 // every value does, else a decoded copy owned by the object. Null when the

@@ -9,10 +9,7 @@
 #include <string>
 
 #include "attribute_reading.h"
-#include "id_index.h"
-#include "owned_text.h"
 #include "text_defs.h"
-#include "word_widths.h"
 
 const tq_pdf_version tq_pdf_versions[4] = {
     {"1.3", TQ_PDF_13}, {"1.4", TQ_PDF_14}, {"1.5", TQ_PDF_15}, {"1.7", TQ_PDF_17}};
@@ -37,45 +34,8 @@ bool tq_flag_is_set(const char *text) {
   return text && (strcasecmp(text, "yes") == 0 || strcasecmp(text, "true") == 0);
 }
 
-namespace {
-
-void free_texts(tq_main *main) {
-  char *texts[] = {main->author,          main->title,         main->subject,      main->keywords,
-                   main->copyright,       main->version,       main->lang,         main->note,
-                   main->master_password, main->user_password, main->default_font, main->fallback_fonts};
-  for (char *text : texts) free(text);
-}
-
-}  // namespace
-
-tq_deck::~tq_deck() {
-  free(hidden_odd);
-  free(hidden_even);
-  tq_free_deck_data(data);
-}
-
-tq_font::~tq_font() {
-  free(id);
-  free(metrics);
-  free(outline);
-  free(file);
-}
-
-tq_image::~tq_image() {
-  free(id);
-  free(file);
-  free(mask);
-  free(mask_id);
-}
-
-tq_main::~tq_main() {
-  tq_id_index_free(&template_index);
-  tq_id_index_free(&text_def_index);
-  tq_expr_free(this);
-  tq_id_index_free(&used_file_index);
-  tq_word_widths_free(&word_widths);
-  free_texts(this);
-}
+// Defined here, where the text definitions it releases are complete.
+tq_main::~tq_main() = default;
 
 // The documents go first: the template and card lists only borrow their
 // nodes and are released as plain lists afterwards.
@@ -88,22 +48,14 @@ void tq_free_main(tq_main *main) {
 void tq_note_used_file(tq_main *main, const char *path) {
   if (!main || !path || !*path) return;
   const std::vector<std::string> &files = main->used_files;
-  auto path_of = [&files](uint32_t i, std::string *id) {
-    *id = files[i];
-    return true;
-  };
+  auto path_of = [&files](uint32_t i) { return tq_optional_text(files[i]); };
   if (tq_id_index_find(&main->used_file_index, files.size(), path_of, path, 0) != TQ_ID_NOT_FOUND) return;
   main->used_files.emplace_back(path);
 }
 
 ydom_node_t *tq_find_template(tq_main *main, const char *id, uint32_t *from) {
   const std::vector<ydom_node_t *> &templates = main->templates;
-  auto template_id = [&templates](uint32_t i, std::string *id) {
-    tq_owned_text text(tq_node_attribute(templates[i], "id"));
-    if (!text) return false;
-    *id = text.get();
-    return true;
-  };
+  auto template_id = [&templates](uint32_t i) { return tq_node_optional_attribute(templates[i], "id"); };
   uint32_t found = tq_id_index_find(&main->template_index, templates.size(), template_id, id, *from);
   if (found == TQ_ID_NOT_FOUND) {
     *from = static_cast<uint32_t>(templates.size());

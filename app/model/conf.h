@@ -12,13 +12,14 @@
 #include "deck_data.h"
 #include "deck_layout.h"
 #include "expr_table.h"
+#include "id_index.h"
 #include "measure.h"
+#include "owned_text.h"
+#include "word_widths.h"
 #include "ydom.h"
 
 typedef struct PDF_s PDF;
-struct tq_id_index;
 struct tq_progress_listener;
-struct tq_word_widths;
 struct tq_text_def;
 
 // Releases a document the model owns.
@@ -68,75 +69,60 @@ struct tq_deck {
   tq_measure card_height;
   tq_measure space_width;
   tq_measure space_height;
-  int32_t columns;  // cards per row, set with `layout`
-  int32_t rows;     // rows per page
-  char *hidden_odd;
-  char *hidden_even;
+  int32_t columns;              // cards per row, set with `layout`
+  int32_t rows;                 // rows per page
+  tq_optional_text hidden_odd;  // band colours of the `hidden` element; absent when not given
+  tq_optional_text hidden_even;
   std::vector<ydom_node_t *> cards;  // borrowed: the deck's card elements
   int32_t line;
   tq_measure bleed;  // art beyond the trim line on every side; 0 for none
   bool per_card;     // one card per page, the page being the card and its bleed
   tq_marks marks;
-  // Owned; null unless the deck has `cards` elements. Each of their cards is
-  // the `cards` node in `cards` above, with its row here.
-  tq_deck_data *data;
+  // Null unless the deck has `cards` elements. Each of their cards is the
+  // `cards` node in `cards` above, with its row here.
+  std::unique_ptr<tq_deck_data> data;
   // Where everything lands on the deck's pages, in points; with `columns`
   // and `rows`, set by tq_compute_cols_rows. The lengths above stay as the
   // deck and the command line gave them.
   tq_deck_layout layout;
-
-  tq_deck() = default;
-  tq_deck(const tq_deck &) = delete;
-  tq_deck &operator=(const tq_deck &) = delete;
-  ~tq_deck();
 };
 
 struct tq_font {
-  char *id;
+  tq_optional_text id;
   int32_t handle;
-  char *metrics;
-  char *outline;
-  char *file;     // a TrueType/OpenType file (declared with `file`), else null
-  int32_t index;  // the face of a collection file
-
-  tq_font() = default;
-  tq_font(const tq_font &) = delete;
-  tq_font &operator=(const tq_font &) = delete;
-  ~tq_font();
+  tq_optional_text metrics;
+  tq_optional_text outline;
+  tq_optional_text file;  // a TrueType/OpenType file (declared with `file`), else absent
+  int32_t index;          // the face of a collection file
 };
 
 struct tq_image {
-  char *id;
+  tq_optional_text id;
   int32_t handle;
   tq_measure width;
   tq_measure height;
-  char *file;
-  char *mask;
+  tq_optional_text file;
+  tq_optional_text mask;
   int32_t mask_handle;
-  char *mask_id;
-
-  tq_image() = default;
-  tq_image(const tq_image &) = delete;
-  tq_image &operator=(const tq_image &) = delete;
-  ~tq_image();
+  tq_optional_text mask_id;
 };
 
 struct tq_main {
   PDF *pdf;
   std::vector<tq_document> documents;  // main file first
   int32_t compatibility;
-  char *author;
-  char *title;
-  char *subject;
-  char *keywords;
-  char *copyright;
-  char *version;
-  char *lang;
-  char *note;
-  char *master_password;
-  char *user_password;
+  tq_optional_text author;
+  tq_optional_text title;
+  tq_optional_text subject;
+  tq_optional_text keywords;
+  tq_optional_text copyright;
+  tq_optional_text version;
+  tq_optional_text lang;
+  tq_optional_text note;
+  tq_optional_text master_password;
+  tq_optional_text user_password;
   tq_unit default_unit;
-  char *default_font;
+  tq_optional_text default_font;
   std::vector<ydom_node_t *> templates;  // borrowed
   std::vector<std::unique_ptr<tq_font>> fonts;
   std::vector<std::unique_ptr<tq_image>> images;
@@ -151,18 +137,18 @@ struct tq_main {
   std::vector<std::string> image_paths;
   std::vector<std::string> font_paths;
   std::vector<std::unique_ptr<tq_text_def>> text_defs;
-  char *fallback_fonts;  // the `fallback` list of `fonts`: font ids tried for missing characters
-  // Owned indexes of `templates` and `text_defs` by id, made at the first
-  // lookup (tq_find_template, tq_find_text_def).
-  tq_id_index *template_index;
-  tq_id_index *text_def_index;
+  tq_optional_text fallback_fonts;  // the `fallback` list of `fonts`: font ids tried for missing characters
+  // Indexes of `templates` and `text_defs` by id, made at the first lookup
+  // (tq_find_template, tq_find_text_def).
+  tq_id_index_ptr template_index;
+  tq_id_index_ptr text_def_index;
   std::unique_ptr<tq_card_selection> card_selection;  // null: every card is drawn
   // Every file the run read (deck description, includes, data, fonts,
   // images and masks), each path once, in the order first used.
   std::vector<std::string> used_files;
-  tq_id_index *used_file_index;    // finds a path in `used_files` without a scan
-  tq_progress_listener *progress;  // borrowed; null when nobody follows the pages as they are drawn
-  tq_word_widths *word_widths;     // owned; the widths text areas measured, made at the first one
+  tq_id_index_ptr used_file_index;  // finds a path in `used_files` without a scan
+  tq_progress_listener *progress;   // borrowed; null when nobody follows the pages as they are drawn
+  tq_word_widths_ptr word_widths;   // the widths text areas measured, made at the first one
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

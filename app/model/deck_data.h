@@ -46,5 +46,3 @@ struct tq_deck_data {
   std::vector<std::unique_ptr<tq_data_table>> tables;
   std::vector<tq_data_card> cards;
 };
-
-void tq_free_deck_data(tq_deck_data *data);

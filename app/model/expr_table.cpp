@@ -33,7 +33,7 @@ namespace {
 constexpr long kMaxPrecision = 1074;
 
 bool context_ready(const tq_main *main) {
-  return main && main->expr.index;
+  return main && main->expr.index != nullptr;
 }
 
 // Appends `entry` to `table` and indexes it under its name; on failure
@@ -133,19 +133,22 @@ ystatus tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, boo
   return TQ_OK;
 }
 
+void tq_expr_index_release::operator()(tq_expr_index *index) const {
+  delete index;
+}
+
 ystatus tq_expr_open_context(tq_main *main) {
   if (!main) return TQ_EINVAL;
   tq_expr_context &context = main->expr;
   context.precision = -1;
-  context.index = new (std::nothrow) tq_expr_index;
+  context.index.reset(new (std::nothrow) tq_expr_index);
   return context.index ? TQ_OK : TQ_ENOMEM;
 }
 
 void tq_expr_free(tq_main *main) {
   if (!main) return;
   tq_expr_context &context = main->expr;
-  delete context.index;
-  context.index = nullptr;
+  context.index.reset();
   context.variables.clear();
   context.functions.clear();
   context.precision = -1;

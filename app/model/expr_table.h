@@ -61,6 +61,9 @@ struct tq_expr_func {
 
 // Hash indexes over the two tables, so that lookups by name do not scan them.
 struct tq_expr_index;
+struct tq_expr_index_release {
+  void operator()(tq_expr_index *index) const;
+};
 
 // Release the table entries, which are made with malloc0.
 struct tq_expr_value_release {
@@ -75,7 +78,7 @@ struct tq_expr_context {
   std::vector<std::unique_ptr<tq_expr_value, tq_expr_value_release>> variables;
   std::vector<std::unique_ptr<tq_expr_func, tq_expr_func_release>> functions;  // names unique
   int32_t precision;  // decimals of numbers turned into text; -1: "%f"
-  tq_expr_index *index;
+  std::unique_ptr<tq_expr_index, tq_expr_index_release> index;  // null until the context is opened
 };
 
 // Releases the context's entries and tables and clears the context.

@@ -34,7 +34,7 @@ const tq_font *find_font(const tq_main *main, const char *name) {
     const tq_font *font = owned.get();
     // A font file that could not be loaded leaves its id unknown.
     if (font->file && font->handle < 0) continue;
-    if (font->id && strcmp(font->id, name) == 0) return font;
+    if (font->id && *font->id == name) return font;
   }
   return nullptr;
 }
@@ -44,9 +44,9 @@ const tq_font *find_font(const tq_main *main, const char *name) {
 int load_standard_font(tq_main *main, const char *name) {
   int handle = PDF_load_font(main->pdf, name, 0, "host", "");
   auto font = std::make_unique<tq_font>();
-  font->id = tq_expr_dup_text(name, strlen(name));
+  font->id = name;
   font->handle = handle;
-  if (font->id) main->fonts.push_back(std::move(font));
+  main->fonts.push_back(std::move(font));
   return handle;
 }
 
@@ -58,7 +58,7 @@ int tq_get_font(tq_main *main, const char *name) {
     YLOG_SAY(kOpGetFont, kMsgNoFontName);
     return -1;
   }
-  if (!name) name = main->default_font;
+  if (!name) name = main->default_font->c_str();
   if (const tq_font *font = find_font(main, name)) return font->handle;
   // Without a document there is nothing to load a standard font into.
   if (main->pdf && is_standard_font(name)) return load_standard_font(main, name);

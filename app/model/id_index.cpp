@@ -20,37 +20,34 @@ void catch_up(tq_id_index *index, uint32_t count, const tq_id_of_fn &id_of) {
     index->positions.clear();
     index->indexed = 0;
   }
-  std::string id;
   for (; index->indexed < count; ++index->indexed) {
-    if (id_of(index->indexed, &id)) index->positions[id].push_back(index->indexed);
+    if (tq_optional_text id = id_of(index->indexed)) index->positions[*id].push_back(index->indexed);
   }
 }
 
 uint32_t scan(uint32_t count, const tq_id_of_fn &id_of, const char *id, uint32_t from) {
-  std::string entry_id;
   for (uint32_t i = from; i < count; ++i) {
-    if (id_of(i, &entry_id) && entry_id == id) return i;
+    if (id_of(i) == id) return i;
   }
   return TQ_ID_NOT_FOUND;
 }
 
 }  // namespace
 
-uint32_t tq_id_index_find(tq_id_index **index, size_t count, const tq_id_of_fn &id_of, const char *id,
+void tq_id_index_release::operator()(tq_id_index *index) const {
+  delete index;
+}
+
+uint32_t tq_id_index_find(tq_id_index_ptr *index, size_t count, const tq_id_of_fn &id_of, const char *id,
                           uint32_t from) {
   if (!id) return TQ_ID_NOT_FOUND;
   auto entries = static_cast<uint32_t>(count);
-  if (!*index) *index = new (std::nothrow) tq_id_index;
+  if (!*index) index->reset(new (std::nothrow) tq_id_index);
   if (!*index) return scan(entries, id_of, id, from);
-  catch_up(*index, entries, id_of);
+  catch_up(index->get(), entries, id_of);
   auto found = (*index)->positions.find(id);
   if (found == (*index)->positions.end()) return TQ_ID_NOT_FOUND;
   const std::vector<uint32_t> &positions = found->second;
   auto next = std::lower_bound(positions.begin(), positions.end(), from);
   return next == positions.end() ? TQ_ID_NOT_FOUND : *next;
-}
-
-void tq_id_index_free(tq_id_index **index) {
-  delete *index;
-  *index = nullptr;
 }

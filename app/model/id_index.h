@@ -8,13 +8,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
+
+#include "owned_text.h"
 
 struct tq_id_index;
+struct tq_id_index_release {
+  void operator()(tq_id_index *index) const;
+};
+// An index owned by the record it serves; null until the first lookup.
+using tq_id_index_ptr = std::unique_ptr<tq_id_index, tq_id_index_release>;
 
-// Sets *id to the id of the entry at `position`; false when the entry has
-// none (it is then never found).
-using tq_id_of_fn = std::function<bool(uint32_t position, std::string *id)>;
+// The id of the entry at `position`; absent when the entry has none (it is
+// then never found).
+using tq_id_of_fn = std::function<tq_optional_text(uint32_t position)>;
 
 constexpr uint32_t TQ_ID_NOT_FOUND = UINT32_MAX;
 
@@ -24,6 +31,5 @@ constexpr uint32_t TQ_ID_NOT_FOUND = UINT32_MAX;
 // exhausted, the entries are scanned instead) and must always be used with
 // the same vector, which may have grown since; a shorter one (emptied and
 // filled again) is indexed afresh.
-uint32_t tq_id_index_find(tq_id_index **index, size_t count, const tq_id_of_fn &id_of, const char *id,
+uint32_t tq_id_index_find(tq_id_index_ptr *index, size_t count, const tq_id_of_fn &id_of, const char *id,
                           uint32_t from);
-void tq_id_index_free(tq_id_index **index);

@@ -2,11 +2,9 @@
 // lookup by id and the consumption of written text from the front.
 #include "text_defs.h"
 
-#include <cstdlib>
+#include <new>
 
-#include "id_index.h"
 #include "model_messages.h"
-#include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "text_define"
 
@@ -18,12 +16,8 @@ tq_text_block::~tq_text_block() {
   tq_free_fontdef(style);
 }
 
-tq_text_def::~tq_text_def() {
-  free(id);
-}
-
 tq_fontdef *tq_new_fontdef(void) {
-  auto *style = static_cast<tq_fontdef *>(malloc0(sizeof(tq_fontdef)));
+  auto *style = new (std::nothrow) tq_fontdef();
   if (!style) {
     YLOG_SAY(kOpNewFontdef, kMsgStyleNoMemory);
     return nullptr;
@@ -39,17 +33,13 @@ tq_fontdef *tq_new_fontdef(void) {
 
 void tq_free_fontdef(tq_fontdef *style) {
   if (!style) return;
-  free(style->font);
   tq_expr_free_value(&style->color, 1);
-  free(style);
+  delete style;
 }
 
 tq_text_def *tq_find_text_def(tq_main *main, const char *id) {
   const std::vector<std::unique_ptr<tq_text_def>> &defs = main->text_defs;
-  auto text_def_id = [&defs](uint32_t i, std::string *def_id) {
-    *def_id = defs[i]->id;
-    return true;
-  };
+  auto text_def_id = [&defs](uint32_t i) { return tq_optional_text(defs[i]->id); };
   uint32_t found = tq_id_index_find(&main->text_def_index, defs.size(), text_def_id, id, 0);
   return found == TQ_ID_NOT_FOUND ? nullptr : defs[found].get();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "conf.h"
@@ -11,7 +12,7 @@
 
 // The style of one block.
 struct tq_fontdef {
-  char *font;  // owned; null: the document's default font
+  tq_optional_text font;  // absent: the document's default font
   tq_measure size;
   tq_expr_value color;  // kind color; black by default
   double space;         // line spacing, a factor of the size
@@ -55,14 +56,9 @@ struct tq_text_block {
 };
 
 struct tq_text_def {
-  char *id;                                            // owned, not empty
+  std::string id;                                      // not empty
   std::vector<std::unique_ptr<tq_text_block>> blocks;  // in document order; written ones released
   uint32_t first;                                      // index of the first block not yet written
-
-  tq_text_def() = default;
-  tq_text_def(const tq_text_def &) = delete;
-  tq_text_def &operator=(const tq_text_def &) = delete;
-  ~tq_text_def();
 };
 
 // A style with the defaults: no font, 0 point, black, space 1, no

@@ -58,10 +58,14 @@ struct tq_word_widths {
   }
 };
 
-tq_word_measures *tq_word_measures_of(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
+void tq_word_widths_release::operator()(tq_word_widths *widths) const {
+  delete widths;
+}
+
+tq_word_measures *tq_word_measures_of(tq_word_widths_ptr *widths, const PDF *pdf, const tq_word_font &font,
                                       std::string_view word) {
-  if (!*widths) *widths = new (std::nothrow) tq_word_widths;
-  tq_word_widths *record = *widths;
+  if (!*widths) widths->reset(new (std::nothrow) tq_word_widths);
+  tq_word_widths *record = widths->get();
   if (!record) return nullptr;
   if (record->pdf != pdf) record->clear(pdf);
   try {
@@ -85,9 +89,4 @@ tq_word_measures *tq_word_measures_of(tq_word_widths **widths, const PDF *pdf, c
   } catch (const std::bad_alloc &) {
     return nullptr;
   }
-}
-
-void tq_word_widths_free(tq_word_widths **widths) {
-  delete *widths;
-  *widths = nullptr;
 }

@@ -4,11 +4,17 @@
 // per font setting instead of at every use.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "pdflib.h"
 
 struct tq_word_widths;
+struct tq_word_widths_release {
+  void operator()(tq_word_widths *widths) const;
+};
+// The widths owned by the model; null until the first word is measured.
+using tq_word_widths_ptr = std::unique_ptr<tq_word_widths, tq_word_widths_release>;
 
 // Everything besides the text that a width measured with PDF_stringwidth
 // depends on, as the caller set it: the font handle and size, the character
@@ -32,6 +38,5 @@ struct tq_word_measures {
 // both unknown when there are none. *widths is made at the first call; a
 // different document starts afresh. The record stays valid until the next
 // call. Null when memory runs out: the caller then measures the word itself.
-tq_word_measures *tq_word_measures_of(tq_word_widths **widths, const PDF *pdf, const tq_word_font &font,
+tq_word_measures *tq_word_measures_of(tq_word_widths_ptr *widths, const PDF *pdf, const tq_word_font &font,
                                       std::string_view word);
-void tq_word_widths_free(tq_word_widths **widths);

@@ -38,9 +38,8 @@ std::string attribute_text(ydom_node_t *element, const char *name, bool *present
 // empty after a warning when it is nowhere.
 std::string locate(tq_main *main, const std::string &file, int line) {
   if (tq_file_exists(file.c_str())) return file;
-  char *path = strdup(file.c_str());
-  std::string found = path && tq_find_in_dirs(main->include_paths, &path) ? path : "";
-  free(path);
+  std::string found = file;
+  if (!tq_find_in_dirs(main->include_paths, &found)) found.clear();
   if (found.empty()) YLOG_SAY(kOpReadConf, kMsgDataFileNotFound, file.c_str(), line);
   return found;
 }
@@ -83,7 +82,7 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
 
 void expand_deck(tq_main *main, tq_deck *deck) {
   std::vector<ydom_node_t *> cards;
-  deck->data = new tq_deck_data;
+  deck->data = std::make_unique<tq_deck_data>();
   for (ydom_node_t *node : deck->cards) {
     if (is_cards_element(node)) {
       std::unique_ptr<tq_data_table> table = read_table(main, node);

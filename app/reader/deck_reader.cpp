@@ -98,8 +98,8 @@ void read_paper(tq_main *main, tq_deck *deck, ydom_node_t *element) {
 void read_hidden_ditch(tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *ditch = tq_conf_first(element, "hidden-ditch");
   if (!ditch) return;
-  deck->hidden_even = tq_node_attribute(ditch, "even");
-  deck->hidden_odd = tq_node_attribute(ditch, "odd");
+  deck->hidden_even = tq_node_optional_attribute(ditch, "even");
+  deck->hidden_odd = tq_node_optional_attribute(ditch, "odd");
 }
 
 // A print service's preset gives the trim size and the bleed; a `bleed`

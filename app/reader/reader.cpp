@@ -67,23 +67,17 @@ class reading_guard {
   bool pushed_;
 };
 
-// Replaces `*field` by the attribute's value (null when absent).
-void replace_with_attribute(char **field, ydom_node_t *element, const char *name) {
-  free(*field);
-  *field = tq_node_attribute(element, name);
-}
-
 void read_info(tq_main *main, ydom_node_t *root) {
   ydom_node_t *info = tq_conf_first(root, "info");
   if (!info) return;
-  replace_with_attribute(&main->author, info, "author");
-  replace_with_attribute(&main->title, info, "title");
-  replace_with_attribute(&main->subject, info, "subject");
-  replace_with_attribute(&main->keywords, info, "keywords");
-  replace_with_attribute(&main->copyright, info, "copyright");
-  replace_with_attribute(&main->version, info, "version");
-  replace_with_attribute(&main->lang, info, "lang");
-  replace_with_attribute(&main->note, info, "note");
+  main->author = tq_node_optional_attribute(info, "author");
+  main->title = tq_node_optional_attribute(info, "title");
+  main->subject = tq_node_optional_attribute(info, "subject");
+  main->keywords = tq_node_optional_attribute(info, "keywords");
+  main->copyright = tq_node_optional_attribute(info, "copyright");
+  main->version = tq_node_optional_attribute(info, "version");
+  main->lang = tq_node_optional_attribute(info, "lang");
+  main->note = tq_node_optional_attribute(info, "note");
 }
 
 // Passwords are kept only as a pair of two different texts: a lone or
@@ -92,20 +86,18 @@ void read_info(tq_main *main, ydom_node_t *root) {
 // would otherwise take an unencrypted file for a protected one.
 void read_passwords(tq_main *main, ydom_node_t *pdf) {
   bool had_passwords = main->master_password && main->user_password;
-  replace_with_attribute(&main->master_password, pdf, "master-password");
-  replace_with_attribute(&main->user_password, pdf, "user-password");
-  char *master = main->master_password, *user = main->user_password;
-  if (master && user && strcmp(master, user) != 0) return;
+  main->master_password = tq_node_optional_attribute(pdf, "master-password");
+  main->user_password = tq_node_optional_attribute(pdf, "user-password");
+  const tq_optional_text &master = main->master_password, &user = main->user_password;
+  if (master && user && *master != *user) return;
   if (master && user)
     YLOG_SAY(kOpReadConf, kMsgSamePasswords, ydom_node_line(pdf));
   else if (master || user)
     YLOG_SAY(kOpReadConf, kMsgOnePassword, ydom_node_line(pdf));
   else if (had_passwords)
     YLOG_SAY(kOpReadConf, kMsgPasswordsDropped, ydom_node_line(pdf));
-  free(master);
-  free(user);
-  main->master_password = nullptr;
-  main->user_password = nullptr;
+  main->master_password.reset();
+  main->user_password.reset();
 }
 
 void read_pdf(tq_main *main, ydom_node_t *root) {
@@ -198,15 +190,11 @@ void read_templates(tq_main *main, ydom_node_t *root) {
 
 void read_fonts(tq_main *main, ydom_node_t *root) {
   ydom_node_t *fonts = tq_conf_first(root, "fonts");
-  char *default_font = fonts ? tq_node_attribute(fonts, "default") : nullptr;
-  if (default_font) {
-    free(main->default_font);
-    main->default_font = default_font;
-  }
-  char *fallback = fonts ? tq_node_attribute(fonts, "fallback") : nullptr;
-  if (fallback) {
-    free(main->fallback_fonts);
-    main->fallback_fonts = fallback;
+  if (fonts) {
+    if (tq_optional_text default_font = tq_node_optional_attribute(fonts, "default"))
+      main->default_font = std::move(default_font);
+    if (tq_optional_text fallback = tq_node_optional_attribute(fonts, "fallback"))
+      main->fallback_fonts = std::move(fallback);
   }
   for_each_node(root, "fonts/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "font"))
@@ -323,21 +311,16 @@ bool tq_read_conf(tq_main *main, const char *path, int is_main) {
 }
 
 void tq_include_file(tq_main *main, const char *file, int line) {
-  char *path = strdup(file);
-  if (!path) {
-    YLOG_SAY(kOpIncludeFile, kMsgMemoryError);
-    return;
-  }
-  bool found = tq_file_exists(path) || tq_find_in_dirs(main->include_paths, &path);
+  std::string path = file;
+  bool found = tq_file_exists(file) || tq_find_in_dirs(main->include_paths, &path);
   if (!found)
     YLOG_SAY(kOpIncludeFile, kMsgIncludeNotFound, file);
-  else if (!tq_is_regular_file(path))
-    YLOG_SAY(kOpIncludeFile, kMsgIncludeNotRegular, path, line);
-  else if (tq_conf_is_being_read(path))
-    YLOG_SAY(kOpIncludeFile, kMsgIncludesItself, path, line);
+  else if (!tq_is_regular_file(path.c_str()))
+    YLOG_SAY(kOpIncludeFile, kMsgIncludeNotRegular, path.c_str(), line);
+  else if (tq_conf_is_being_read(path.c_str()))
+    YLOG_SAY(kOpIncludeFile, kMsgIncludesItself, path.c_str(), line);
   else
-    tq_read_conf(main, path, 0);
-  free(path);
+    tq_read_conf(main, path.c_str(), 0);
 }
 
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {

@@ -47,27 +47,22 @@ void split_paths(tq_main *main, std::vector<std::string> tq_main::*list, const c
 // Looks for both font files in the same directory of `font_paths`, and
 // rewrites both names when it finds them.
 bool locate_font_files(const tq_main *main, tq_font *font) {
-  if (tq_file_exists(font->outline) && tq_file_exists(font->metrics)) return true;
-  for (const std::string &path : main->font_paths) {
-    const char *dir = path.c_str();
-    char *outline = tq_join_path(dir, font->outline);
-    char *metrics = tq_join_path(dir, font->metrics);
-    bool both = outline && metrics && tq_file_exists(outline) && tq_file_exists(metrics);
-    if (both) {
-      free(font->outline);
-      free(font->metrics);
-      font->outline = outline;
-      font->metrics = metrics;
+  if (tq_file_exists(font->outline->c_str()) && tq_file_exists(font->metrics->c_str())) return true;
+  for (const std::string &dir : main->font_paths) {
+    std::string outline = tq_join_path(dir, *font->outline);
+    std::string metrics = tq_join_path(dir, *font->metrics);
+    if (tq_file_exists(outline.c_str()) && tq_file_exists(metrics.c_str())) {
+      font->outline = std::move(outline);
+      font->metrics = std::move(metrics);
       return true;
     }
-    free(outline);
-    free(metrics);
   }
   return false;
 }
 
-bool locate_image_file(const tq_main *main, tq_image *image) {
-  return tq_file_exists(image->file) || tq_find_in_dirs(main->image_paths, &image->file);
+// Looks for the file as written, then in `dirs`.
+bool locate_file(const std::vector<std::string> &dirs, std::string *file) {
+  return tq_file_exists(file->c_str()) || tq_find_in_dirs(dirs, file);
 }
 
 // Reads the face number of a collection: digits only, 0 when absent.
@@ -92,15 +87,16 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
 // of a collection), looked up like the Type 1 files.
 void import_font_file(tq_main *main, std::unique_ptr<tq_font> font, ydom_node_t *element) {
   if (font->outline || font->metrics) {
-    YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id : "", ydom_node_line(element));
-  } else if (!font->id || !*font->id || !*font->file) {
+    YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id->c_str() : "",
+             ydom_node_line(element));
+  } else if (!font->id || font->id->empty() || font->file->empty()) {
     YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
   } else if (read_face_index(element, &font->index)) {
-    if (tq_file_exists(font->file) || tq_find_in_dirs(main->font_paths, &font->file)) {
+    if (locate_file(main->font_paths, &*font->file)) {
       main->fonts.push_back(std::move(font));
       return;
     }
-    YLOG_SAY(kOpImportFont, kMsgFontFileNotFound, font->file);
+    YLOG_SAY(kOpImportFont, kMsgFontFileNotFound, font->file->c_str());
   }
 }
 
@@ -116,22 +112,17 @@ bool tq_is_regular_file(const char *path) {
   return path && stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-char *tq_join_path(const char *dir, const char *file) {
-  size_t size = strlen(dir) + strlen(file) + 2;
-  char *joined = static_cast<char *>(malloc(size));
-  if (joined) snprintf(joined, size, "%s%c%s", dir, '/', file);
-  return joined;
+std::string tq_join_path(const std::string &dir, const std::string &file) {
+  return dir + '/' + file;
 }
 
-bool tq_find_in_dirs(const std::vector<std::string> &dirs, char **name) {
+bool tq_find_in_dirs(const std::vector<std::string> &dirs, std::string *name) {
   for (const std::string &dir : dirs) {
-    char *joined = tq_join_path(dir.c_str(), *name);
-    if (joined && tq_file_exists(joined)) {
-      free(*name);
-      *name = joined;
+    std::string joined = tq_join_path(dir, *name);
+    if (tq_file_exists(joined.c_str())) {
+      *name = std::move(joined);
       return true;
     }
-    free(joined);
   }
   return false;
 }
@@ -150,28 +141,28 @@ void tq_add_include_paths(tq_main *main, const char *text) {
 
 void tq_import_font(tq_main *main, ydom_node_t *element) {
   auto font = std::make_unique<tq_font>();
-  font->id = tq_node_attribute(element, "id");
-  font->outline = tq_node_attribute(element, "outline");
-  font->metrics = tq_node_attribute(element, "metrics");
-  font->file = tq_node_attribute(element, "file");
+  font->id = tq_node_optional_attribute(element, "id");
+  font->outline = tq_node_optional_attribute(element, "outline");
+  font->metrics = tq_node_optional_attribute(element, "metrics");
+  font->file = tq_node_optional_attribute(element, "file");
   font->handle = -1;
   if (font->file) {
     import_font_file(main, std::move(font), element);
     return;
   }
   // An empty id counts as none: the PDF layer refuses a font without a name.
-  if (!font->id || !*font->id || !font->outline || !font->metrics) {
+  if (!font->id || font->id->empty() || !font->outline || !font->metrics) {
     YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
     return;
   }
   // The PDF layer registers font files as "id=file": an id holding "=" would
   // be cut there, or refused.
-  if (strchr(font->id, '=')) {
-    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id, ydom_node_line(element));
+  if (font->id->find('=') != std::string::npos) {
+    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id->c_str(), ydom_node_line(element));
     return;
   }
   if (!locate_font_files(main, font.get())) {
-    YLOG_SAY(kOpImportFont, kMsgFontFilesNotFound, font->outline, font->metrics);
+    YLOG_SAY(kOpImportFont, kMsgFontFilesNotFound, font->outline->c_str(), font->metrics->c_str());
     return;
   }
   main->fonts.push_back(std::move(font));
@@ -179,8 +170,8 @@ void tq_import_font(tq_main *main, ydom_node_t *element) {
 
 void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
   auto image = std::make_unique<tq_image>();
-  image->id = tq_node_attribute(element, "id");
-  image->file = tq_node_attribute(element, "file");
+  image->id = tq_node_optional_attribute(element, "id");
+  image->file = tq_node_optional_attribute(element, "file");
   image->handle = -1;
   image->mask_handle = -1;
   if (!image->id || !image->file) {
@@ -191,8 +182,8 @@ void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
     return;
   }
   if (!is_mask) {
-    image->mask = tq_node_attribute(element, "mask");
-    image->mask_id = tq_node_attribute(element, "mask-id");
+    image->mask = tq_node_optional_attribute(element, "mask");
+    image->mask_id = tq_node_optional_attribute(element, "mask-id");
     char *width = tq_node_attribute(element, "width");
     char *height = tq_node_attribute(element, "height");
     image->width = tq_measure_parse(width, main->default_unit);
@@ -200,8 +191,8 @@ void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
     free(width);
     free(height);
   }
-  if (!locate_image_file(main, image.get())) {
-    YLOG_SAY(kOpImportImage, kMsgImageFileNotFound, image->file);
+  if (!locate_file(main->image_paths, &*image->file)) {
+    YLOG_SAY(kOpImportImage, kMsgImageFileNotFound, image->file->c_str());
     return;
   }
   (is_mask ? main->masks : main->images).push_back(std::move(image));

@@ -21,11 +21,11 @@ void tq_import_font(tq_main *main, ydom_node_t *element);
 void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask);
 // True when a file exists at `path` (its status can be read).
 bool tq_file_exists(const char *path);
-// The path of `file` inside `dir`, as a new string, or null when out of memory.
-char *tq_join_path(const char *dir, const char *file);
+// The path of `file` inside `dir`.
+std::string tq_join_path(const std::string &dir, const std::string &file);
 // Looks for `*name` in each directory of `dirs` in turn; at the first where
-// it exists, replaces `*name` by that path (a new string) and returns true.
-bool tq_find_in_dirs(const std::vector<std::string> &dirs, char **name);
+// it exists, replaces `*name` by that path and returns true.
+bool tq_find_in_dirs(const std::vector<std::string> &dirs, std::string *name);
 // A device such as /dev/zero or a FIFO would never end or never come: only
 // regular files are read as deck descriptions.
 bool tq_is_regular_file(const char *path);

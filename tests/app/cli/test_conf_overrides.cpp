@@ -93,13 +93,13 @@ TEST_F(ConfTest, OverridesReplaceWhatTheyNameInEveryDeck) {
     ASSERT_NE(model, nullptr);
     tq_overrides overrides = {};
     c.set(overrides);
-    ASSERT_TRUE(tq_apply_overrides(model, &overrides));
+    tq_apply_overrides(model, &overrides);
     const expected_document &e = c.document;
     EXPECT_EQ(model->back_side, e.back_side);
     EXPECT_EQ(model->back_reverse, e.back_reverse);
     EXPECT_EQ(model->compatibility, e.compatibility);
-    EXPECT_STREQ(model->author, e.author);
-    EXPECT_STREQ(model->title, e.title);
+    EXPECT_STREQ(tq_c_str(model->author), e.author);
+    EXPECT_STREQ(tq_c_str(model->title), e.title);
     ASSERT_EQ(model->decks.size(), 2u);
     for (uint32_t i = 0; i < 2; ++i) {
       SCOPED_TRACE("deck " + std::to_string(i));
@@ -133,9 +133,9 @@ TEST_P(PasswordOverrides, FollowThePairRules) {
   tq_overrides overrides = {};
   overrides.master_password = c.master_option;
   overrides.user_password = c.user_option;
-  ASSERT_TRUE(tq_apply_overrides(model, &overrides));
-  EXPECT_STREQ(model->master_password, c.master);
-  EXPECT_STREQ(model->user_password, c.user);
+  tq_apply_overrides(model, &overrides);
+  EXPECT_STREQ(tq_c_str(model->master_password), c.master);
+  EXPECT_STREQ(tq_c_str(model->user_password), c.user);
 }
 
 INSTANTIATE_TEST_SUITE_P(

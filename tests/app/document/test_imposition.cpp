@@ -165,11 +165,10 @@ TEST(DocumentOptions, PasswordsOnlyInPairsAndEachOneOptionValue) {
   };
   for (const auto &c : cases) {
     model->compatibility = c.compatibility;
-    model->master_password = c.master;
-    model->user_password = c.user;
+    model->master_password = tq_optional_text_of(c.master);
+    model->user_password = tq_optional_text_of(c.user);
     EXPECT_EQ(tq_document_options(model), c.expected);
   }
-  model->master_password = model->user_password = nullptr;  // borrowed
   tq_free_main(model);
 }
 

@@ -68,7 +68,7 @@ class DrawingModel : public testing::Test {
   static tq_image *add_image(std::vector<std::unique_ptr<tq_image>> *list, const char *id) {
     list->push_back(std::make_unique<tq_image>());
     tq_image *image = list->back().get();
-    image->id = strdup(id);
+    image->id = id;
     return image;
   }
 

@@ -34,7 +34,7 @@ class TextModel : public testing::Test {
     ylog_set_level(YLOG_INFO);
     main_ = new tq_main();
     main_->default_unit = TQ_MILLIMETER;
-    main_->default_font = strdup("Helvetica");
+    main_->default_font = "Helvetica";
     ASSERT_EQ(tq_expr_init(main_), 1);
     path_ = testing::TempDir() + "tq_text_unit.pdf";
     main_->pdf = PDF_new();
@@ -205,7 +205,7 @@ TEST_F(TextModel, DefinitionStylesAndPieces) {
   ASSERT_EQ(def->blocks.size(), 2u);
   tq_text_block *first = def->blocks[0].get();
   const tq_fontdef &style = *first->style;
-  EXPECT_STREQ(style.font, "Times-Roman");
+  EXPECT_STREQ(tq_c_str(style.font), "Times-Roman");
   EXPECT_EQ(style.size.unit, TQ_MILLIMETER);  // a bare number takes the default unit
   EXPECT_EQ(style.size.value, 10);
   EXPECT_EQ(style.color.color.red, 1);
@@ -218,7 +218,7 @@ TEST_F(TextModel, DefinitionStylesAndPieces) {
   // The second value's last text child fails, so its first one stands.
   EXPECT_EQ(remaining(def), "|a b|<br>|c|<p>|2.5|2.500000|z");
   tq_text_block *second = def->blocks[1].get();
-  EXPECT_EQ(second->style->font, nullptr);
+  EXPECT_FALSE(second->style->font.has_value());
   EXPECT_EQ(second->style->h_scale, 100);
   EXPECT_EQ(second->style->color.color.red, 0);
   EXPECT_EQ(logged("[WARN] tq_put_text_define: Expression error ('h-scale' parameter) [line 1]."), 1);

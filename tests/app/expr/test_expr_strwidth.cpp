@@ -6,8 +6,8 @@
 #include <string>
 
 #include "expr/attribute.h"
-#include "model/font_lookup.h"
 #include "expr_support.h"
+#include "model/font_lookup.h"
 #include "pdflib.h"
 
 namespace {
@@ -43,7 +43,7 @@ class StrwidthTest : public ExprTest {
   // for the fonts of the deck description.
   void declare_font(const char *id, int handle) {
     auto font = std::make_unique<tq_font>();
-    font->id = strdup(id);
+    font->id = id;
     font->handle = handle;
     main_->fonts.push_back(std::move(font));
   }
@@ -74,10 +74,10 @@ TEST_F(StrwidthTest, StandardFontIsLoadedOnce) {
   EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"a\")"), "measure 5.56 pt");
   ASSERT_EQ(main_->fonts.size(), 1u);
   auto *record = main_->fonts[0].get();
-  EXPECT_STREQ(record->id, "Helvetica");
+  EXPECT_STREQ(tq_c_str(record->id), "Helvetica");
   EXPECT_EQ(record->handle, first);
-  EXPECT_EQ(record->metrics, nullptr);
-  EXPECT_EQ(record->outline, nullptr);
+  EXPECT_EQ(tq_c_str(record->metrics), nullptr);
+  EXPECT_EQ(tq_c_str(record->outline), nullptr);
   EXPECT_NE(tq_get_font(main_, "Times-Roman"), first);
   EXPECT_EQ(main_->fonts.size(), 2u);
 }
@@ -92,13 +92,12 @@ TEST_F(StrwidthTest, DeclaredFontComesBeforeTheStandardOne) {
 TEST_F(StrwidthTest, DefaultFontWhenNoNameIsGiven) {
   EXPECT_EQ(tq_get_font(main_, nullptr), -1);
   EXPECT_EQ(logged(), "card [WARN] tq_get_font: No font name.");
-  main_->default_font = strdup("Times-Bold");
+  main_->default_font = "Times-Bold";
   int handle = tq_get_font(main_, nullptr);
   EXPECT_GE(handle, 0);
   EXPECT_EQ(tq_get_font(main_, "Times-Bold"), handle);
   EXPECT_EQ(main_->fonts.size(), 1u);
-  free(main_->default_font);
-  main_->default_font = nullptr;
+  main_->default_font.reset();
 }
 
 TEST_F(StrwidthTest, Refusals) {

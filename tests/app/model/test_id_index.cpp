@@ -11,19 +11,16 @@ namespace {
 
 class IdIndex : public testing::Test {
  protected:
-  void TearDown() override { tq_id_index_free(&index_); }
-
   void add(const char *id) { entries_.emplace_back(id); }
   // Entries are plain strings; an empty one has no id.
   uint32_t find(const char *id, uint32_t from = 0) {
-    auto string_id = [this](uint32_t i, std::string *entry_id) {
-      *entry_id = entries_[i];
-      return !entry_id->empty();
+    auto string_id = [this](uint32_t i) {
+      return entries_[i].empty() ? std::nullopt : tq_optional_text(entries_[i]);
     };
     return tq_id_index_find(&index_, entries_.size(), string_id, id, from);
   }
 
-  tq_id_index *index_ = nullptr;
+  tq_id_index_ptr index_;
   std::vector<std::string> entries_;
 };
 

@@ -12,8 +12,6 @@ namespace {
 
 class WordWidths : public testing::Test {
  protected:
-  void TearDown() override { tq_word_widths_free(&widths_); }
-
   // The width of `word` alone, as a text area takes it: from the record, or
   // measured (counted in `measured`) and recorded.
   double width(const tq_word_font &font, const std::string &word, const PDF *pdf = document()) {
@@ -32,7 +30,7 @@ class WordWidths : public testing::Test {
   static const PDF *other_document() { return reinterpret_cast<const PDF *>(&kDocuments[1]); }
 
   static constexpr int kDocuments[2] = {};
-  tq_word_widths *widths_ = nullptr;
+  tq_word_widths_ptr widths_;
   int measured = 0;
 };
 
@@ -74,7 +72,7 @@ TEST_F(WordWidths, EachPartOfTheSettingAndTheDocumentMeasureAfresh) {
       {"document", kBase, true},
   };
   for (const Case &c : cases) {
-    tq_word_widths_free(&widths_);
+    widths_.reset();
     width(kBase, "road");
     measured = 0;
     const PDF *pdf = c.other_document ? other_document() : document();

@@ -13,7 +13,7 @@ void expect_measure(tq_measure m, tq_unit unit, double value) {
 }
 
 const char *odd_of(const tq_main *model, uint32_t i) {
-  return deck_at(model, i)->hidden_odd;
+  return tq_c_str(deck_at(model, i)->hidden_odd);
 }
 
 }  // namespace
@@ -25,8 +25,8 @@ TEST_F(ConfTest, DescriptionWithoutSettingsTakesEveryDefault) {
   EXPECT_EQ(model->compatibility, TQ_PDF_14);
   EXPECT_EQ(model->back_side, TQ_BACK_NONE);
   EXPECT_EQ(model->back_reverse, 0);
-  EXPECT_EQ(model->author, nullptr);
-  EXPECT_EQ(model->master_password, nullptr);
+  EXPECT_EQ(tq_c_str(model->author), nullptr);
+  EXPECT_EQ(tq_c_str(model->master_password), nullptr);
   EXPECT_EQ(model->documents.size(), 1u);
   ASSERT_EQ(model->decks.size(), 1u);
   const tq_deck *deck = deck_at(model, 0);
@@ -133,40 +133,40 @@ TEST_F(ConfTest, CardSizeGapsAndBand) {
   EXPECT_EQ(logged("WARN", "No valid card size. Set to a6."), 1);
 
   const tq_deck *banded = deck_at(model, 3);
-  EXPECT_STREQ(banded->hidden_even, "#102030");
-  EXPECT_STREQ(banded->hidden_odd, "#ffffff");
-  EXPECT_EQ(named->hidden_even, nullptr);
+  EXPECT_STREQ(tq_c_str(banded->hidden_even), "#102030");
+  EXPECT_STREQ(tq_c_str(banded->hidden_odd), "#ffffff");
+  EXPECT_EQ(tq_c_str(named->hidden_even), nullptr);
   EXPECT_EQ(logged("INFO", "No card size. Set to a6."), 1);
 }
 
 TEST_F(ConfTest, IncludedInfoReplacesEveryTextAndVersionIsReset) {
   tq_main *model = read("info_main.xml");
   ASSERT_NE(model, nullptr);
-  EXPECT_STREQ(model->title, "Included");
-  for (const char *text : {model->author, model->subject, model->keywords, model->copyright, model->version,
-                           model->lang, model->note})
-    EXPECT_EQ(text, nullptr);
+  EXPECT_STREQ(tq_c_str(model->title), "Included");
+  for (const tq_optional_text *text : {&model->author, &model->subject, &model->keywords, &model->copyright,
+                                       &model->version, &model->lang, &model->note})
+    EXPECT_FALSE(text->has_value());
   EXPECT_EQ(model->compatibility, TQ_PDF_14);
-  EXPECT_STREQ(model->master_password, "owner");  // no pdf element: left as they were
-  EXPECT_STREQ(model->user_password, "reader");
-  EXPECT_STREQ(model->default_font, "Included-Font");
+  EXPECT_STREQ(tq_c_str(model->master_password), "owner");  // no pdf element: left as they were
+  EXPECT_STREQ(tq_c_str(model->user_password), "reader");
+  EXPECT_STREQ(tq_c_str(model->default_font), "Included-Font");
 }
 
 TEST_F(ConfTest, InfoTextsAreDecoded) {
   ASSERT_EQ(chdir("inc"), 0);
   tq_main *model = read("../info_main.xml");
   ASSERT_NE(model, nullptr);  // the include is not found from here
-  EXPECT_STREQ(model->note, "a & b");
-  EXPECT_STREQ(model->author, "Ann");
+  EXPECT_STREQ(tq_c_str(model->note), "a & b");
+  EXPECT_STREQ(tq_c_str(model->author), "Ann");
   EXPECT_EQ(model->compatibility, TQ_PDF_15);
-  EXPECT_STREQ(model->default_font, "Main-Font");
+  EXPECT_STREQ(tq_c_str(model->default_font), "Main-Font");
 }
 
 TEST_F(ConfTest, PasswordsAreKeptOnlyAsTwoDifferentTexts) {
   tq_main *model = read("pdf_passwords.xml");
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->master_password, nullptr);
-  EXPECT_EQ(model->user_password, nullptr);
+  EXPECT_EQ(tq_c_str(model->master_password), nullptr);
+  EXPECT_EQ(tq_c_str(model->user_password), nullptr);
   EXPECT_EQ(model->compatibility, TQ_PDF_13);
 }
 

@@ -11,13 +11,13 @@ namespace {
 
 const tq_font *font_named(const tq_main *model, const char *id) {
   for (const std::unique_ptr<tq_font> &font : model->fonts)
-    if (strcmp(font->id, id) == 0) return font.get();
+    if (font->id == id) return font.get();
   return nullptr;
 }
 
 const tq_image *image_named(const std::vector<std::unique_ptr<tq_image>> &list, const char *id) {
   for (const std::unique_ptr<tq_image> &image : list)
-    if (strcmp(image->id, id) == 0) return image.get();
+    if (image->id == id) return image.get();
   return nullptr;
 }
 
@@ -30,19 +30,19 @@ TEST_F(ConfTest, FontsAreFoundAsWrittenOrBothInOneLaterDirectory) {
 
   const tq_font *here = font_named(model, "here");
   ASSERT_NE(here, nullptr);
-  EXPECT_STREQ(here->outline, "res/fonts/one.pfb");
-  EXPECT_STREQ(here->metrics, "res/fonts/one.afm");
+  EXPECT_STREQ(tq_c_str(here->outline), "res/fonts/one.pfb");
+  EXPECT_STREQ(tq_c_str(here->metrics), "res/fonts/one.afm");
   EXPECT_EQ(here->handle, -1);
 
   const tq_font *found = font_named(model, "found");
   ASSERT_NE(found, nullptr);
-  EXPECT_STREQ(found->outline, "res/fonts/one.pfb");
-  EXPECT_STREQ(found->metrics, "res/fonts/one.afm");
+  EXPECT_STREQ(tq_c_str(found->outline), "res/fonts/one.pfb");
+  EXPECT_STREQ(tq_c_str(found->metrics), "res/fonts/one.afm");
 
   const tq_font *searched = font_named(model, "searched");
   ASSERT_NE(searched, nullptr);
-  EXPECT_STREQ(searched->outline, "res/more_fonts/two.pfb");
-  EXPECT_STREQ(searched->metrics, "res/more_fonts/two.afm");
+  EXPECT_STREQ(tq_c_str(searched->outline), "res/more_fonts/two.pfb");
+  EXPECT_STREQ(tq_c_str(searched->metrics), "res/more_fonts/two.afm");
 
   EXPECT_EQ(font_named(model, "late"), nullptr);   // its directory is declared after it
   EXPECT_EQ(font_named(model, "split"), nullptr);  // files in two directories
@@ -60,34 +60,34 @@ TEST_F(ConfTest, ImagesAndMasksAreFoundAndSortedByKind) {
 
   const tq_image *here = image_named(model->images, "here");
   ASSERT_NE(here, nullptr);
-  EXPECT_STREQ(here->file, "res/img/a.png");
+  EXPECT_STREQ(tq_c_str(here->file), "res/img/a.png");
   EXPECT_EQ(here->width.unit, TQ_CENTIMETER);
   EXPECT_DOUBLE_EQ(here->width.value, 2);
   EXPECT_EQ(here->height.unit, TQ_MILLIMETER);
   EXPECT_DOUBLE_EQ(here->height.value, 30);
-  EXPECT_STREQ(here->mask, "m.png");
-  EXPECT_STREQ(here->mask_id, "shape");
+  EXPECT_STREQ(tq_c_str(here->mask), "m.png");
+  EXPECT_STREQ(tq_c_str(here->mask_id), "shape");
   EXPECT_EQ(here->handle, -1);
   EXPECT_EQ(here->mask_handle, -1);
 
   const tq_image *searched = image_named(model->images, "searched");
   ASSERT_NE(searched, nullptr);
-  EXPECT_STREQ(searched->file, "res/img_dir/b.png");
+  EXPECT_STREQ(tq_c_str(searched->file), "res/img_dir/b.png");
   EXPECT_EQ(searched->width.unit, TQ_POINT);
   EXPECT_DOUBLE_EQ(searched->width.value, 0);
   EXPECT_DOUBLE_EQ(searched->height.value, 0);
-  EXPECT_EQ(searched->mask, nullptr);
+  EXPECT_EQ(tq_c_str(searched->mask), nullptr);
 
   // Found as written although res/img_dir/res/img/a.png exists too.
-  EXPECT_STREQ(image_named(model->images, "as-written")->file, "res/img/a.png");
+  EXPECT_STREQ(tq_c_str(image_named(model->images, "as-written")->file), "res/img/a.png");
 
   const tq_image *mask_here = image_named(model->masks, "mask-here");
   ASSERT_NE(mask_here, nullptr);
-  EXPECT_STREQ(mask_here->file, "res/img/a.png");
+  EXPECT_STREQ(tq_c_str(mask_here->file), "res/img/a.png");
   EXPECT_DOUBLE_EQ(mask_here->width.value, 0);  // masks have no size
   const tq_image *mask_searched = image_named(model->masks, "mask-searched");
   ASSERT_NE(mask_searched, nullptr);
-  EXPECT_STREQ(mask_searched->file, "res/img_dir/b.png");
+  EXPECT_STREQ(tq_c_str(mask_searched->file), "res/img_dir/b.png");
 
   EXPECT_EQ(image_named(model->images, "missing"), nullptr);
   EXPECT_EQ(logged("WARN", "Unable to find file 'nowhere.png' in image paths."), 1);
@@ -126,9 +126,7 @@ TEST_F(ConfTest, PathOperationsWithoutModelAddNothing) {
 }
 
 TEST_F(ConfTest, JoinedPathUsesTheSlash) {
-  char *joined = tq_join_path("res/fonts", "one.afm");
-  EXPECT_STREQ(joined, "res/fonts/one.afm");
-  free(joined);
+  EXPECT_EQ(tq_join_path("res/fonts", "one.afm"), "res/fonts/one.afm");
 }
 
 TEST_F(ConfTest, ReleasingNoModelDoesNothing) {
