@@ -47,10 +47,9 @@ bool render_pictures(const tq_command_line &cl, bool pdf_written) {
   tq_main *model = tq_init(cl.input, cl.include_dirs, cl.defines);
   if (model) {
     if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
-    if (tq_apply_overrides(model, &cl.overrides)) {
-      tq_prepare_for_pictures(model);
-      drawn = tq_compute_cols_rows(model) && run.draw(model);
-    }
+    tq_apply_overrides(model, &cl.overrides);
+    tq_prepare_for_pictures(model);
+    drawn = tq_compute_cols_rows(model) && run.draw(model);
     tq_free_main(model);
   }
   ylog_set_level(log_threshold(cl.verbosity));

@@ -43,11 +43,6 @@ class tq_temporary_pdf {
   std::string path_;
 };
 
-void release_text(char **text) {
-  free(*text);
-  *text = nullptr;
-}
-
 }  // namespace
 
 bool tq_pictures_wanted(const tq_picture_options &options) {
@@ -61,8 +56,8 @@ void tq_prepare_for_pictures(tq_main *model) {
   if (model->back_side != TQ_BACK_NONE) model->back_side = TQ_BACK_HEIGHT;
   model->back_reverse = 0;
   model->back_offset_x = model->back_offset_y = tq_measure{};
-  release_text(&model->master_password);
-  release_text(&model->user_password);
+  model->master_password.reset();
+  model->user_password.reset();
 }
 
 struct tq_picture_run::impl {
