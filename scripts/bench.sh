@@ -148,6 +148,31 @@ rules_markup() {
   done
 }
 rules_markup
+# PNG per card at 300 dpi against pdftoppm over the same one-card-per-page
+# PDF (one core), then the program on one and on two workers; the rate
+# column gives each against pdftoppm and two workers against one.
+picture_rows() {
+  local count=${TQ_BENCH_PICTURE_COUNT:-1000} reference one
+  python3 bench/make_deck.py typical "$count" "$work/pictures.xml"
+  "$build/tavroquenel" -q -i "$work/pictures.xml" --per-card -o "$work/per-card.pdf"
+  mkdir -p "$work/pdftoppm"
+  timed "$work/run.log" pdftoppm -r 300 -png "$work/per-card.pdf" "$work/pdftoppm/card"
+  reference=$SECONDS_USED
+  row "pdftoppm -r 300 -png $count cards" "$SECONDS_USED" \
+    "$(awk -v n="$count" -v s="$SECONDS_USED" 'BEGIN { printf "%.0f cards/s", n / s }')" "$RSS_KB" \
+    "$(du -sb "$work/pdftoppm" | cut -f1)"
+  rm -rf "$work/pdftoppm"
+  for jobs in 1 2; do
+    timed "$work/run.log" "$build/tavroquenel" -q -i "$work/pictures.xml" --png "$work/png" --jobs "$jobs"
+    [[ $jobs == 1 ]] && one=$SECONDS_USED
+    row "--png $count cards, --jobs $jobs" "$SECONDS_USED" \
+      "$(awk -v r="$reference" -v o="$one" -v s="$SECONDS_USED" -v j="$jobs" 'BEGIN {
+        if (j == 1) printf "x%.2f pdftoppm", r / s; else printf "x%.2f one job", o / s }')" "$RSS_KB" \
+      "$(du -sb "$work/png" | cut -f1)"
+  done
+  rm -rf "$work/png" "$work/per-card.pdf"
+}
+picture_rows
 
 printf '\nnproc %s, %s\n' "$(nproc)" "$(uname -m)"
 printf '%-40s %11s %11s %18s %12s %10s %10s\n' case time cpu rate 'peak RSS' output deck

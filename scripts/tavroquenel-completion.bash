@@ -11,6 +11,10 @@ _tavroquenel() {
     -b | --back) COMPREPLY=($(compgen -W 'width height fold no' -- "$cur")); return ;;
     -r | --back-reverse) COMPREPLY=($(compgen -W 'yes true no false' -- "$cur")); return ;;
     -v | --pdf-version) COMPREPLY=($(compgen -W '1.3 1.4 1.5 1.7' -- "$cur")); return ;;
+    --png | --tts) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+    --sheet) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    --png-bleed) COMPREPLY=($(compgen -W 'yes no' -- "$cur")); return ;;
+    --dpi | --png-name | --png-corners | --tts-url | --sheet-columns | --jobs) return ;;
     -w | -h | -m | -x | -y | -a | -u | -e | -t | -B | -D | --paper-width | --paper-height | --margin | \
       --margin-width | --margin-height | --owner-password | --user-password | --author | --title | --bleed | \
       --back-offset | --define | --cards | --max-data-size | --poll) return ;;
@@ -20,7 +24,8 @@ _tavroquenel() {
       --margin --margin-width --margin-height --back --back-reverse --pdf-version --owner-password
       --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards --cut-file
       --owner-password-file --user-password-file --quiet --verbose --strict
-      --watch --help --version --offline --max-data-size --poll' -- "$cur"))
+      --watch --help --version --offline --max-data-size --poll
+      --png --dpi --png-name --png-bleed --png-corners --tts --tts-url --sheet --sheet-columns --jobs' -- "$cur"))
   else
     COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur"))
   fi

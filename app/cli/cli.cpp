@@ -50,7 +50,7 @@ const tq_option *find_option(int value) {
 const char *options_clash(const tq_command_line *cl, bool has_operand) {
   if (cl->watch && cl->calibration)
     return "--watch renders a deck again when its files change; it cannot be used with --calibration";
-  if (cl->watch && (strcmp(cl->input, "-") == 0 || strcmp(cl->output, "-") == 0))
+  if (cl->watch && (strcmp(cl->input, "-") == 0 || (cl->output && strcmp(cl->output, "-") == 0)))
     return "--watch reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or "
            "-o -";
   if (cl->calibration && (cl->input || has_operand))
@@ -65,6 +65,18 @@ const char *options_clash(const tq_command_line *cl, bool has_operand) {
 int refuse(const char *program, const std::string &why) {
   fprintf(stderr, "%s: %s\n", program, why.c_str());
   return TQ_CLI_REFUSED;
+}
+
+// Pictures are drawn from a second reading of the deck, so it must come from
+// a file; a watch and the calibration sheet write a PDF only.
+bool pictures_are_possible(const char *program, const tq_command_line *cl) {
+  const char *problem = nullptr;
+  if (cl->calibration || cl->watch)
+    problem = "--png, --tts and --sheet cannot be used with --calibration or --watch";
+  else if (strcmp(cl->input, "-") == 0)
+    problem = "--png, --tts and --sheet read the deck from a file; they cannot be used with -i -";
+  if (problem) fprintf(stderr, "%s: %s\n", program, problem);
+  return !problem;
 }
 
 }  // namespace
@@ -96,7 +108,9 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
       cl->output = cl->derived_output.c_str();
     }
   }
-  if (!cl->output) return TQ_CLI_USAGE;
+  bool pictures = tq_pictures_wanted(cl->pictures);
+  if (!cl->output && !pictures) return TQ_CLI_USAGE;
+  if (pictures && !pictures_are_possible(argv[0], cl)) return TQ_CLI_USAGE;
   if (const char *clash = options_clash(cl, has_operand)) return refuse(argv[0], clash);
   return TQ_CLI_OK;
 }

@@ -10,6 +10,7 @@
 #include "data/data.h"
 #include "option_values.h"
 #include "overrides.h"
+#include "raster/raster.h"
 
 enum tq_verbosity { TQ_VERBOSITY_WARN = 0, TQ_VERBOSITY_QUIET, TQ_VERBOSITY_VERBOSE };
 
@@ -38,6 +39,7 @@ struct tq_command_line {
   std::string refusal;                      // the line that refuses a value, when one was refused
   std::vector<tq_option_warning> warnings;  // values ignored or used with a warning
   const char *cut_file;  // --cut-file: the cards' outlines, SVG or DXF by the name's ending
+  tq_picture_options pictures;  // --png, --tts, --sheet and their settings
 };
 
 // One option of the program. `letter` is 0 for an option with a long name

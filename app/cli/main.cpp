@@ -13,6 +13,7 @@
 #include "overrides.h"
 #include "pdflib.h"
 #include "progress_line.h"
+#include "raster/raster.h"
 #include "reader/reader.h"
 #include "stdout_output.h"
 #include "watch.h"
@@ -43,6 +44,33 @@ bool cards_are_chosen(const tq_command_line &cl, const tq_main *model) {
   const ylog_message &message = model->decks.size() == 1 ? kMsgNoCardChosen : kMsgNoCardChosenInDecks;
   YLOG_SAY(kOpMain, message, cl.cards_text, static_cast<long long>(most));
   return false;
+}
+
+// The lowest level shown for `verbosity`.
+unsigned log_threshold(tq_verbosity verbosity) {
+  if (verbosity == TQ_VERBOSITY_QUIET) return YLOG_ERR;
+  return verbosity == TQ_VERBOSITY_VERBOSE ? YLOG_INFO : YLOG_WARN;
+}
+
+// Reads the deck again, lays it out one card per page and writes the
+// pictures asked for. When the PDF was written first, what reading and
+// drawing the deck says was said then: only errors are shown the second
+// time. True when every picture output was written.
+bool render_pictures(const tq_command_line &cl, bool pdf_written) {
+  if (pdf_written) ylog_set_level(YLOG_ERR);
+  tq_picture_run run(cl.pictures);
+  bool drawn = false;
+  tq_main *model = tq_init(cl.input, cl.include_dirs, cl.defines);
+  if (model) {
+    if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
+    tq_apply_overrides(model, &cl.overrides);
+    tq_prepare_for_pictures(model);
+    drawn = tq_compute_cols_rows(model) && run.draw(model);
+    tq_free_main(model);
+  }
+  ylog_set_level(log_threshold(cl.verbosity));
+  if (!model) YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
+  return drawn && run.write();
 }
 
 // Lays the overrides over the model and writes the document: true when it
@@ -153,11 +181,12 @@ int main(int argc, char *argv[]) {
   // deck are then taken from the current directory, like any deck's.
   const char *input = is_standard_stream(cl.input) ? "/dev/stdin" : cl.input;
   tq_stdout_output to_stdout;
-  bool piped = is_standard_stream(cl.output);
+  bool piped = cl.output && is_standard_stream(cl.output);
   if (piped && !to_stdout.open()) return 1;
   tq_render_result result;
-  bool written = render(cl, input, piped ? to_stdout.path() : cl.output, &result);
+  bool written = !cl.output || render(cl, input, piped ? to_stdout.path() : cl.output, &result);
   if (written && piped && !to_stdout.copy_to_stdout()) written = false;
+  if (written && tq_pictures_wanted(cl.pictures)) written = render_pictures(cl, cl.output != nullptr);
   if (!written) return 1;
   // A text cut at the edge of its box fails a strict run even where it is
   // only reported as INFO.

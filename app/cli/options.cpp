@@ -110,6 +110,35 @@ void read_back_offset(const char *value, tq_command_line *cl) {
   o->has_back_offset = true;
 }
 
+// A whole number of at least 1 for `*target`; anything else refuses the
+// command line.
+void read_count(const char *value, int *target, tq_command_line *cl) {
+  char *end = nullptr;
+  long count = strtol(value, &end, 10);
+  if (end == value || *end || count < 1 || count > 4096)
+    cl->invalid = true;
+  else
+    *target = static_cast<int>(count);
+}
+
+void read_dpi(const char *value, tq_command_line *cl) {
+  char *end = nullptr;
+  double dpi = strtod(value, &end);
+  if (end == value || *end || !(dpi >= 10 && dpi <= 4800))
+    cl->invalid = true;
+  else
+    cl->pictures.dpi = dpi;
+}
+
+void read_png_bleed(const char *value, tq_command_line *cl) {
+  if (equals_nocase(value, "yes") || equals_nocase(value, "true"))
+    cl->pictures.png_bleed = true;
+  else if (equals_nocase(value, "no") || equals_nocase(value, "false"))
+    cl->pictures.png_bleed = false;
+  else
+    cl->invalid = true;
+}
+
 // -v compares exactly, as the deck's own version attribute does.
 void read_compatibility(const char *value, tq_command_line *cl) {
   if (tq_pdf_version_code(value, &cl->overrides.compatibility))
@@ -193,6 +222,26 @@ const tq_option kOptions[] = {
      "read the owner password from the first line of FILE"},
     {"user-password-file", 0, "FILE", [](const char *a, tq_command_line *cl) { cl->user_password_file = a; },
      "read the user password from the first line of FILE"},
+    {"png", 0, "DIR", [](const char *a, tq_command_line *cl) { cl->pictures.png_dir = a; },
+     "also write one PNG per card face into folder DIR"},
+    {"dpi", 0, "N", read_dpi, "resolution of the pictures (300 by default)"},
+    {"png-name", 0, "PATTERN", [](const char *a, tq_command_line *cl) { cl->pictures.png_name = a; },
+     "names of the PNGs from variables and columns (default $DECK_INDEX-$CARD_INDEX-$FACE)"},
+    {"png-bleed", 0, "yes|no", read_png_bleed, "no: the PNGs leave out the bleed"},
+    {"png-corners", 0, "LENGTH",
+     [](const char *a, tq_command_line *cl) { cl->pictures.corners = read_length(a); },
+     "make the PNGs' corners transparent outside this radius"},
+    {"tts", 0, "DIR", [](const char *a, tq_command_line *cl) { cl->pictures.tts_dir = a; },
+     "also write Tabletop Simulator deck sheets and deck.json into folder DIR"},
+    {"tts-url", 0, "URL", [](const char *a, tq_command_line *cl) { cl->pictures.tts_url = a; },
+     "base URL of the uploaded sheets in deck.json (file URLs by default)"},
+    {"sheet", 0, "FILE", [](const char *a, tq_command_line *cl) { cl->pictures.sheet_file = a; },
+     "also write every card front on one contact sheet, a PNG"},
+    {"sheet-columns", 0, "N",
+     [](const char *a, tq_command_line *cl) { read_count(a, &cl->pictures.sheet_columns, cl); },
+     "cards per row of the contact sheet"},
+    {"jobs", 0, "N", [](const char *a, tq_command_line *cl) { read_count(a, &cl->pictures.jobs, cl); },
+     "pictures rendered on N threads (one per core by default)"},
     {"quiet", 'q', nullptr, [](const char *, tq_command_line *cl) { cl->verbosity = TQ_VERBOSITY_QUIET; },
      "show errors only"},
     {"verbose", 0, nullptr, [](const char *, tq_command_line *cl) { cl->verbosity = TQ_VERBOSITY_VERBOSE; },

@@ -90,6 +90,7 @@ void draw_cards(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sh
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
     tq_data_enter_card(main, deck, n);
     draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side);
+    tq_progress_face_drawn(main, deck, n, side.back);
   }
 }
 

@@ -52,3 +52,8 @@ void tq_progress_card(tq_main *main, const tq_deck *deck, int64_t index) {
   listener->position.card = listener->cards_before + index + 1;
   notify(*listener);
 }
+
+void tq_progress_face_drawn(tq_main *main, const tq_deck *deck, int64_t index, bool back) {
+  tq_progress_listener *listener = main->progress;
+  if (listener && listener->face_drawn) listener->face_drawn(main, deck, index, back, listener->face_context);
+}

@@ -16,3 +16,5 @@ void tq_progress_start(tq_main *main);
 void tq_progress_page(tq_main *main);
 // Card `index` (from 0) of `deck` is about to be drawn.
 void tq_progress_card(tq_main *main, const tq_deck *deck, int64_t index);
+// Face `back` of card `index` (from 0) of `deck` has been drawn.
+void tq_progress_face_drawn(tq_main *main, const tq_deck *deck, int64_t index, bool back);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "attribute_reading.h"
+#include "card_presets.h"
 #include "card_selection.h"
 #include "cols_rows.h"
 #include "conf.h"

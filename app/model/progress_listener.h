@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct tq_deck;
+struct tq_main;
 
 struct tq_progress_position {
   int64_t page;   // the page being drawn, from 1; 0 before the first
@@ -25,4 +26,9 @@ struct tq_progress_listener {
   tq_progress_position position;
   const tq_deck *deck;
   int64_t cards_before;
+  // Called once a face of a card has been drawn, while its page, its
+  // variables and its data row are still in force: `card` counts from 0
+  // within `deck`. Null for none; pictures of the cards name their files here.
+  void (*face_drawn)(tq_main *main, const tq_deck *deck, int64_t card, bool back, void *context);
+  void *face_context;
 };

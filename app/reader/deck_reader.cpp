@@ -114,7 +114,25 @@ void read_hidden_ditch(tq_deck *deck, ydom_node_t *element) {
   deck->hidden_odd = tq_node_optional_attribute(ditch, "odd");
 }
 
+// A print service's preset gives the trim size and the bleed; a `bleed`
+// attribute read later still replaces the bleed. False without a known
+// preset.
+bool read_card_preset(tq_deck *deck, ydom_node_t *cardsize) {
+  tq_owned_text name(tq_node_attribute(cardsize, "preset"));
+  if (!name) return false;
+  const tq_card_preset *preset = tq_find_card_preset(name.get());
+  if (!preset) {
+    YLOG_SAY(kOpReadConf, kMsgUnknownCardPreset, name.get(), ydom_node_line(cardsize));
+    return false;
+  }
+  deck->card_width = preset->width;
+  deck->card_height = preset->height;
+  deck->bleed = preset->bleed;
+  return true;
+}
+
 void read_card_size(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  if (read_card_preset(deck, cardsize)) return;
   char *type = tq_node_attribute(cardsize, "type");
   if (type) {
     read_named_size(cardsize, type, &deck->card_width, &deck->card_height);

@@ -82,6 +82,8 @@ inline constexpr ylog_message kMsgNoPaperSize = {YLOG_INFO, "No paper size, set 
 inline constexpr ylog_message kMsgNoValidPaperSize = {YLOG_WARN, "No valid paper size. Set to a4."};
 inline constexpr ylog_message kMsgNoCardSize = {YLOG_INFO, "No card size. Set to a6."};
 inline constexpr ylog_message kMsgNoValidCardSize = {YLOG_WARN, "No valid card size. Set to a6."};
+inline constexpr ylog_message kMsgUnknownCardPreset = {
+    YLOG_WARN, "Unknown card preset '%s' [line %d]. Size taken from the other attributes."};
 
 // Names the vocabulary does not know.
 inline constexpr ylog_message kMsgUnknownElementSuggestion = {
