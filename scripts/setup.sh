@@ -1,7 +1,8 @@
 # Sourced by the project's scripts: installs the Debian packages the build
 # and the tests need when they are missing.
 TQ_PACKAGES="g++ cmake ninja-build pkg-config libqpdf-dev libdeflate-dev libpng-dev libgif-dev libjpeg-dev
-libfreetype-dev libharfbuzz-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev poppler-utils qpdf fonts-urw-base35 fonts-dejavu-core"
+libfreetype-dev libharfbuzz-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev poppler-utils qpdf fonts-urw-base35 fonts-dejavu-core
+librsvg2-dev libcairo2-dev librsvg2-bin"
 
 tq_install_packages() {
   local missing=()

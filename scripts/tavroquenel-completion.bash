@@ -13,14 +13,14 @@ _tavroquenel() {
     -v | --pdf-version) COMPREPLY=($(compgen -W '1.3 1.4 1.5 1.7' -- "$cur")); return ;;
     -w | -h | -m | -x | -y | -a | -u | -e | -t | -B | -D | --paper-width | --paper-height | --margin | \
       --margin-width | --margin-height | --owner-password | --user-password | --author | --title | --bleed | \
-      --back-offset | --define | --cards) return ;;
+      --back-offset | --define | --cards | --min-dpi) return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--input --output --include-dirs --paper --paper-width --paper-height --landscape
       --margin --margin-width --margin-height --back --back-reverse --pdf-version --owner-password
       --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards
       --owner-password-file --user-password-file --quiet --verbose --strict
-      --watch --help --version' -- "$cur"))
+      --watch --min-dpi --help --version' -- "$cur"))
   else
     COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur"))
   fi

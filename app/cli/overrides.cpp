@@ -61,6 +61,7 @@ bool tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
     main->back_offset_x = overrides->back_offset_x;
     main->back_offset_y = overrides->back_offset_y;
   }
+  if (overrides->has_min_dpi) main->min_dpi = overrides->min_dpi;
   bool ok = override_passwords(main, overrides);
   if (overrides->author) ok = replace_text(&main->author, overrides->author) && ok;
   if (overrides->title) ok = replace_text(&main->title, overrides->title) && ok;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,7 @@ struct tq_image {
   char *mask;
   int32_t mask_handle;
   char *mask_id;
+  int32_t page;  // the page of a PDF file, from 1; 0 for the first
 
   tq_image() = default;
   tq_image(const tq_image &) = delete;
@@ -163,6 +165,11 @@ struct tq_main {
   tq_id_index *used_file_index;    // finds a path in `used_files` without a scan
   tq_progress_listener *progress;  // borrowed; null when nobody follows the pages as they are drawn
   tq_word_widths *word_widths;     // owned; the widths text areas measured, made at the first one
+  // Raster images drawn at fewer dots per inch are reported (`min-dpi` of
+  // `images`, --min-dpi); 0 checks nothing. Each image and size is reported
+  // once: the keys of those reported.
+  double min_dpi;
+  std::set<std::string> low_resolution_reported;
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;
