@@ -20,8 +20,15 @@ Usage: bench/make_deck.py KIND COUNT OUTPUT.xml
   KIND rules-markup COUNT cards, each with a rule text of 40 words marked up
                 with a bold keyword, an italic word and two inline icons.
   KIND rules-plain  the same cards with the same words in plain text.
+  KIND art-svg  COUNT cards on A4, each with the SVG frame and three SVG
+                icons of examples/art, the icons in the card's suit colour.
+  KIND art-png  the same cards with PNG images instead (frame.png,
+                sword.png, shield.png and coin.png, which must be beside
+                OUTPUT: scripts/bench.sh makes them with rsvg-convert), the
+                icons uncoloured.
 Images are looked up in examples/images, so run from the repository root.
 """
+import os
 import sys
 
 HEAD = """<?xml version="1.0" encoding="UTF-8"?>
@@ -215,6 +222,24 @@ def rows_cards(count):
     return ROWS_HEAD + "".join(cards) + "  </deck>\n</brunhaven:tavro-quenel>\n"
 
 
+def art(count, folder, extension, coloured):
+    icons = ["sword", "shield", "coin"]
+    suits = ["#8b1e1e", "#1d4e89", "#2e6b30", "#5b2a86"]
+    out = ['<?xml version="1.0" encoding="UTF-8"?>\n<brunhaven:tavro-quenel>\n  <unit base="mm"/>\n',
+           f'  <images>\n    <path dir="{folder}"/>\n']
+    for name in ["frame"] + icons:
+        out.append(f'    <image id="{name}" file="{name}.{extension}"/>\n')
+    out.append('  </images>\n  <deck>\n    <paper type="a4"/>\n    <cardsize width="63" height="88" space="3"/>\n')
+    for i in range(count):
+        colour = f' color="{suits[i % 4]}"' if coloured else ""
+        out.append('    <card><image id="frame" x="0" y="0" width="63" height="88" fit="fill"/>')
+        for k, icon in enumerate(icons):
+            out.append(f'<image id="{icon}" x="{8 + 17 * k}" y="10" width="13" height="13"{colour}/>')
+        out.append("</card>\n")
+    out.append("  </deck>\n</brunhaven:tavro-quenel>\n")
+    return "".join(out)
+
+
 RULES_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 <brunhaven:tavro-quenel>
   <unit base="mm"/>
@@ -251,11 +276,15 @@ KINDS = {"rules-markup": lambda count: rules(count, True), "rules-plain": lambda
 
 
 def main():
-    if len(sys.argv) != 4 or (sys.argv[1] not in KINDS and sys.argv[1] != "rows-data"):
+    if len(sys.argv) != 4 or (sys.argv[1] not in KINDS and sys.argv[1] not in ("rows-data", "art-svg", "art-png")):
         sys.exit(__doc__)
     kind, count, output = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     if kind == "rows-data":
         text = rows_data(count, output.rsplit(".", 1)[0] + ".csv")
+    elif kind == "art-svg":
+        text = art(count, "examples/art", "svg", True)
+    elif kind == "art-png":
+        text = art(count, os.path.dirname(os.path.abspath(output)), "png", False)
     else:
         text = KINDS[kind](count)
     with open(output, "w", encoding="utf-8") as f:

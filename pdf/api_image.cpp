@@ -1,9 +1,10 @@
-// Placing images: PDF_fit_image with boxsize, position and fitmethod.
+// Placing images: PDF_fit_image with boxsize, position and fitmethod, and
+// what PDF_info_image tells about a loaded image.
 #include <cmath>
 
-#include "pdf_document.h"
 #include "kit_error.h"
 #include "option_list.h"
+#include "pdf_document.h"
 #include "pdflib.h"
 
 namespace {
@@ -23,17 +24,20 @@ std::vector<double> position_of(const pdf_option_list &options) {
   return numbers;
 }
 
-enum class fit_method { nofit, meet, entire };
+enum class fit_method { nofit, meet, slice, entire };
 
 fit_method method_of(const pdf_option_list &options) {
   const std::string *method = pdf_find_option(options, "fitmethod");
   if (method == nullptr || pdf_iequals(*method, "nofit")) return fit_method::nofit;
   if (pdf_iequals(*method, "meet")) return fit_method::meet;
+  if (pdf_iequals(*method, "slice")) return fit_method::slice;
   if (pdf_iequals(*method, "entire")) return fit_method::entire;
   pdf_fail(PDF_ERR_OPTION, "Unknown fit method '%s'.", method->c_str());
 }
 
 // Without a box (or with "nofit") the image keeps one point per pixel.
+// "meet" scales the image to fit inside the box, "slice" to cover it (the
+// caller clips it to the box), "entire" stretches it to the box.
 placement place(const pdf_image_object &image, double x, double y, const pdf_option_list &options) {
   double natural_w = image.width, natural_h = image.height;
   fit_method method = method_of(options);
@@ -42,8 +46,9 @@ placement place(const pdf_image_object &image, double x, double y, const pdf_opt
   std::vector<double> position = position_of(options);
   if (box.empty() || method == fit_method::nofit) return {x, y, natural_w, natural_h};
   double w = box[0], h = box[1];
-  if (method == fit_method::meet) {
-    double scale = std::fmin(box[0] / natural_w, box[1] / natural_h);
+  if (method == fit_method::meet || method == fit_method::slice) {
+    double scale = method == fit_method::meet ? std::fmin(box[0] / natural_w, box[1] / natural_h)
+                                              : std::fmax(box[0] / natural_w, box[1] / natural_h);
     w = natural_w * scale, h = natural_h * scale;
   }
   return {x + (box[0] - w) * position[0] / 100.0, y + (box[1] - h) * position[1] / 100.0, w, h};
@@ -63,8 +68,31 @@ void PDF_fit_image(PDF *p, int image, double x, double y, const char *optlist) {
     if (!(at.width > 0) || !(at.height > 0)) return;
     pdf_content_stream &content = doc.page.content;
     content.op("q");
-    content.op({at.width, 0, 0, at.height, at.x, at.y}, "cm");
+    if (method_of(options) == fit_method::slice) {
+      std::vector<double> box = pdf_option_numbers(*pdf_find_option(options, "boxsize"), 2, "boxsize");
+      content.op({x, y, box[0], box[1]}, "re");
+      content.op("W n");
+    }
+    if (object.vector) {
+      // The form's visible box onto the place: its own units are points.
+      double sx = at.width / object.box_width, sy = at.height / object.box_height;
+      content.op({sx, 0, 0, sy, at.x - object.box_x * sx, at.y - object.box_y * sy}, "cm");
+    } else {
+      content.op({at.width, 0, 0, at.height, at.x, at.y}, "cm");
+    }
     content.name_op(object.resource_name, "Do");
     content.op("Q");
+  });
+}
+
+double PDF_info_image(PDF *p, int image, const char *keyword, const char *optlist) {
+  return pdf_run_api(p, "PDF_info_image", [&] {
+    const pdf_image_object &object = pdf_image_at(pdf_require_document(p), image);
+    pdf_parse_options(optlist, {});
+    std::string key = keyword ? keyword : "";
+    if (pdf_iequals(key, "imagewidth")) return object.width;
+    if (pdf_iequals(key, "imageheight")) return object.height;
+    if (pdf_iequals(key, "isvector")) return object.vector ? 1.0 : 0.0;
+    pdf_fail(PDF_ERR_PARAMETER, "Unknown image keyword '%s'.", key.c_str());
   });
 }

@@ -33,6 +33,8 @@ class pdf_content_stream {
   void dash(double on, double off);
 
   const std::string &data() const { return data_; }
+  // Puts "op" before the content from `offset` on (a path already written).
+  void insert_op(std::size_t offset, std::string_view op) { data_.insert(offset, std::string(op) + '\n'); }
   void clear() { data_.clear(); }
   // Exchanges the content with `other`: a finished page's content leaves
   // without a copy, and an emptied buffer comes back in its place.

@@ -7,19 +7,44 @@
 #include "file_read.h"
 #include "image_decode.h"
 #include "kit_error.h"
+#include "number_format.h"
 #include "option_list.h"
+#include "page_import.h"
 #include "pdf_document.h"
+#include "svg_render.h"
 
 namespace {
 
 struct load_request {
   bool as_mask = false;
   int mask_object = -1;  // object of the mask named by "masked N"
+  int page = 1;          // "page N" of a PDF
+  bool recolor = false;  // "recolor {r g b}"
+  double rgb[3] = {0, 0, 0};
 };
 
+void read_vector_options(const pdf_option_list &options, load_request &request) {
+  if (const std::string *page = pdf_find_option(options, "page")) {
+    double number = pdf_option_number(*page, "page");
+    if (number != std::floor(number) || number < 1 || number > INT_MAX)
+      pdf_fail(PDF_ERR_OPTION, "Page %s is not a page number.", page->c_str());
+    request.page = static_cast<int>(number);
+  }
+  if (const std::string *recolor = pdf_find_option(options, "recolor")) {
+    std::vector<double> rgb = pdf_option_numbers(*recolor, 3, "recolor");
+    for (int i = 0; i < 3; ++i) {
+      if (!(rgb[i] >= 0 && rgb[i] <= 1))
+        pdf_fail(PDF_ERR_OPTION, "Option 'recolor' needs components from 0 to 1.");
+      request.rgb[i] = rgb[i];
+    }
+    request.recolor = true;
+  }
+}
+
 load_request read_options(const pdf_document &doc, const char *optlist) {
-  pdf_option_list options = pdf_parse_options(optlist, {"masked"}, {"mask"});
+  pdf_option_list options = pdf_parse_options(optlist, {"masked", "page", "recolor"}, {"mask"});
   load_request request;
+  read_vector_options(options, request);
   if (const std::string *mask = pdf_find_option(options, "mask"))
     request.as_mask = pdf_option_bool(*mask, "mask");
   if (const std::string *masked = pdf_find_option(options, "masked")) {
@@ -126,7 +151,60 @@ int new_handle(pdf_image_registry &registry, int object) {
   return static_cast<int>(registry.handles.size()) - 1;
 }
 
+bool is_vector_type(const std::string &type) {
+  return pdf_iequals(type, "svg") || pdf_iequals(type, "pdf");
+}
+
+// Imports vector art as a Form XObject: an SVG drawn into a one-page PDF
+// first, a PDF's page as it stands. Its natural size is the SVG's own, or
+// the page's visible box.
+bool import_vector(pdf_document &doc, const std::string &type, std::string &bytes,
+                   const load_request &request, pdf_image_object &object, std::string &error) {
+  if (request.as_mask || request.mask_object >= 0) {
+    error = "vector art cannot be or take a mask";
+    return false;
+  }
+  auto source = std::make_unique<pdf_import_source>();
+  pdf_svg_page svg;
+  if (pdf_iequals(type, "svg")) {
+    if (!pdf_svg_render(bytes, svg, error)) return false;
+    source->bytes = std::move(svg.pdf);
+  } else {
+    source->bytes = std::move(bytes);
+  }
+  pdf_imported_page page;
+  if (!pdf_import_page(doc, *source, request.page, request.recolor ? request.rgb : nullptr, page, error))
+    return false;
+  doc.images.sources.push_back(std::move(source));
+  object.xobject = page.form;
+  object.vector = true;
+  object.box_x = page.x, object.box_y = page.y;
+  object.box_width = page.width, object.box_height = page.height;
+  object.width = svg.width > 0 ? svg.width : page.width;
+  object.height = svg.height > 0 ? svg.height : page.height;
+  return true;
+}
+
+// Decodes a raster image into its XObject.
+bool decode_raster(pdf_document &doc, const std::string &type, std::string &bytes,
+                   const load_request &request, pdf_image_object &object, std::string &error) {
+  pdf_image_data image;
+  if (!decode(type, bytes, request.as_mask, image, error)) return false;
+  bytes.clear();
+  const pdf_image_registry &registry = doc.images;
+  const pdf_image_object *mask = request.mask_object >= 0 ? &registry.objects[request.mask_object] : nullptr;
+  object.xobject = image_xobject(doc, image, mask);
+  object.width = image.width;
+  object.height = image.height;
+  object.is_mask = request.as_mask;
+  object.stencil = image.stencil;
+  return true;
+}
+
 }  // namespace
+
+pdf_image_registry::pdf_image_registry() = default;
+pdf_image_registry::~pdf_image_registry() = default;
 
 int pdf_image_load(pdf_document &doc, const std::string &type, const std::string &path, const char *optlist,
                    std::string &error) {
@@ -135,24 +213,24 @@ int pdf_image_load(pdf_document &doc, const std::string &type, const std::string
   if (!pdf_read_file(path, bytes, error)) return -1;
   std::string key =
       type + '\n' + (request.as_mask ? "mask" : "image") + '\n' + std::to_string(request.mask_object) + '\n';
+  if (is_vector_type(type)) {
+    key += std::to_string(request.page) + '\n';
+    if (request.recolor)
+      key += pdf_number_text(request.rgb[0]) + ' ' + pdf_number_text(request.rgb[1]) + ' ' +
+             pdf_number_text(request.rgb[2]) + '\n';
+  }
   key += bytes;
   pdf_image_registry &registry = doc.images;
   if (auto found = registry.by_content.find(key); found != registry.by_content.end())
     return new_handle(registry, found->second);
 
-  pdf_image_data image;
-  if (!decode(type, bytes, request.as_mask, image, error)) {
+  pdf_image_object object;
+  bool made = is_vector_type(type) ? import_vector(doc, type, bytes, request, object, error)
+                                   : decode_raster(doc, type, bytes, request, object, error);
+  if (!made) {
     error = "Image '" + path + "': " + error;
     return -1;
   }
-  bytes.clear();
-  const pdf_image_object *mask = request.mask_object >= 0 ? &registry.objects[request.mask_object] : nullptr;
-  pdf_image_object object;
-  object.xobject = image_xobject(doc, image, mask);
-  object.width = image.width;
-  object.height = image.height;
-  object.is_mask = request.as_mask;
-  object.stencil = image.stencil;
   object.resource_name = "I" + std::to_string(registry.objects.size());
   pdf_add_resource(doc, "/XObject", object.resource_name, object.xobject);
   int index = static_cast<int>(registry.objects.size());

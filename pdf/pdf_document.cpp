@@ -1,6 +1,7 @@
 // Scope rules and shared object helpers of a document.
 #include "pdf_document.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "flate.h"
@@ -43,6 +44,20 @@ void pdf_add_resource(pdf_document &doc, const char *category, const std::string
     group = doc.resources.getKey(category);
   }
   group.replaceKey("/" + name, value);
+}
+
+void pdf_path_begin(pdf_page_state &page) {
+  if (page.path_open) return;
+  page.path_start = page.content.data().size();
+  page.path_box[0] = page.path_box[1] = HUGE_VAL;
+  page.path_box[2] = page.path_box[3] = -HUGE_VAL;
+}
+
+void pdf_path_note_point(pdf_page_state &page, double x, double y) {
+  page.path_box[0] = std::fmin(page.path_box[0], x);
+  page.path_box[1] = std::fmin(page.path_box[1], y);
+  page.path_box[2] = std::fmax(page.path_box[2], x);
+  page.path_box[3] = std::fmax(page.path_box[3], y);
 }
 
 QPDFObjectHandle pdf_new_flate_stream(pdf_document &doc, std::string_view data) {

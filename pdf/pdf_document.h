@@ -45,7 +45,17 @@ struct pdf_page_state {
   pdf_content_stream content;
   bool path_open = false;             // a path is being built and not yet painted
   std::vector<pdf_text_state> saved;  // one entry per open PDF_save
+  // The open path: where its operators begin in the content, and the box
+  // around its points (control points included), which a gradient fills.
+  std::size_t path_start = 0;
+  double path_box[4] = {0, 0, 0, 0};  // x0 y0 x1 y1
 };
+
+// Notes that a path operator is about to be written: the first one of a path
+// records where the path begins and starts its box.
+void pdf_path_begin(pdf_page_state &page);
+// Widens the open path's box to hold (x, y).
+void pdf_path_note_point(pdf_page_state &page, double x, double y);
 
 // Clears the page state for the next page; the content buffer keeps its
 // capacity, so pages after the first write without growing it.
@@ -78,6 +88,8 @@ struct pdf_document {
   pdf_font_registry fonts;
   pdf_image_registry images;
   pdf_gstate_registry gstates;
+  std::map<std::string, std::string>
+      shadings;                     // a gradient's shading dictionary, as written -> resource name
   std::vector<int> fallback_fonts;  // fonts tried in order for characters a text's font lacks
   std::set<std::pair<int, char32_t>> missing_characters;  // (font, character) already reported
   std::u32string shaping_text;  // the characters of a run being shaped, reused from run to run

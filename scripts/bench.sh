@@ -173,6 +173,25 @@ picture_rows() {
   rm -rf "$work/png" "$work/per-card.pdf"
 }
 picture_rows
+# Vector artwork: 1000 cards with an SVG frame and three recoloured SVG
+# icons against the same cards with PNG images (rasterised at 300 dpi by
+# rsvg-convert); the last column of the SVG row is its time against PNG.
+art_rows() {
+  local count=1000 kind seconds_png=0 name
+  for name in frame sword shield coin; do
+    rsvg-convert -d 300 -p 300 -o "$work/$name.png" "examples/art/$name.svg"
+  done
+  for kind in art-png art-svg; do
+    python3 bench/make_deck.py "$kind" "$count" "$work/$kind.xml"
+    timed "$work/run.log" "$build/tavroquenel" -i "$work/$kind.xml" -o "$work/$kind.pdf"
+    [[ $kind == art-png ]] && seconds_png=$SECONDS_USED
+    rate=$(awk -v n="$count" -v s="$SECONDS_USED" -v p="$seconds_png" -v k="$kind" 'BEGIN {
+      r = (s > 0 ? n / s : 0); if (k == "art-svg" && p > 0) printf "%.0f cards/s, x%.2f", r, s / p;
+      else printf "%.0f cards/s", r }')
+    row "$kind $count cards (frame + 3 icons)" "$SECONDS_USED" "$rate" "$RSS_KB" "$(stat -c %s "$work/$kind.pdf")"
+  done
+}
+command -v rsvg-convert >/dev/null && art_rows
 
 printf '\nnproc %s, %s\n' "$(nproc)" "$(uname -m)"
 printf '%-40s %11s %11s %18s %12s %10s %10s\n' case time cpu rate 'peak RSS' output deck

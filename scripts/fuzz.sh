@@ -3,7 +3,7 @@
 # a while, one after the other.
 #
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]
-#   TARGET: xml image afm type1 font eval_attribute deck csv workbook data_text (default: all of them)
+#   TARGET: xml image afm type1 font eval_attribute deck csv workbook data_text art (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
 # Not part of CI. Everything lands in build-fuzz/: the CMake tree with one
@@ -13,7 +13,7 @@
 # the status is 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(xml image afm type1 font eval_attribute deck csv workbook data_text)
+all_targets=(xml image afm type1 font eval_attribute deck csv workbook data_text art)
 
 if [[ $# -ge 2 && ! $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then set -- "$2" "$1"; fi
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
@@ -103,6 +103,15 @@ SEEDS
       for f in "$root"/examples/monsters/*.csv; do { printf '\0'; cat "$f"; } >"$dir/$(basename "$f")"; done
       printf '\0Name;Cost\nCaf\xe9;1\n\x80;2\n' >"$dir/latin.csv"
       printf '\5\xff\xfeN\0;\0C\0\n\0\xe9\0;\0001\0' >"$dir/utf16.csv" ;;
+    art)  # the first byte picks the kind: 0 SVG, 1 PDF
+      for f in "$root"/tests/fixtures/art/*.svg "$root"/examples/art/*.svg; do
+        [[ -e $f ]] || continue
+        { printf '\0'; cat "$f"; } >"$dir/svg_$(basename "$f")"
+      done
+      for f in "$root"/tests/fixtures/art/*.pdf "$root"/examples/art/*.pdf; do
+        [[ -e $f ]] || continue
+        { printf '\1'; cat "$f"; } >"$dir/pdf_$(basename "$f")"
+      done ;;
     deck)
       cp -n "$root"/examples/*.xml "$dir/" 2>/dev/null || true
       for f in "$root"/tests/fixtures/document/*.xml "$root"/tests/fixtures/text/*.xml; do

@@ -2,7 +2,8 @@
 # and the tests need when they are missing.
 TQ_PACKAGES="g++ cmake ninja-build pkg-config libqpdf-dev libdeflate-dev libpng-dev libgif-dev libjpeg-dev
 libfreetype-dev libharfbuzz-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev poppler-utils qpdf fonts-urw-base35 fonts-dejavu-core
-libzip-dev libcurl4-openssl-dev libhyphen-dev hyphen-de hyphen-en-us"
+libzip-dev libcurl4-openssl-dev libhyphen-dev hyphen-de hyphen-en-us
+librsvg2-dev libcairo2-dev librsvg2-bin"
 # Rendering cards into pictures (PNG, Tabletop Simulator sheets, contact sheets).
 TQ_PACKAGES="$TQ_PACKAGES libpoppler-cpp-dev"
 

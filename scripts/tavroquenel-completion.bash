@@ -17,7 +17,7 @@ _tavroquenel() {
     --dpi | --png-name | --png-corners | --tts-url | --sheet-columns | --jobs) return ;;
     -w | -h | -m | -x | -y | -a | -u | -e | -t | -B | -D | --paper-width | --paper-height | --margin | \
       --margin-width | --margin-height | --owner-password | --user-password | --author | --title | --bleed | \
-      --back-offset | --define | --cards | --max-data-size | --poll) return ;;
+      --back-offset | --define | --cards | --max-data-size | --poll | --min-dpi) return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--input --output --include-dirs --paper --paper-width --paper-height --landscape
@@ -25,7 +25,7 @@ _tavroquenel() {
       --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards --cut-file
       --owner-password-file --user-password-file --quiet --verbose --strict
       --watch --help --version --offline --max-data-size --poll
-      --png --dpi --png-name --png-bleed --png-corners --tts --tts-url --sheet --sheet-columns --jobs' -- "$cur"))
+      --png --dpi --png-name --png-bleed --png-corners --tts --tts-url --sheet --sheet-columns --jobs --min-dpi' -- "$cur"))
   else
     COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur"))
   fi

@@ -147,6 +147,18 @@ void read_compatibility(const char *value, tq_command_line *cl) {
     tq_warn_option_value(cl, kMsgOptionValueIgnored, value, "1.3, 1.4, 1.5, 1.7");
 }
 
+// A resolution from 0 up; anything else makes the command line invalid.
+void read_min_dpi(const char *value, tq_command_line *cl) {
+  char *end = nullptr;
+  double dpi = strtod(value, &end);
+  if (end == value || *end != '\0' || !(dpi >= 0 && dpi <= 1e6)) {
+    cl->invalid = true;
+    return;
+  }
+  cl->overrides.has_min_dpi = true;
+  cl->overrides.min_dpi = dpi;
+}
+
 // Every option of the program, in the order --help lists them. Adding an
 // option is adding one row: its reader stores the argument (null for an
 // option without one) in the command line.
@@ -250,6 +262,7 @@ const tq_option kOptions[] = {
      "exit with status 2 when a warning or an error was logged (the PDF is still written)"},
     {"watch", 0, nullptr, [](const char *, tq_command_line *cl) { cl->watch = true; },
      "after the run, render again whenever the deck or a file it uses changes, until Ctrl-C"},
+    {"min-dpi", 0, "DPI", read_min_dpi, "report raster images printed below DPI dots per inch (0: no check)"},
     {"help", 0, nullptr, [](const char *, tq_command_line *cl) { cl->help = true; },
      "show this help and exit"},
     {"offline", 0, nullptr, [](const char *, tq_command_line *cl) { cl->data.offline = true; },

@@ -45,6 +45,7 @@ void tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
     main->back_offset_x = overrides->back_offset_x;
     main->back_offset_y = overrides->back_offset_y;
   }
+  if (overrides->has_min_dpi) main->min_dpi = overrides->min_dpi;
   override_passwords(main, overrides);
   if (overrides->author) main->author = overrides->author;
   if (overrides->title) main->title = overrides->title;

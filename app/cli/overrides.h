@@ -32,6 +32,8 @@ struct tq_overrides {
   bool per_card;         // --per-card
   bool has_back_offset;  // --back-offset x,y
   tq_measure back_offset_x, back_offset_y;
+  bool has_min_dpi;  // --min-dpi
+  double min_dpi;
 };
 
 // Applies the overrides to every deck and to the model, in the order the

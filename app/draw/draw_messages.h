@@ -46,6 +46,15 @@ inline constexpr ylog_message kMsgMaskNotFound = {YLOG_WARN, "Unable to find ima
 inline constexpr ylog_message kMsgImageNotOpened = {YLOG_WARN, "Unable to open image '%s'."};
 inline constexpr ylog_message kMsgImageNotRegular = {
     YLOG_WARN, "Image '%s' is not a regular file (a directory, FIFO or device)."};
+inline constexpr ylog_message kMsgArtNotOpened = {YLOG_WARN, "Unable to open image '%s': %s."};
+inline constexpr ylog_message kMsgLowResolution = {
+    YLOG_WARN, "Image '%s' prints at %d dpi (card %d of deck %d) [line %d]."};
+inline constexpr ylog_message kMsgRasterNotRecolored = {
+    YLOG_WARN, "Only SVG and PDF images take a colour; the image keeps its own [line %d]."};
+inline constexpr ylog_message kMsgGradientNotFlat = {
+    YLOG_WARN, "A gradient cannot be used for '%s'; its first colour is used [line %d]."};
+inline constexpr ylog_message kMsgBadPage = {YLOG_WARN,
+                                             "Page '%s' is not a page number, page 1 used [line %d]."};
 inline constexpr ylog_message kMsgCharactersLeftOver = {
     YLOG_INFO, "There is %d characters out of the text box [line %d]."};
 inline constexpr ylog_message kMsgTextCut = {

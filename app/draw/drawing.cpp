@@ -9,6 +9,7 @@
 
 #include "draw_messages.h"
 #include "expr/expr.h"
+#include "gradient.h"
 #include "pdflib.h"
 #include "setting_checks.h"
 
@@ -30,8 +31,15 @@ PDF *pdf_of(const tq_drawing &drawing) {
   return drawing.main->pdf;
 }
 
+bool has_gradient_fill(const tq_drawing &drawing) {
+  tq_attribute_text text(drawing.element, tq_attr::fill_color);
+  return tq_is_gradient_text(text.get());
+}
+
 void set_color(const tq_drawing &drawing, const char *name, const char *target) {
   if (!tq_has_attributes(drawing.element, {name})) return;
+  // A gradient fill is painted with the path, not set as a colour.
+  if (name == tq_attr::fill_color && has_gradient_fill(drawing)) return;
   tq_expr_color color;
   if (!tq_eval_color(drawing, name, &color)) {
     tq_log_expression_error(drawing, name);
@@ -103,6 +111,20 @@ void apply_style(const tq_drawing &drawing, tq_style style, double anchor_x, dou
   }
 }
 
+// Fills the path with the gradient of `fill-color` (and strokes it too when
+// `stroke`). False, after its expression error, when the gradient cannot be
+// read: the path is then painted in the current colour.
+bool paint_gradient(const tq_drawing &drawing, bool stroke) {
+  tq_attribute_text text(drawing.element, tq_attr::fill_color);
+  tq_gradient gradient;
+  if (!tq_parse_gradient(drawing.main, text.get(), &gradient)) {
+    tq_log_expression_error(drawing, tq_attr::fill_color);
+    return false;
+  }
+  PDF_fill_gradient(pdf_of(drawing), tq_gradient_options(gradient, stroke).c_str());
+  return true;
+}
+
 // Closed shapes are painted by the presence of their colour attributes, not
 // by the success of their evaluation.
 void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
@@ -112,6 +134,7 @@ void paint_path(const tq_drawing &drawing, tq_paint_rule paint) {
   }
   bool fill = tq_has_attributes(drawing.element, {tq_attr::fill_color});
   bool stroke = tq_has_attributes(drawing.element, {tq_attr::line_color});
+  if (fill && has_gradient_fill(drawing) && paint_gradient(drawing, stroke)) return;
   if (stroke && !fill)
     PDF_stroke(pdf_of(drawing));
   else if (fill && stroke)
@@ -170,6 +193,15 @@ bool tq_eval_number(const tq_drawing &drawing, const char *name, double *number)
 }
 
 bool tq_eval_color(const tq_drawing &drawing, const char *name, tq_expr_color *color) {
+  tq_attribute_text text(drawing.element, name);
+  if (tq_is_gradient_text(text.get())) {
+    // Where a flat colour is needed, a gradient gives its first colour.
+    tq_gradient gradient;
+    if (!tq_parse_gradient(drawing.main, text.get(), &gradient)) return false;
+    tq_log_attribute_message(drawing, kMsgGradientNotFlat, name);
+    *color = gradient.stops.front().color;
+    return true;
+  }
   tq_attribute result(drawing.main, drawing.element, name, drawing.unit());
   if (!result.is(TQ_EXPR_COLOR)) return false;
   const tq_expr_color &value = result.value().color;

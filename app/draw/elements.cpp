@@ -101,9 +101,10 @@ constexpr tq_attribute_row kFontAttributes[] = {optional("id", TQ_VALUE_ID),
                                                 optional(tq_attr::italic, TQ_VALUE_ID),
                                                 optional(tq_attr::bold_italic, TQ_VALUE_ID)};
 constexpr tq_attribute_row kImageDeclarationAttributes[] = {
-    optional("id", TQ_VALUE_ID),        optional("file", TQ_VALUE_TEXT),
-    optional("mask", TQ_VALUE_TEXT),    optional("mask-id", TQ_VALUE_ID),
-    optional("width", TQ_VALUE_LENGTH), optional("height", TQ_VALUE_LENGTH)};
+    optional("id", TQ_VALUE_ID),      optional("file", TQ_VALUE_TEXT),    optional("mask", TQ_VALUE_TEXT),
+    optional("mask-id", TQ_VALUE_ID), optional("width", TQ_VALUE_LENGTH), optional("height", TQ_VALUE_LENGTH),
+    optional("page", TQ_VALUE_NUMBER)};
+constexpr tq_attribute_row kImagesAttributes[] = {optional("min-dpi", TQ_VALUE_NUMBER)};
 constexpr tq_attribute_row kMaskAttributes[] = {optional("id", TQ_VALUE_ID), optional("file", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kIncludeAttributes[] = {optional("file", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kPathAttributes[] = {optional("dir", TQ_VALUE_TEXT)};
@@ -238,7 +239,12 @@ constexpr tq_attribute_row kImageAttributes[] = {
     optional(tq_attr::height, TQ_VALUE_LENGTH, "(box; default the declared size)"),
     kRotation,
     optional(tq_attr::entire, TQ_VALUE_FLAG, "(stretch instead of fit)"),
-    kWhen};
+    kWhen,
+    optional(tq_attr::fit, TQ_VALUE_TEXT, "(`cover`, `contain` or `fill`)"),
+    optional(tq_attr::focus_x, TQ_VALUE_NUMBER),
+    optional(tq_attr::focus_y, TQ_VALUE_NUMBER, "(0 to 1: the part of a covered image kept)"),
+    optional(tq_attr::color, TQ_VALUE_COLOR, "(recolours an SVG or PDF)"),
+    optional(tq_attr::page, TQ_VALUE_NUMBER, "(of a PDF file)")};
 constexpr tq_attribute_row kTextAttributes[] = {
     required(tq_attr::x, TQ_VALUE_LENGTH),
     required(tq_attr::y, TQ_VALUE_LENGTH),
@@ -355,7 +361,7 @@ constexpr tq_element_kind kKinds[] = {
     row(TQ_KIND_TEMPLATE, "template", TQ_PLACE_TEMPLATES, TQ_PLACE_BODY, kTemplateAttributes),
     row(TQ_KIND_FONTS, "fonts", TQ_PLACE_ROOT, TQ_PLACE_FONTS, kFontsAttributes),
     row(TQ_KIND_FONT, "font", TQ_PLACE_FONTS, TQ_PLACE_NONE, kFontAttributes),
-    row(TQ_KIND_IMAGES, "images", TQ_PLACE_ROOT, TQ_PLACE_IMAGES),
+    row(TQ_KIND_IMAGES, "images", TQ_PLACE_ROOT, TQ_PLACE_IMAGES, kImagesAttributes),
     row(TQ_KIND_IMAGE_DECLARATION, "image", TQ_PLACE_IMAGES, TQ_PLACE_NONE, kImageDeclarationAttributes),
     row(TQ_KIND_MASK, "mask", TQ_PLACE_IMAGES, TQ_PLACE_NONE, kMaskAttributes),
     row(TQ_KIND_INCLUDES, "includes", TQ_PLACE_ROOT, TQ_PLACE_INCLUDES),

@@ -1,8 +1,14 @@
 // Placing an image on a card. A file named on the element becomes a
 // temporary image record that is loaded for this drawing and closed again
-// after it, also when the element is then rejected.
+// after it, also when the element is then rejected. The image fits its box
+// as `fit` says, vector art may be recoloured, and a raster image drawn
+// below the run's minimum resolution is reported.
 #include "image.h"
 
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -48,14 +54,24 @@ temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) 
   image->mask_handle = -1;
   image->width = tq_measure_parse(width.get(), main->default_unit);
   image->height = tq_measure_parse(height.get(), main->default_unit);
+  image->page = tq_read_page_number(element);
   tq_load_image(main, image.get(), 0);
   return image;
 }
 
-// A box size: the element's own when it has the attribute, else the image's.
-bool box_size(const tq_drawing &drawing, const char *name, tq_measure own, double *points) {
+bool is_vector_art(PDF *pdf, int handle) {
+  return handle >= 0 && PDF_info_image(pdf, handle, "isvector", "") != 0;
+}
+
+// A box size: the element's own when it has the attribute, else the image's;
+// vector art declared without a size has its natural size (`natural`:
+// "imagewidth" or "imageheight").
+bool box_size(const tq_drawing &drawing, const tq_image &image, const char *name, const char *natural,
+              tq_measure own, double *points) {
   if (!tq_has_attributes(drawing.element, {name})) {
     *points = tq_measure_convert(own, TQ_POINT);
+    if (*points == 0 && is_vector_art(drawing.main->pdf, image.handle))
+      *points = PDF_info_image(drawing.main->pdf, image.handle, natural, "");
     return true;
   }
   if (tq_eval_length(drawing, name, drawing.unit(), points)) return true;
@@ -63,22 +79,112 @@ bool box_size(const tq_drawing &drawing, const char *name, tq_measure own, doubl
   return false;
 }
 
-const char *fit_method(const ydom_node_t *element) {
-  tq_attribute_text entire(element, tq_attr::entire);
-  return tq_flag_is_set(entire.get()) ? "entire" : "meet";
+// How the image fills its box: the fit method of the PDF layer and where in
+// the box the image lies, in percent (0 lower left, 100 upper right).
+struct image_fit {
+  const char *method;
+  double position[2];
+};
+
+// `fit`: "cover" (slice: covers the box, clipped to it, centred), "contain"
+// (meet: inside the box) or "fill" (entire: stretched); without it, `entire`
+// chooses as it always has.
+image_fit fit_method(const tq_drawing &drawing) {
+  tq_attribute_text entire(drawing.element, tq_attr::entire);
+  image_fit fit = {tq_flag_is_set(entire.get()) ? "entire" : "meet", {0, 0}};
+  tq_attribute_text text(drawing.element, tq_attr::fit);
+  if (!text.get()) return fit;
+  if (strcasecmp(text.get(), "cover") == 0)
+    fit = {"slice", {50, 50}};
+  else if (strcasecmp(text.get(), "contain") == 0)
+    fit.method = "meet";
+  else if (strcasecmp(text.get(), "fill") == 0)
+    fit.method = "entire";
+  else
+    tq_log_expression_error(drawing, tq_attr::fit);
+  return fit;
 }
 
-void place_image(const tq_drawing &drawing, const tq_image &image, double x, double y, double width,
-                 double height) {
+// `focus-x` and `focus-y`, from 0 (left, bottom) to 1 (right, top): the part
+// of the image that stays in the box.
+void apply_focus(const tq_drawing &drawing, image_fit *fit) {
+  const char *names[2] = {tq_attr::focus_x, tq_attr::focus_y};
+  for (int i = 0; i < 2; ++i) {
+    if (!tq_has_attributes(drawing.element, {names[i]})) continue;
+    double focus;
+    if (tq_eval_number(drawing, names[i], &focus) && focus >= 0 && focus <= 1)
+      fit->position[i] = focus * 100;
+    else
+      tq_log_expression_error(drawing, names[i]);
+  }
+}
+
+void place_image(const tq_drawing &drawing, int handle, const image_fit &fit, double x, double y,
+                 double width, double height) {
   PDF *pdf = drawing.main->pdf;
   PDF_save(pdf);
   tq_frame frame = tq_apply_rotation(drawing, x, y);
   pdf_optlist options;
-  options.numbers("boxsize", {width, height})
-      .number("position", 0)
-      .keyword("fitmethod", fit_method(drawing.element));
-  PDF_fit_image(pdf, image.handle, frame.x(x), frame.y(y), options.c_str());
+  options.numbers("boxsize", {width, height});
+  if (fit.position[0] == 0 && fit.position[1] == 0)
+    options.number("position", 0);
+  else
+    options.numbers("position", {fit.position[0], fit.position[1]});
+  options.keyword("fitmethod", fit.method);
+  PDF_fit_image(pdf, handle, frame.x(x), frame.y(y), options.c_str());
   PDF_restore(pdf);
+}
+
+double scalar_variable(const tq_main *main, const char *name) {
+  const tq_expr_value *value = tq_expr_find_var(main, name, strlen(name));
+  return value && value->kind == TQ_EXPR_SCALAR ? value->scalar : 0;
+}
+
+// Reports a raster image that prints below the run's minimum resolution,
+// once per image and size. Its resolution is that of its coarser axis once
+// fitted into the box.
+void check_resolution(const tq_drawing &drawing, const tq_image &image, const image_fit &fit, double width,
+                      double height) {
+  tq_main *main = drawing.main;
+  if (!(main->min_dpi > 0) || is_vector_art(main->pdf, image.handle)) return;
+  double pixels_w = PDF_info_image(main->pdf, image.handle, "imagewidth", "");
+  double pixels_h = PDF_info_image(main->pdf, image.handle, "imageheight", "");
+  double scale_x = width / pixels_w, scale_y = height / pixels_h;  // points per pixel
+  if (strcmp(fit.method, "meet") == 0)
+    scale_x = scale_y = std::fmin(scale_x, scale_y);
+  else if (strcmp(fit.method, "slice") == 0)
+    scale_x = scale_y = std::fmax(scale_x, scale_y);
+  double scale = std::fmax(scale_x, scale_y);
+  if (!(scale > 0)) return;
+  double dpi = 72 / scale;
+  if (dpi >= main->min_dpi) return;
+  char key[64];
+  snprintf(key, sizeof key, "\n%.2fx%.2f", width, height);
+  if (!main->low_resolution_reported.insert(image.file + std::string(key)).second) return;
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgLowResolution, image.file, static_cast<int>(dpi),
+              static_cast<int>(scalar_variable(main, "CARD_INDEX")),
+              static_cast<int>(scalar_variable(main, "DECK_INDEX")), drawing.line());
+}
+
+// The handle to place: the image's own, or with a usable `color` the vector
+// art loaded again in that colour (*recolored then set). A raster image
+// keeps its colours, with a warning.
+int handle_to_place(const tq_drawing &drawing, const tq_image &image, bool *recolored) {
+  *recolored = false;
+  if (!tq_has_attributes(drawing.element, {tq_attr::color})) return image.handle;
+  tq_expr_color color;
+  if (!tq_eval_color(drawing, tq_attr::color, &color)) {
+    tq_log_expression_error(drawing, tq_attr::color);
+    return image.handle;
+  }
+  if (!is_vector_art(drawing.main->pdf, image.handle)) {
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgRasterNotRecolored, drawing.line());
+    return image.handle;
+  }
+  int handle = tq_load_recolored_image(drawing.main, &image, color);
+  if (handle < 0) return image.handle;
+  *recolored = true;
+  return handle;
 }
 
 // Places `image` as the element says; false, after its message, when the
@@ -90,16 +196,22 @@ bool place_element(const tq_drawing &drawing, const tq_image *image, tq_measure 
   }
   double p[kTqMostGeometry], width, height;
   if (!tq_eval_geometry(drawing, p)) return false;
-  if (!box_size(drawing, tq_attr::width, image->width, &width)) return false;
-  if (!box_size(drawing, tq_attr::height, image->height, &height)) return false;
+  if (!box_size(drawing, *image, tq_attr::width, "imagewidth", image->width, &width)) return false;
+  if (!box_size(drawing, *image, tq_attr::height, "imageheight", image->height, &height)) return false;
   // An image that failed to load was reported by its loader; placing it
   // would be an error of the PDF layer that ends the whole document.
   if (image->handle < 0) {
     YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgImageNotPlaced, drawing.line());
     return false;
   }
-  place_image(drawing, *image, tq_measure_convert(x, TQ_POINT) + p[0], tq_measure_convert(y, TQ_POINT) + p[1],
-              width, height);
+  image_fit fit = fit_method(drawing);
+  apply_focus(drawing, &fit);
+  check_resolution(drawing, *image, fit, width, height);
+  bool recolored;
+  int handle = handle_to_place(drawing, *image, &recolored);
+  place_image(drawing, handle, fit, tq_measure_convert(x, TQ_POINT) + p[0],
+              tq_measure_convert(y, TQ_POINT) + p[1], width, height);
+  if (recolored) PDF_close_image(drawing.main->pdf, handle);
   return true;
 }
 
@@ -110,6 +222,15 @@ tq_image *tq_find_image(tq_main *main, const char *id) {
   for (const std::unique_ptr<tq_image> &image : main->images)
     if (image->id && *image->id == id) return image.get();
   return nullptr;
+}
+
+bool tq_draw_image_box(tq_main *main, const tq_image *image, double x, double y, double width,
+                       double height) {
+  if (!main || !image || image->handle < 0 || !(width > 0) || !(height > 0)) return false;
+  pdf_optlist options;
+  options.numbers("boxsize", {width, height}).numbers("position", {50, 50}).keyword("fitmethod", "meet");
+  PDF_fit_image(main->pdf, image->handle, x, y, options.c_str());
+  return true;
 }
 
 bool tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {

@@ -4,7 +4,10 @@
 
 #include <strings.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -28,7 +31,44 @@ const char *image_type(const char *file) {
   if (ends_with_nocase(file, ".jpg") || ends_with_nocase(file, ".jpeg")) return "jpeg";
   if (ends_with_nocase(file, ".gif")) return "gif";
   if (ends_with_nocase(file, ".png")) return "png";
+  if (ends_with_nocase(file, ".svg")) return "svg";
+  if (ends_with_nocase(file, ".pdf")) return "pdf";
   return nullptr;
+}
+
+bool is_vector(const char *type) {
+  return strcmp(type, "svg") == 0 || strcmp(type, "pdf") == 0;
+}
+
+// Vector art: its page, and its colour when it is recoloured.
+std::string vector_options(const tq_image &image, const tq_expr_color *rgb) {
+  pdf_optlist options;
+  if (image.page > 1) options.number("page", image.page);
+  if (rgb) options.numbers("recolor", {rgb->red, rgb->green, rgb->blue});
+  return options.str();
+}
+
+// Why the PDF layer could not load `file`: its message without the file's
+// name, which the log line gives already, and without a closing full stop
+// or line feed.
+std::string load_failure(PDF *pdf, const char *file) {
+  std::string reason = PDF_get_errmsg(pdf);
+  std::string prefix = std::string("Image '") + file + "': ";
+  if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ' || reason.back() == '.'))
+    reason.pop_back();
+  return reason;
+}
+
+// Vector art is loaded with its options and, when it fails, reported with
+// the reason librsvg or QPDF gives.
+int load_vector(tq_main *main, const tq_image &image, const char *type, const tq_expr_color *rgb) {
+  tq_note_used_file(main, image.file);
+  std::string options = vector_options(image, rgb);
+  int handle = PDF_load_image(main->pdf, type, image.file, 0, options.c_str());
+  if (handle == -1)
+    YLOG_SAY(kOpLoadImage, kMsgArtNotOpened, image.file, load_failure(main->pdf, image.file).c_str());
+  return handle;
 }
 
 ystatus load_mask(tq_main *main, tq_image *mask, const char *type) {
@@ -82,6 +122,11 @@ std::string mask_option(tq_main *main, tq_image *image) {
 }
 
 ystatus load_picture(tq_main *main, tq_image *image, const char *type) {
+  if (is_vector(type)) {
+    image->mask_handle = -1;
+    image->handle = load_vector(main, *image, type, nullptr);
+    return image->handle == -1 ? TQ_NOTHING : TQ_OK;
+  }
   std::string options = mask_option(main, image);
   const char *file = image->file->c_str();
   tq_note_used_file(main, file);
@@ -122,6 +167,22 @@ ystatus tq_load_images(tq_main *main) {
   ystatus masks = load_all(main, main->masks, 1);
   ystatus images = load_all(main, main->images, 0);
   return masks != TQ_OK ? masks : images;
+}
+
+int32_t tq_read_page_number(const ydom_node_t *element) {
+  tq_attribute_text text(element, "page");
+  if (!text.get()) return 0;
+  char *end = nullptr;
+  long page = strtol(text.get(), &end, 10);
+  if (end != text.get() && *end == '\0' && page >= 1 && page <= INT32_MAX) return static_cast<int32_t>(page);
+  YLOG_SAY(kOpLoadImage, kMsgBadPage, text.get(), ydom_node_line(element));
+  return 1;
+}
+
+int tq_load_recolored_image(tq_main *main, const tq_image *image, const tq_expr_color &rgb) {
+  const char *type = image->file ? image_type(image->file) : nullptr;
+  if (!type || !is_vector(type)) return -1;
+  return load_vector(main, *image, type, &rgb);
 }
 
 void tq_close_image(tq_main *main, tq_image *image) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ struct tq_image {
   tq_optional_text mask;
   int32_t mask_handle;
   tq_optional_text mask_id;
+  int32_t page;  // the page of a PDF file, from 1; 0 for the first
 };
 
 // An icon of the `icons` table: a key that texts name and a declared image.
@@ -183,6 +185,11 @@ struct tq_main {
   tq_icon_table icons;              // the icons inline texts name
   int64_t text_overflows = 0;       // texts cut because they did not fit their box; --strict fails on them
   std::string text_lang;  // the `lang` of `fonts`: the hyphenation language of texts and decks without one
+  // Raster images drawn at fewer dots per inch are reported (`min-dpi` of
+  // `images`, --min-dpi); 0 checks nothing. Each image and size is reported
+  // once: the keys of those reported.
+  double min_dpi = 0;
+  std::set<std::string> low_resolution_reported;
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

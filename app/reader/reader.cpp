@@ -206,7 +206,23 @@ void read_fonts(tq_main *main, ydom_node_t *root) {
   });
 }
 
+// `min-dpi` of `images`: the resolution below which raster images are
+// reported; 0 checks nothing.
+void read_min_dpi(tq_main *main, ydom_node_t *root) {
+  ydom_node_t *images = tq_conf_first(root, "images");
+  if (!images) return;
+  tq_attribute_text text(images, "min-dpi");
+  if (!text.get()) return;
+  char *end = nullptr;
+  double dpi = strtod(text.get(), &end);
+  if (end != text.get() && *end == '\0' && dpi >= 0 && dpi <= 1e6)
+    main->min_dpi = dpi;
+  else
+    YLOG_SAY(kOpReadConf, kMsgBadMinDpi, text.get(), ydom_node_line(images));
+}
+
 void read_images(tq_main *main, ydom_node_t *root) {
+  read_min_dpi(main, root);
   for_each_node(root, "images/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "image"))
       tq_import_image(main, element, 0);

@@ -32,6 +32,7 @@ inline constexpr ylog_message kMsgIncludeWithoutFile = {YLOG_WARN,
                                                         "Include without 'file' argument [line %d]."};
 inline constexpr ylog_message kMsgPathWithoutDir = {YLOG_WARN, "Path without 'dir' argument [line %d]."};
 inline constexpr ylog_message kMsgIconWithoutKey = {YLOG_WARN, "Icon without 'key' or 'image' [line %d]."};
+inline constexpr ylog_message kMsgBadMinDpi = {YLOG_WARN, "Invalid min-dpi value '%s' [line %d]."};
 inline constexpr ylog_message kMsgNoMainStructure = {YLOG_WARN, "No main structure."};
 // A directory that cannot be kept for lack of memory is only warned about.
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "draw/draw.h"
 #include "reader_messages.h"
 #include "ymalloc.h"
 
@@ -193,6 +194,7 @@ void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
     image->height = tq_measure_parse(height, main->default_unit);
     free(width);
     free(height);
+    image->page = tq_read_page_number(element);
   }
   if (!locate_file(main->image_paths, &*image->file)) {
     YLOG_SAY(kOpImportImage, kMsgImageFileNotFound, image->file->c_str());

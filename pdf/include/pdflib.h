@@ -100,9 +100,15 @@ double PDF_get_value(PDF *p, const char *key, double modifier);
 int PDF_load_font(PDF *p, const char *fontname, int len, const char *encoding, const char *optlist);
 
 // Images: type "jpeg", "gif" or "png"; options "", "mask", "masked N".
-// Returns an image handle or -1.
+// Vector art: type "svg" (drawn by librsvg) or "pdf" (option "page N", from
+// 1), both kept vector as Form XObjects; option "recolor {r g b}" turns
+// every colour they set into one. Returns an image handle or -1
+// (PDF_get_errmsg then says why).
 int PDF_load_image(PDF *p, const char *imagetype, const char *filename, int len, const char *optlist);
 void PDF_close_image(PDF *p, int image);
+// Keywords "imagewidth", "imageheight" (pixels of a raster image, the natural
+// size in points of vector art) and "isvector" (1 or 0).
+double PDF_info_image(PDF *p, int image, const char *keyword, const char *optlist);
 
 // Pages. Options: artbox, bleedbox, cropbox, trimbox, each "{x1 y1 x2 y2}".
 void PDF_begin_page_ext(PDF *p, double width, double height, const char *optlist);
@@ -135,6 +141,14 @@ void PDF_rect(PDF *p, double x, double y, double width, double height);
 void PDF_closepath(PDF *p);
 // Intersects the clipping area with the current path and ends the path.
 void PDF_clip(PDF *p);
+// Paints the current path with a gradient, a shading fitted to the box
+// around the path, and ends the path. Options: "type linear|radial",
+// "angle A" (linear: the direction the colours run, in degrees clockwise
+// from upwards; 180, the default, runs from top to bottom), "stops {t r g b
+// ...}" (at least two: positions from 0 to 1 along the gradient, each with
+// its red, green and blue), "stroke true" (then also stroke the path with
+// the current stroke colour).
+void PDF_fill_gradient(PDF *p, const char *optlist);
 void PDF_stroke(PDF *p);
 void PDF_fill(PDF *p);
 void PDF_fill_stroke(PDF *p);
@@ -176,7 +190,10 @@ int PDF_show_styled(PDF *p, const std::vector<pdf_styled_run> &runs, double left
 // len 0 means a NUL-terminated text. With an empty option list the text's
 // baseline starts at (x, y).
 void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, const char *optlist);
-// Options: "boxsize {w h} position 0 fitmethod meet|entire".
+// Options: "boxsize {w h} position 0 fitmethod meet|slice|entire";
+// "position {px py}" puts the image at those percentages of the room left in
+// the box (0 lower left, 100 upper right). "slice" covers the box and is
+// clipped to it.
 void PDF_fit_image(PDF *p, int image, double x, double y, const char *optlist);
 
 // The last error.
