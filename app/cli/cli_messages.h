@@ -35,6 +35,8 @@ inline constexpr ylog_message kMsgOptionLengthNegative = {YLOG_WARN,
 inline constexpr const char kWhyNotALength[] = "is not a length (a number with mm, cm, in or pt)";
 inline constexpr const char kWhyNegativeLength[] = "is negative (a length of 0 or more)";
 inline constexpr const char kWhyNotTwoLengths[] = "is not two lengths X,Y (numbers with mm, cm, in or pt)";
+inline constexpr const char kWhyNotResolution[] = "is not a resolution (a number of dots per inch from 10 to 4800)";
+inline constexpr const char kWhyNotYesOrNo[] = "is not yes or no";
 inline constexpr const char kWhyNotACardList[] =
     "is not a list of card numbers and ranges from 1, such as 3-7,12";
 inline constexpr const char kWhyNotADefinition[] =

@@ -110,33 +110,29 @@ void read_back_offset(const char *value, tq_command_line *cl) {
   o->has_back_offset = true;
 }
 
-// A whole number of at least 1 for `*target`; anything else refuses the
+// A whole number from 1 to 4096 for `*target`; anything else refuses the
 // command line.
 void read_count(const char *value, int *target, tq_command_line *cl) {
-  char *end = nullptr;
-  long count = strtol(value, &end, 10);
-  if (end == value || *end || count < 1 || count > 4096)
-    cl->invalid = true;
-  else
-    *target = static_cast<int>(count);
+  long count = 0;
+  if (tq_read_option_integer(value, 1, 4096, cl, &count)) *target = static_cast<int>(count);
 }
 
 void read_dpi(const char *value, tq_command_line *cl) {
   char *end = nullptr;
   double dpi = strtod(value, &end);
   if (end == value || *end || !(dpi >= 10 && dpi <= 4800))
-    cl->invalid = true;
+    tq_refuse_option_value(cl, value, kWhyNotResolution);
   else
     cl->pictures.dpi = dpi;
 }
 
 void read_png_bleed(const char *value, tq_command_line *cl) {
-  if (equals_nocase(value, "yes") || equals_nocase(value, "true"))
+  if (strcasecmp(value, "yes") == 0 || strcasecmp(value, "true") == 0)
     cl->pictures.png_bleed = true;
-  else if (equals_nocase(value, "no") || equals_nocase(value, "false"))
+  else if (strcasecmp(value, "no") == 0 || strcasecmp(value, "false") == 0)
     cl->pictures.png_bleed = false;
   else
-    cl->invalid = true;
+    tq_refuse_option_value(cl, value, kWhyNotYesOrNo);
 }
 
 // -v compares exactly, as the deck's own version attribute does.
@@ -241,7 +237,9 @@ const tq_option kOptions[] = {
      "names of the PNGs from variables and columns (default $DECK_INDEX-$CARD_INDEX-$FACE)"},
     {"png-bleed", 0, "yes|no", read_png_bleed, "no: the PNGs leave out the bleed"},
     {"png-corners", 0, "LENGTH",
-     [](const char *a, tq_command_line *cl) { cl->pictures.corners = read_length(a); },
+     [](const char *a, tq_command_line *cl) {
+       tq_read_option_nonnegative_length(a, cl, &cl->pictures.corners);
+     },
      "make the PNGs' corners transparent outside this radius"},
     {"tts", 0, "DIR", [](const char *a, tq_command_line *cl) { cl->pictures.tts_dir = a; },
      "also write Tabletop Simulator deck sheets and deck.json into folder DIR"},
