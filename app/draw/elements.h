@@ -76,7 +76,6 @@ inline constexpr char baseline[] = "baseline";
 inline constexpr char bold[] = "bold";
 inline constexpr char italic[] = "italic";
 inline constexpr char bold_italic[] = "bold-italic";
-inline constexpr char fit[] = "fit";
 inline constexpr char min_size[] = "min-size";
 inline constexpr char max_scale[] = "max-scale";
 inline constexpr char valign[] = "valign";

@@ -160,8 +160,8 @@ void check_resolution(const tq_drawing &drawing, const tq_image &image, const im
   if (dpi >= main->min_dpi) return;
   char key[64];
   snprintf(key, sizeof key, "\n%.2fx%.2f", width, height);
-  if (!main->low_resolution_reported.insert(image.file + std::string(key)).second) return;
-  YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgLowResolution, image.file, static_cast<int>(dpi),
+  if (!main->low_resolution_reported.insert(tq_c_str(image.file) + std::string(key)).second) return;
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgLowResolution, tq_c_str(image.file), static_cast<int>(dpi),
               static_cast<int>(scalar_variable(main, "CARD_INDEX")),
               static_cast<int>(scalar_variable(main, "DECK_INDEX")), drawing.line());
 }

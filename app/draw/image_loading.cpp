@@ -63,11 +63,11 @@ std::string load_failure(PDF *pdf, const char *file) {
 // Vector art is loaded with its options and, when it fails, reported with
 // the reason librsvg or QPDF gives.
 int load_vector(tq_main *main, const tq_image &image, const char *type, const tq_expr_color *rgb) {
-  tq_note_used_file(main, image.file);
+  const char *file = tq_c_str(image.file);
+  tq_note_used_file(main, file);
   std::string options = vector_options(image, rgb);
-  int handle = PDF_load_image(main->pdf, type, image.file, 0, options.c_str());
-  if (handle == -1)
-    YLOG_SAY(kOpLoadImage, kMsgArtNotOpened, image.file, load_failure(main->pdf, image.file).c_str());
+  int handle = PDF_load_image(main->pdf, type, file, 0, options.c_str());
+  if (handle == -1) YLOG_SAY(kOpLoadImage, kMsgArtNotOpened, file, load_failure(main->pdf, file).c_str());
   return handle;
 }
 
@@ -180,7 +180,7 @@ int32_t tq_read_page_number(const ydom_node_t *element) {
 }
 
 int tq_load_recolored_image(tq_main *main, const tq_image *image, const tq_expr_color &rgb) {
-  const char *type = image->file ? image_type(image->file) : nullptr;
+  const char *type = image->file ? image_type(image->file->c_str()) : nullptr;
   if (!type || !is_vector(type)) return -1;
   return load_vector(main, *image, type, &rgb);
 }
