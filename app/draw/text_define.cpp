@@ -115,7 +115,7 @@ tq_fontdef *run_style(tq_main *main, const tq_fontdef &base, const tq_markup_sty
   if (!style) return nullptr;
   const char *family = markup.font.empty() ? tq_c_str(base.font) : markup.font.c_str();
   const char *face = tq_font_face_name(main, family, static_cast<tq_font_face>(markup.face));
-  style->font = face ? strdup(face) : (family ? strdup(family) : nullptr);
+  if (const char *name = face ? face : family) style->font = name;
   style->size = {base.size.unit, base.size.value * markup.scale};
   style->color.color = markup.colored ? markup.color : base.color.color;
   style->space = base.space;

@@ -131,9 +131,11 @@ bool tq_card_pdf::render(int page, const tq_render_area &area, double corner_rad
   return true;
 }
 
-// Poppler looks fonts up through fontconfig, which keeps one configuration
-// for the life of the process; the leak checker of the sanitizer build is
-// told that it is not ours to free.
+// Memory the libraries keep, which the leak checker of the sanitizer build is
+// told is not ours to free (one list for the whole program, since the hook
+// can be defined once): poppler looks fonts up through fontconfig, which
+// keeps one configuration for the life of the process; libhyphen's
+// hyphenation of compound words loses small allocations of its own.
 extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libhyphen.so\n";
 }

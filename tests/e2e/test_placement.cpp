@@ -161,9 +161,11 @@ TEST_P(LayoutRecord, EveryCardLandsInTheBoxTheRecordGivesIt) {
       for (const probe::word_box &w : words)
         if (w.text == word) found = &w;
       ASSERT_NE(found, nullptr);
-      placement::point expected =
-          word_origin(tq_card_box_on_page(laid_out, *side, n % per_page), side->half_turn);
-      placement::point measured = placement::measured_origin(*found, side->half_turn, layout.page_height);
+      // A card turned within its box by the fold reads upside down on the
+      // page, unless the whole side is turned as well.
+      bool turned = side->half_turn != side->turn_cards;
+      placement::point expected = word_origin(tq_card_box_on_page(laid_out, *side, n % per_page), turned);
+      placement::point measured = placement::measured_origin(*found, turned, layout.page_height);
       EXPECT_NEAR(measured.x, expected.x, 0.5);
       EXPECT_NEAR(measured.y, expected.y, 0.5);
     }

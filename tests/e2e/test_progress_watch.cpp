@@ -346,7 +346,8 @@ TEST(WatchMode, StandardStreamsAndCalibrationAreUsageErrors) {
     probe::command_result result = probe::run(kProgram + " " + c.arguments + " </dev/null 2>&1 >/dev/null");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("Usage:"), std::string::npos) << result.output;
+    // The clash names itself: no generic usage text.
+    EXPECT_EQ(result.output.find("Usage:"), std::string::npos) << result.output;
   }
   EXPECT_TRUE(dir.entries().empty());
   EXPECT_NE(probe::run(kProgram + " --help").output.find("      --watch  "), std::string::npos);

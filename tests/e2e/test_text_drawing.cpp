@@ -203,7 +203,8 @@ TEST_F(TextDrawing, TextBoxHasItsOutlineColourAndRoundedCorners) {
 
 // The layout of a definition through four areas, as drawn: an area lower
 // than a line writes nothing, one word wide takes one word, the line break
-// after a full line still moves on, and two blocks continue one line.
+// after a full line still moves on, and two blocks continue one line,
+// joined with a blank.
 TEST_F(TextDrawing, AreasDrawWhatTheLayoutConsumes) {
   run_result run = run_text(
       R"(<text-define id="d"><block size="10">aa bb cc<br/>dd</block><block size="10">ee</block></text-define>)"
@@ -214,9 +215,10 @@ TEST_F(TextDrawing, AreasDrawWhatTheLayoutConsumes) {
       R"(<text-area id="d" x="10" y="10" width="100" height="20"/>)");
   ASSERT_EQ(run.status, 0) << run.log;
   std::vector<word> words = words_of(run.pdf);
-  EXPECT_EQ(joined(words), "aa bb cc ddee");
+  EXPECT_EQ(joined(words), "aa bb cc dd ee");
   // First baselines one size below each area's top.
-  const std::pair<const char *, double> baselines[] = {{"aa", 150}, {"bb", 120}, {"cc", 120}, {"ddee", 90}};
+  const std::pair<const char *, double> baselines[] = {
+      {"aa", 150}, {"bb", 120}, {"cc", 120}, {"dd", 90}, {"ee", 90}};
   for (const auto &[text, baseline] : baselines) {
     SCOPED_TRACE(text);
     word w = find_word(words, text);

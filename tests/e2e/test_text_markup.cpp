@@ -36,19 +36,19 @@ class TextMarkup : public shapes_test::ShapesRun {
 
 TEST_F(TextMarkup, RunsAreDrawnInTheirFacesWithTheBlanksAsWritten) {
   run_result run = run_text(
-      "<b>Taunt.</b> When this enters, deal <b>3</b> damage to an <i>exhausted</i> "
+      "Deal <b>3</b> damage. <b>Taunt.</b> When this enters, strike an <i>exhausted</i> "
       "<b><i>unit</i></b>.");
   ASSERT_EQ(run.status, 0) << run.log;
   EXPECT_EQ(run.log, "");
   std::vector<word> words = words_of(run.pdf);
-  EXPECT_EQ(joined(words), "Taunt. When this enters, deal 3 damage to an exhausted unit.");
+  EXPECT_EQ(joined(words), "Deal 3 damage. Taunt. When this enters, strike an exhausted unit.");
   const std::string fonts = fonts_of(run.pdf);
   for (const char *face : {"Helvetica ", "Helvetica-Bold ", "Helvetica-Oblique ", "Helvetica-BoldOblique "})
     EXPECT_NE(fonts.find(face), std::string::npos) << face << fonts;
-  // "deal 3 damage": one blank of the 20-point Helvetica (5.56 points) on
-  // each side of the bold 3, on one baseline.
-  const word deal = find_word(words, "deal"), three = find_word(words, "3"),
-             damage = find_word(words, "damage");
+  // "Deal 3 damage", the first line: one blank of the 20-point Helvetica
+  // (5.56 points) on each side of the bold 3, on one baseline.
+  const word deal = find_word(words, "Deal"), three = find_word(words, "3"),
+             damage = find_word(words, "damage.");
   EXPECT_NEAR(three.left - deal.right, 5.56, 0.5);
   EXPECT_NEAR(damage.left - three.right, 5.56, 0.5);
   EXPECT_NEAR(three.baseline(), deal.baseline(), 0.3);
@@ -109,9 +109,10 @@ TEST_F(TextMarkup, FontWithoutABoldFaceIsWarnedOnceAndDrawnRegular) {
 }
 
 TEST_F(TextMarkup, TextWithoutMarkupKeepsItsBlanksRule) {
-  // Without markup a value next to a word is joined to it as before.
+  // Without markup a value next to a word is joined to it as before (a sum
+  // prints with the described six decimals).
   run_result run = run_text("a<value>1+1</value>");
-  EXPECT_EQ(joined(words_of(run.pdf)), "a2");
+  EXPECT_EQ(joined(words_of(run.pdf)), "a2.000000");
 }
 
 // Cards from a CSV whose rule text is marked up in its cells.
@@ -163,7 +164,8 @@ TEST_F(MarkupCells, BadMarkupInACellIsWarnedWithFileRowAndColumnAndDrawnAsItIs) 
     EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
   }
   probe::command_result result = run("Rule\n\"x <b>y\"\n");
-  EXPECT_EQ(text_test::joined(text_test::words_of(pdf(), 1)), "x <b>y");
+  // pdftotext -bbox writes XHTML, so the brackets come escaped.
+  EXPECT_EQ(text_test::joined(text_test::words_of(pdf(), 1)), "x &lt;b&gt;y");
 }
 
 TEST_F(MarkupCells, WithoutMarkupACellPrintsItsAngleBrackets) {
@@ -176,7 +178,8 @@ TEST_F(MarkupCells, WithoutMarkupACellPrintsItsAngleBrackets) {
   probe::command_result result = probe::run("cd " + probe::shell_quote(dir_.path()) + " && " +
                                             probe::program_command("deck.xml", pdf()) + " >/dev/null");
   ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(text_test::joined(text_test::words_of(pdf(), 1)), "a <b>b</b>");
+  // pdftotext -bbox writes XHTML, so the brackets come escaped.
+  EXPECT_EQ(text_test::joined(text_test::words_of(pdf(), 1)), "a &lt;b&gt;b&lt;/b&gt;");
 }
 
 }  // namespace
