@@ -68,13 +68,6 @@ bool natural_size(RsvgHandle *handle, double *width, double *height, std::string
 
 }  // namespace
 
-// libxml2 2.9 keeps the value of an entity it was parsing when it stops at an
-// entity reference loop (a "billion laughs" SVG, which librsvg then refuses):
-// a leak of the library, not of ours, that LeakSanitizer builds ignore.
-extern "C" const char *__lsan_default_suppressions() {
-  return "leak:xmlParseEntityValue\n";
-}
-
 bool pdf_svg_render(const std::string &bytes, pdf_svg_page &out, std::string &error) {
   if (bytes.size() > pdf_svg_max_bytes) {
     error = "SVG larger than " + std::to_string(pdf_svg_max_bytes >> 20) + " MiB";

@@ -135,7 +135,9 @@ bool tq_card_pdf::render(int page, const tq_render_area &area, double corner_rad
 // told is not ours to free (one list for the whole program, since the hook
 // can be defined once): poppler looks fonts up through fontconfig, which
 // keeps one configuration for the life of the process; libhyphen's
-// hyphenation of compound words loses small allocations of its own.
+// hyphenation of compound words loses small allocations of its own; libxml2
+// keeps the value of an entity it was parsing when it stops at an entity
+// reference loop (a "billion laughs" SVG, which librsvg then refuses).
 extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libhyphen.so\n";
+  return "leak:libfontconfig.so\nleak:libhyphen.so\nleak:xmlParseEntityValue\n";
 }
