@@ -94,7 +94,7 @@ class table_part : public tq_xml_events {
     if (type == "float" || type == "percentage" || type == "currency")
       value_ = tq_sheet_value_text(attribute(attributes, count, "office:value"));
     else if (type == "boolean")
-      value_ = attribute(attributes, count, "office:boolean-value") == "true" ? "1" : "0";
+      value_.assign(1, attribute(attributes, count, "office:boolean-value") == "true" ? '1' : '0');
     else if (type == "date")
       value_ = attribute(attributes, count, "office:date-value");
   }

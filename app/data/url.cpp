@@ -64,7 +64,8 @@ std::string tq_data_sheet_export_url(const std::string &url) {
   size_t gid = url.find("gid=", end_of_id);
   if (gid != std::string::npos) {
     size_t end = url.find_first_of("&#", gid);
-    export_url += "&" + url.substr(gid, end == std::string::npos ? std::string::npos : end - gid);
+    export_url += '&';
+    export_url.append(url, gid, end == std::string::npos ? std::string::npos : end - gid);
   }
   return export_url;
 }
