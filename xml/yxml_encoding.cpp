@@ -41,12 +41,6 @@ char16_t latin9(unsigned char byte) {
   }
 }
 
-char16_t character_of(unsigned char byte, yxml_encoding encoding) {
-  if (encoding == YXML_LATIN9) return latin9(byte);
-  if (encoding == YXML_WINDOWS_1252 && byte >= 0x80 && byte < 0xA0) return kWindows1252High[byte - 0x80];
-  return byte;
-}
-
 char *append_utf8(char *out, char16_t c) {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
@@ -62,6 +56,12 @@ char *append_utf8(char *out, char16_t c) {
 }
 
 }  // namespace
+
+char16_t yxml_character_of(unsigned char byte, yxml_encoding encoding) {
+  if (encoding == YXML_LATIN9) return latin9(byte);
+  if (encoding == YXML_WINDOWS_1252 && byte >= 0x80 && byte < 0xA0) return kWindows1252High[byte - 0x80];
+  return byte;
+}
 
 yxml_encoding yxml_encoding_of(const char *name) {
   if (!name) return YXML_UTF8;
@@ -99,7 +99,7 @@ char *yxml_to_utf8(char *text, yxml_encoding encoding) {
   if (converted) {
     char *out = converted;
     for (size_t i = 0; i < length; ++i)
-      out = append_utf8(out, character_of(static_cast<unsigned char>(text[i]), encoding));
+      out = append_utf8(out, yxml_character_of(static_cast<unsigned char>(text[i]), encoding));
   }
   free(text);
   return converted;

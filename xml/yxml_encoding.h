@@ -10,6 +10,11 @@ enum yxml_encoding { YXML_UTF8, YXML_LATIN1, YXML_LATIN9, YXML_WINDOWS_1252 };
 // UTF-8, an unknown name or none.
 yxml_encoding yxml_encoding_of(const char *name);
 
+// The Unicode code of one byte in a single-byte encoding (for YXML_UTF8,
+// the byte itself). The five bytes windows-1252 leaves undefined keep their
+// value, as the C1 controls of the same number.
+char16_t yxml_character_of(unsigned char byte, yxml_encoding encoding);
+
 // `text` converted from `encoding` to UTF-8, as a new string; `text` is
 // released. With YXML_UTF8, or a null text, `text` itself is returned. Null
 // when memory runs out.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "data_text.h"
+#include "yxml_encoding.h"
 
 namespace {
 
@@ -27,41 +28,19 @@ constexpr encoding_name kEncodings[] = {{"utf-8", tq_data_encoding::kUtf8},
                                         {"latin9", tq_data_encoding::kIso8859_15},
                                         {"utf-16", tq_data_encoding::kUtf16}};
 
-// Windows-1252 at 0x80 to 0x9F; 0 marks the five bytes it leaves undefined.
-constexpr char16_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// ISO-8859-15 replaces eight characters of ISO-8859-1, the euro sign first.
-char32_t iso8859_15(unsigned char byte) {
-  switch (byte) {
-    case 0xA4:
-      return 0x20AC;
-    case 0xA6:
-      return 0x0160;
-    case 0xA8:
-      return 0x0161;
-    case 0xB4:
-      return 0x017D;
-    case 0xB8:
-      return 0x017E;
-    case 0xBC:
-      return 0x0152;
-    case 0xBD:
-      return 0x0153;
-    case 0xBE:
-      return 0x0178;
-    default:
-      return byte;
-  }
+// Windows-1252 and ISO-8859-15 are read as the XML reader reads a deck
+// declared in them; a byte windows-1252 leaves undefined stands for the C1
+// control of the same number, as web browsers read it.
+char32_t windows1252(unsigned char byte) {
+  return yxml_character_of(byte, YXML_WINDOWS_1252);
 }
 
-// A byte windows-1252 leaves undefined stands for the C1 control of the
-// same number, as web browsers read it.
-char32_t windows1252(unsigned char byte) {
-  if (byte < 0x80 || byte > 0x9F || kWindows1252High[byte - 0x80] == 0) return byte;
-  return kWindows1252High[byte - 0x80];
+char32_t iso8859_15(unsigned char byte) {
+  return yxml_character_of(byte, YXML_LATIN9);
+}
+
+bool is_undefined_in_windows1252(unsigned char byte) {
+  return byte >= 0x80 && byte <= 0x9F && windows1252(byte) == byte;
 }
 
 void append_utf8(std::string *out, char32_t c) {
@@ -137,7 +116,7 @@ bool has_multibyte_utf8(std::string_view bytes) {
 bool all_windows1252(std::string_view bytes) {
   for (char byte : bytes) {
     auto c = static_cast<unsigned char>(byte);
-    if (c >= 0x80 && c <= 0x9F && kWindows1252High[c - 0x80] == 0) return false;
+    if (is_undefined_in_windows1252(c)) return false;
   }
   return true;
 }
