@@ -27,8 +27,8 @@ class scratch_context {
     main_->expr = tq_expr_context{};
     if (tq_expr_open_context(main_) != TQ_OK) return;
     main_->expr.precision = kept_.precision;
-    for (const auto &value : kept_.variables) tq_expr_set_value(main_, value->name, *value);
-    for (const auto &func : kept_.functions) tq_expr_add_func(main_, func->name, func->arity, func->fn);
+    for (const auto &value : kept_.variables) tq_expr_set_value(main_, value->name.c_str(), *value);
+    for (const auto &func : kept_.functions) tq_expr_add_func(main_, func->name.c_str(), func->arity, func->fn);
   }
   ~scratch_context() {
     tq_expr_free(main_);
@@ -55,13 +55,11 @@ uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table
                    int line) {
   if (!copies) return 1;
   std::string text = std::string("(") + copies + ")";
-  tq_expr_value value = {};
+  tq_expr_value value;
   bool whole = tq_eval_attribute(main, text.c_str(), &value, main->default_unit) == TQ_OK &&
                value.kind == TQ_EXPR_SCALAR && value.scalar >= 0 && value.scalar <= kMaxCopies &&
                std::floor(value.scalar) == value.scalar;
-  double count = value.scalar;
-  tq_expr_free_value(&value, 1);
-  if (whole) return static_cast<uint32_t>(count);
+  if (whole) return static_cast<uint32_t>(value.scalar);
   YLOG_SAY(kOpReadDeckData, kMsgInvalidCopies, row.number, table.file.c_str(), line);
   return 1;
 }

@@ -104,22 +104,24 @@ tq_data_cell tq_data_text_cell(std::string_view text) {
 }
 
 ystatus tq_data_set_variable(tq_main *main, const char *name, const tq_data_cell &cell) {
-  tq_expr_value value = {};
-  value.kind = cell.kind;
+  ystatus status;
+  switch (cell.kind) {
+    case TQ_EXPR_SCALAR:
+      status = tq_expr_set_scalar(main, name, cell.scalar);
+      break;
+    case TQ_EXPR_MEASURE:
+      status = tq_expr_set_measure(main, name, cell.measure);
+      break;
+    case TQ_EXPR_COLOR:
+      return tq_expr_set_color(main, name, cell.color.red, cell.color.green, cell.color.blue);
+    default:
+      return tq_expr_set_string(main, name, cell.text.c_str());
+  }
   // Numbers and lengths keep the text they were written with, without the
-  // blanks around it; the set operation copies it.
+  // blanks around it.
   std::string written(trimmed(cell.text));
-  if ((cell.kind == TQ_EXPR_SCALAR || cell.kind == TQ_EXPR_MEASURE) && !written.empty())
-    value.written = written.data();
-  if (cell.kind == TQ_EXPR_SCALAR)
-    value.scalar = cell.scalar;
-  else if (cell.kind == TQ_EXPR_MEASURE)
-    value.measure = cell.measure;
-  else if (cell.kind == TQ_EXPR_COLOR)
-    value.color = cell.color;
-  else
-    value.string = const_cast<char *>(cell.text.c_str());  // the set operation copies it
-  return tq_expr_set_value(main, name, value);
+  if (status == TQ_OK && !written.empty()) status = tq_expr_set_written(main, name, written.c_str());
+  return status;
 }
 
 bool tq_data_is_variable_name(std::string_view name) {
@@ -144,14 +146,14 @@ bool tq_data_define(tq_main *main, std::string_view text) {
 }
 
 std::string tq_data_value_text(const tq_expr_value &value) {
-  if (value.written && (value.kind == TQ_EXPR_SCALAR || value.kind == TQ_EXPR_MEASURE)) return value.written;
+  if (value.written && (value.kind == TQ_EXPR_SCALAR || value.kind == TQ_EXPR_MEASURE)) return *value.written;
   switch (value.kind) {
     case TQ_EXPR_SCALAR:
       return number_text(value.scalar);
     case TQ_EXPR_MEASURE:
       return number_text(value.measure.value) + tq_expr_unit_name(value.measure.unit);
     case TQ_EXPR_STRING:
-      return value.string ? value.string : "";
+      return value.string;
     case TQ_EXPR_ELEMENT:
       return number_text(value.element.width.value) + "x" +
              number_text(tq_measure_convert(value.element.height, value.element.width.unit)) +

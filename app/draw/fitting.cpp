@@ -52,12 +52,11 @@ double read_max_scale(const tq_drawing &drawing) {
   if (!text.get()) return 1;
   std::string number = text.get();
   while (!number.empty() && (number.back() == ' ' || number.back() == '%')) number.pop_back();
-  tq_expr_value value = {};
+  tq_expr_value value;
   bool ok = tq_eval_attribute(drawing.main, tq_parenthesized(number).c_str(), &value,
                               drawing.main->default_unit) == TQ_OK &&
             value.kind == TQ_EXPR_SCALAR && value.scalar > 0 && value.scalar <= 100;
   double scale = ok ? value.scalar / 100 : 1;
-  tq_expr_free_value(&value, 1);
   if (!ok) tq_log_expression_error(drawing, tq_attr::max_scale);
   return scale;
 }

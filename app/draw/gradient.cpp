@@ -59,12 +59,11 @@ std::string colour_text(std::string_view text) {
 }
 
 bool read_colour(tq_main *main, std::string_view text, tq_expr_color *color) {
-  tq_expr_value value = {};
+  tq_expr_value value;
   if (tq_eval_attribute(main, colour_text(text).c_str(), &value, main->default_unit) != TQ_OK) return false;
   bool ok = value.kind == TQ_EXPR_COLOR && std::isfinite(value.color.red) &&
             std::isfinite(value.color.green) && std::isfinite(value.color.blue);
   if (ok) *color = value.color;
-  tq_expr_free_value(&value, 1);
   return ok;
 }
 

@@ -14,14 +14,12 @@ constexpr size_t kNbspLength = sizeof kNbsp - 1;
 // evaluation fails.
 bool value_text(tq_main *main, const char *expression, std::string *text) {
   std::string wrapped = tq_parenthesized(expression);
-  tq_expr_value value = {};
-  if (tq_eval_attribute(main, wrapped.c_str(), &value, main->default_unit) != 1) return false;
-  tq_expr_value converted = {};
-  bool ok = tq_expr_f_string(main, &converted, value) == 1;
-  if (ok) text->assign(converted.string ? converted.string : "");
-  tq_expr_free_value(&converted, 1);
-  tq_expr_free_value(&value, 1);
-  return ok;
+  tq_expr_value value;
+  if (tq_eval_attribute(main, wrapped.c_str(), &value, main->default_unit) != TQ_OK) return false;
+  tq_expr_value converted;
+  if (tq_expr_f_string(main, &converted, value, {}, {}) != TQ_OK) return false;
+  *text = std::move(converted.string);
+  return true;
 }
 
 void append_child(tq_main *main, const ydom_node_t *child, std::string *text) {

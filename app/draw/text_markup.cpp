@@ -34,9 +34,7 @@ using attribute_lookup = std::function<const char *(const char *name)>;
 // Evaluates `text` as an expression; false when it fails or gives another kind.
 bool eval_text(tq_main *main, const char *text, tq_unit unit, tq_expr_kind kind, tq_expr_value *value) {
   if (!text || tq_eval_attribute(main, text, value, unit) != TQ_OK) return false;
-  if (value->kind == kind) return true;
-  tq_expr_free_value(value, 1);
-  return false;
+  return value->kind == kind;
 }
 
 class markup_reader {
@@ -151,7 +149,7 @@ class markup_reader {
     if (const char *font = attribute(tq_attr::font)) style->font = font;
     if (const char *size = attribute(tq_attr::size)) {
       std::string_view text(size);
-      tq_expr_value value = {};
+      tq_expr_value value;
       if (!text.empty() && text.back() == '%') {
         std::string number = tq_parenthesized(text.substr(0, text.size() - 1));
         if (eval_text(main, number.c_str(), drawing_.unit(), TQ_EXPR_SCALAR, &value) &&
@@ -168,27 +166,24 @@ class markup_reader {
       } else {
         report(tq_attr::size);
       }
-      tq_expr_free_value(&value, 1);
     }
     if (const char *color = attribute(tq_attr::color)) {
-      tq_expr_value value = {};
+      tq_expr_value value;
       if (eval_text(main, color, drawing_.unit(), TQ_EXPR_COLOR, &value)) {
         style->colored = true;
         style->color = value.color;
       } else {
         report(tq_attr::color);
       }
-      tq_expr_free_value(&value, 1);
     }
     if (const char *spacing = attribute(tq_attr::char_space)) {
-      tq_expr_value value = {};
+      tq_expr_value value;
       if (eval_text(main, spacing, TQ_POINT, TQ_EXPR_MEASURE, &value)) {
         style->spaced = true;
         style->char_space = tq_measure_convert(value.measure, TQ_POINT);
       } else {
         report(tq_attr::char_space);
       }
-      tq_expr_free_value(&value, 1);
     }
   }
 
@@ -464,7 +459,7 @@ void read_children(markup_reader *reader, const ydom_node_t *element, bool value
 double icon_em(tq_main *main, const std::string &text, double points, double fallback) {
   if (text.empty() || !(points > 0)) return fallback;
   std::string_view written(text);
-  tq_expr_value value = {};
+  tq_expr_value value;
   double em = fallback;
   if (written.size() > 2 && written.substr(written.size() - 2) == "em") {
     std::string number = tq_parenthesized(written.substr(0, written.size() - 2));
@@ -472,7 +467,6 @@ double icon_em(tq_main *main, const std::string &text, double points, double fal
   } else if (eval_text(main, text.c_str(), TQ_POINT, TQ_EXPR_MEASURE, &value)) {
     em = tq_measure_convert(value.measure, TQ_POINT) / points;
   }
-  tq_expr_free_value(&value, 1);
   return std::isfinite(em) ? em : fallback;
 }
 

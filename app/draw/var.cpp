@@ -63,10 +63,8 @@ ystatus tq_put_var(tq_main *main, ydom_node_t *element) {
   }
   std::string text = expression_text(element);
   if (text.empty()) return TQ_ENOMEM;
-  tq_expr_value result = {};
+  tq_expr_value result;
   int status = evaluate_with_precision(main, element, text.c_str(), &result);
   if (status != TQ_OK) return static_cast<ystatus>(status);
-  status = tq_expr_set_value(main, name.get(), result);
-  tq_expr_free_value(&result, 1);
-  return static_cast<ystatus>(status);
+  return tq_expr_set_value(main, name.get(), result);
 }

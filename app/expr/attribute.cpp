@@ -73,10 +73,6 @@ tq_attribute::tq_attribute(tq_main *main, const ydom_node_t *element, const char
     ok_ = tq_eval_attribute(main, text.get(), &value_, unit) == TQ_OK;
 }
 
-tq_attribute::~tq_attribute() {
-  if (ok_) tq_expr_free_value(&value_, 1);
-}
-
 std::string tq_parenthesized(std::string_view text) {
   std::string wrapped;
   wrapped.reserve(text.size() + 2);
@@ -88,10 +84,8 @@ std::string tq_parenthesized(std::string_view text) {
 
 std::optional<bool> tq_eval_condition(tq_main *main, const char *text) {
   if (!main || !text) return std::nullopt;
-  tq_expr_value value = {};
+  tq_expr_value value;
   if (tq_eval_attribute(main, tq_parenthesized(text).c_str(), &value, main->default_unit) != TQ_OK)
     return std::nullopt;
-  bool holds = tq_expr_is_true(value);
-  tq_expr_free_value(&value, 1);
-  return holds;
+  return tq_expr_is_true(value);
 }

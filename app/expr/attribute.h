@@ -29,15 +29,12 @@ enum class tq_attribute_form {
 };
 
 // One attribute of an element, read and evaluated at construction with
-// `unit` for numbers written without a unit; its value is released when the
-// object goes out of scope, also when the PDF layer throws meanwhile. An
-// absent attribute is not evaluated and gives no message; a failed
+// `unit` for numbers written without a unit. An absent attribute is not evaluated and gives no message; a failed
 // evaluation has been logged by the evaluator.
 class tq_attribute {
  public:
   tq_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_unit unit,
                tq_attribute_form form = tq_attribute_form::as_written);
-  ~tq_attribute();
   tq_attribute(const tq_attribute &) = delete;
   tq_attribute &operator=(const tq_attribute &) = delete;
 
@@ -49,7 +46,7 @@ class tq_attribute {
   const tq_expr_value &value() const { return value_; }
 
  private:
-  tq_expr_value value_ = {};
+  tq_expr_value value_;
   bool present_ = false;
   bool ok_ = false;
 };

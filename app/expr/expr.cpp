@@ -113,7 +113,7 @@ ystatus read_group(tq_main *main, const char **cursor, tq_expr_value *result) {
   ystatus status = tq_expr_eval(main, cursor, result);
   if (status != TQ_OK) return status;
   if (**cursor != ')') {
-    tq_expr_free_value(result, 1);
+    *result = {};
     YLOG_SAY(kOpExprGetOperand, kMsgUnclosedParenthesis);
     return TQ_EINVAL;
   }
@@ -130,8 +130,8 @@ ystatus read_variable(tq_main *main, const char **cursor, tq_expr_value *result)
     YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariable, std::string(name, length).c_str());
     return TQ_EINVAL;
   }
-  // Only the release reads a value's name, so the operand does without one.
-  return tq_expr_copy_value(entry, result, false);
+  *result = tq_expr_unnamed_copy(*entry);
+  return TQ_OK;
 }
 
 ystatus read_color(const char **cursor, tq_expr_value *result) {
@@ -155,10 +155,8 @@ ystatus read_string(const char **cursor, tq_expr_value *result) {
     YLOG_SAY(kOpExprGetOperand, kMsgUnterminatedString);
     return TQ_EINVAL;
   }
-  char *copy = tq_expr_dup_text(text, static_cast<size_t>(end - text));
-  if (!copy) return TQ_ENOMEM;
   result->kind = TQ_EXPR_STRING;
-  result->string = copy;
+  result->string.assign(text, static_cast<size_t>(end - text));
   *cursor = end + 1;
   return TQ_OK;
 }
@@ -173,39 +171,11 @@ ystatus read_token_operand(tq_main *main, const char **cursor, tq_expr_value *re
   return token_value(main, token, result);
 }
 
-// Owns a value until it is handed over, so that no way out (an exception
-// from the PDF layer included) leaks it.
-struct held_value {
-  tq_expr_value value = {};
-  held_value() = default;
-  held_value(const held_value &) = delete;
-  held_value &operator=(const held_value &) = delete;
-  ~held_value() { tq_expr_free_value(&value, 1); }
-  tq_expr_value release() {
-    tq_expr_value handed = value;
-    value = {};
-    return handed;
-  }
-};
-
-struct held_arguments {
-  std::vector<tq_expr_value> values;
-  held_arguments() = default;
-  held_arguments(const held_arguments &) = delete;
-  held_arguments &operator=(const held_arguments &) = delete;
-  ~held_arguments() {
-    for (tq_expr_value &value : values) tq_expr_free_value(&value, 1);
-  }
-};
-
-// Applies `fn` to the two operands, releases them and leaves the result in
-// `left`.
-ystatus apply_operator(tq_main *main, tq_expr_fn fn, held_value &left, held_value &right) {
-  tq_expr_value result = {};
-  ystatus status = fn(main, &result, left.value, right.value, tq_expr_value{});
-  tq_expr_free_value(&left.value, 1);
-  tq_expr_free_value(&right.value, 1);
-  left.value = result;
+// Applies `fn` to the two operands and leaves the result in `left`.
+ystatus apply_operator(tq_main *main, tq_expr_fn fn, tq_expr_value &left, const tq_expr_value &right) {
+  tq_expr_value result;
+  ystatus status = fn(main, &result, left, right, tq_expr_value{});
+  left = std::move(result);
   return status;
 }
 
@@ -217,11 +187,10 @@ ystatus read_arguments(tq_main *main, const char *name, const char **cursor,
     return TQ_OK;
   }
   for (;;) {
-    held_value arg;
-    ystatus status = tq_expr_eval(main, cursor, &arg.value);
+    tq_expr_value arg;
+    ystatus status = tq_expr_eval(main, cursor, &arg);
     if (status != TQ_OK) return status;
-    args.push_back(arg.value);
-    arg.release();
+    args.push_back(std::move(arg));
     if (**cursor == ',') {
       ++*cursor;
       continue;
@@ -266,21 +235,20 @@ ystatus tq_expr_get_operand(tq_main *main, const char **cursor, tq_expr_value *r
 }
 
 ystatus tq_expr_do_func(tq_main *main, const char *name, const char **cursor, tq_expr_value *result) {
-  held_arguments args;
-  ystatus status = read_arguments(main, name, cursor, args.values);
+  std::vector<tq_expr_value> args;
+  ystatus status = read_arguments(main, name, cursor, args);
   if (status != TQ_OK) return status;
-  if (tq_expr_variadic_fn variadic = tq_expr_find_variadic(name)) return variadic(main, result, args.values);
+  if (tq_expr_variadic_fn variadic = tq_expr_find_variadic(name)) return variadic(main, result, args);
   // Checks the name and the argument count, with their messages.
-  status = tq_expr_get_func(main, name, static_cast<int>(args.values.size()), nullptr);
+  status = tq_expr_get_func(main, name, static_cast<int>(args.size()), nullptr);
   if (status != TQ_OK) return status;
-  if (args.values.size() > 3) {
+  if (args.size() > 3) {
     YLOG_SAY(kOpExprDoFunc, kMsgTooManyArguments, name);
     return TQ_EINVAL;
   }
-  tq_expr_value passed[3] = {};
-  for (size_t i = 0; i < args.values.size(); i++) passed[i] = args.values[i];
+  args.resize(3);
   tq_expr_fn fn = tq_expr_find_func(main, name, strlen(name))->fn;
-  return fn(main, result, passed[0], passed[1], passed[2]);
+  return fn(main, result, args[0], args[1], args[2]);
 }
 
 namespace {
@@ -291,9 +259,9 @@ namespace {
 ystatus eval_sum(tq_main *main, const char **cursor, tq_expr_value *result) {
   // `sum` holds the products read so far, waiting for `pending_sum` to join
   // it with the product being read.
-  held_value sum, product;
+  tq_expr_value sum, product;
   tq_expr_fn pending_sum = nullptr;
-  ystatus status = tq_expr_get_operand(main, cursor, &product.value);
+  ystatus status = tq_expr_get_operand(main, cursor, &product);
   while (status == TQ_OK && !ends_expression(**cursor) && tq_expr_peek_condition(*cursor) == 0) {
     char op = **cursor;
     if (!is_operator(op)) {
@@ -306,8 +274,8 @@ ystatus eval_sum(tq_main *main, const char **cursor, tq_expr_value *result) {
       return TQ_EINVAL;
     }
     ++*cursor;
-    held_value right;
-    if (tq_expr_get_operand(main, cursor, &right.value) != TQ_OK) {
+    tq_expr_value right;
+    if (tq_expr_get_operand(main, cursor, &right) != TQ_OK) {
       YLOG_SAY(kOpExprEval, kMsgNoSecondOperand);
       return TQ_EINVAL;
     }
@@ -318,45 +286,44 @@ ystatus eval_sum(tq_main *main, const char **cursor, tq_expr_value *result) {
     if (pending_sum)
       status = apply_operator(main, pending_sum, sum, product);
     else
-      sum.value = product.release();
-    product.value = right.release();
+      sum = std::move(product);
+    product = std::move(right);
     pending_sum = entry->fn;
   }
   if (status != TQ_OK) return status;
   if (pending_sum)
     status = apply_operator(main, pending_sum, sum, product);
   else
-    sum.value = product.release();
-  if (status == TQ_OK) *result = sum.release();
+    sum = std::move(product);
+  if (status == TQ_OK) *result = std::move(sum);
   return status;
 }
 
 // One level of the conditions: operands of the next level up (`operand`)
 // joined by the operators of this level, left to right.
 ystatus eval_level(tq_main *main, const char **cursor, tq_expr_value *result, tq_expr_level level) {
-  held_value left;
+  tq_expr_value left;
   ystatus status = level == TQ_EXPR_LEVEL_COMPARISON
-                       ? eval_sum(main, cursor, &left.value)
-                       : eval_level(main, cursor, &left.value, static_cast<tq_expr_level>(level + 1));
+                       ? eval_sum(main, cursor, &left)
+                       : eval_level(main, cursor, &left, static_cast<tq_expr_level>(level + 1));
   while (status == TQ_OK) {
     tq_expr_condition op;
     size_t length = tq_expr_peek_condition(*cursor, &op);
     if (length == 0 || tq_expr_level_of(op) != level) break;
     *cursor += length;
-    held_value right;
+    tq_expr_value right;
     status = level == TQ_EXPR_LEVEL_COMPARISON
-                 ? eval_sum(main, cursor, &right.value)
-                 : eval_level(main, cursor, &right.value, static_cast<tq_expr_level>(level + 1));
+                 ? eval_sum(main, cursor, &right)
+                 : eval_level(main, cursor, &right, static_cast<tq_expr_level>(level + 1));
     if (status != TQ_OK) {
       YLOG_SAY(kOpExprEval, kMsgNoSecondOperand);
       return status;
     }
-    tq_expr_value combined = {};
-    status = tq_expr_condition_apply(main, op, left.value, right.value, &combined);
-    tq_expr_free_value(&left.value, 1);
-    left.value = combined;
+    tq_expr_value combined;
+    status = tq_expr_condition_apply(main, op, left, right, &combined);
+    left = std::move(combined);
   }
-  if (status == TQ_OK) *result = left.release();
+  if (status == TQ_OK) *result = std::move(left);
   return status;
 }
 
@@ -375,7 +342,7 @@ ystatus tq_expr_eval(tq_main *main, const char **cursor, tq_expr_value *result) 
   ystatus status = eval_level(main, cursor, result, TQ_EXPR_LEVEL_OR);
   // A lone "=" or "!" is no operator of any level.
   if (status == TQ_OK && !ends_expression(**cursor)) {
-    tq_expr_free_value(result, 1);
+    *result = {};
     YLOG_SAY(kOpExprEval, kMsgInvalidOperator);
     return TQ_EINVAL;
   }

@@ -93,7 +93,7 @@ ystatus compare(tq_main *main, tq_expr_condition op, const tq_expr_value &left, 
     return TQ_OK;
   }
   if (left.kind == TQ_EXPR_STRING && right.kind == TQ_EXPR_STRING) {
-    int ordering = strcmp(left.string ? left.string : "", right.string ? right.string : "");
+    int ordering = strcmp(left.string.c_str(), right.string.c_str());
     *result = holds(op, order(ordering, 0));
     return TQ_OK;
   }
@@ -148,7 +148,7 @@ bool tq_expr_is_true(const tq_expr_value &value) {
     case TQ_EXPR_MEASURE:
       return value.measure.value != 0;
     case TQ_EXPR_STRING:
-      return value.string && *value.string;
+      return value.string[0] != '\0';
     default:
       return true;
   }

@@ -32,7 +32,7 @@ bool has_kind(const tq_expr_value &value, int32_t kind, const char *operation) {
 }
 
 const char *text_of(const tq_expr_value &value) {
-  return value.string ? value.string : "";
+  return value.string.c_str();
 }
 
 int hex_digit_value(char c) {
@@ -117,19 +117,15 @@ std::string measure_text(const tq_main *main, tq_measure measure) {
 }  // namespace
 
 ystatus tq_expr_set_text(tq_expr_value *result, const std::string &text) {
-  char *copy = tq_expr_dup_text(text.data(), text.size());
-  if (!copy) return TQ_ENOMEM;
   result->kind = TQ_EXPR_STRING;
-  result->string = copy;
+  result->string = text;
   return TQ_OK;
 }
 
 std::string tq_expr_text_form(tq_main *main, const tq_expr_value &value) {
   if (value.kind == TQ_EXPR_STRING) return text_of(value);
-  tq_expr_value text = {};
-  std::string result = tq_expr_f_string(main, &text, value) == TQ_OK ? text_of(text) : "";
-  tq_expr_free_value(&text, 1);
-  return result;
+  tq_expr_value text;
+  return tq_expr_f_string(main, &text, value, {}, {}) == TQ_OK ? text.string : std::string();
 }
 
 std::string tq_expr_number_text(const tq_main *main, double number) {
@@ -202,38 +198,38 @@ tq_expr_color tq_expr_parse_color(const char *hex) {
   return {components[0], components[1], components[2]};
 }
 
-ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   if (!has_kind(x, TQ_EXPR_STRING, kOpExprVar)) return TQ_EINVAL;
   return tq_expr_get_var(main, text_of(x), result);
 }
 
-ystatus tq_expr_f_width(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_width(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprWidth)) return TQ_EINVAL;
   set_measure(result, x.element.width);
   return TQ_OK;
 }
 
-ystatus tq_expr_f_height(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_height(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprHeight)) return TQ_EINVAL;
   set_measure(result, x.element.height);
   return TQ_OK;
 }
 
-ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprLandscape)) return TQ_EINVAL;
   result->kind = TQ_EXPR_ELEMENT;
   result->element = {x.element.height, x.element.width};
   return TQ_OK;
 }
 
-ystatus tq_expr_f_strlen(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_strlen(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   if (!has_kind(x, TQ_EXPR_STRING, kOpExprStrlen)) return TQ_EINVAL;
   set_scalar(result, static_cast<double>(strlen(text_of(x))));
   return TQ_OK;
 }
 
-ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_value font, tq_expr_value size,
-                           tq_expr_value text) {
+ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, const tq_expr_value &font, const tq_expr_value &size,
+                           const tq_expr_value &text) {
   if (font.kind != TQ_EXPR_STRING || size.kind != TQ_EXPR_MEASURE || text.kind != TQ_EXPR_STRING) {
     warn_invalid_parameter(kOpExprStrwidth);
     return TQ_EINVAL;
@@ -256,10 +252,10 @@ ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, 
   return TQ_OK;
 }
 
-ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
-                         tq_expr_value) {
+ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &,
+                         const tq_expr_value &) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
-  if (tq_expr_prints_as_written(main, x)) return tq_expr_set_text(result, x.written);
+  if (tq_expr_prints_as_written(main, x)) return tq_expr_set_text(result, *x.written);
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
       return tq_expr_set_text(result, tq_expr_number_text(main, x.scalar));
@@ -275,13 +271,13 @@ ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_value x, 
   }
 }
 
-ystatus tq_expr_f_scalar(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value,
-                         tq_expr_value) {
+ystatus tq_expr_f_scalar(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &,
+                         const tq_expr_value &) {
   set_scalar(result, scalar_of(main, x));
   return TQ_OK;
 }
 
-ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
@@ -299,7 +295,7 @@ ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, tq_expr_value x, t
   }
 }
 
-ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   if (x.kind == TQ_EXPR_ELEMENT) {
     result->kind = TQ_EXPR_ELEMENT;
     result->element = x.element;
@@ -316,7 +312,7 @@ ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, tq_expr_value x, tq_
   return TQ_OK;
 }
 
-ystatus tq_expr_f_color(tq_main *, tq_expr_value *result, tq_expr_value x, tq_expr_value, tq_expr_value) {
+ystatus tq_expr_f_color(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
       result->color = {x.scalar, x.scalar, x.scalar};
@@ -326,8 +322,8 @@ ystatus tq_expr_f_color(tq_main *, tq_expr_value *result, tq_expr_value x, tq_ex
       break;
     case TQ_EXPR_STRING:
       // A malformed colour text is reported but still gives black.
-      if (x.string && x.string[0] == '#' && strlen(x.string) >= 7) {
-        result->color = tq_expr_parse_color(x.string + 1);
+      if (x.string[0] == '#' && strlen(x.string.c_str()) >= 7) {
+        result->color = tq_expr_parse_color(x.string.c_str() + 1);
       } else {
         warn_invalid_parameter(kOpExprColor);
         result->color = {0, 0, 0};

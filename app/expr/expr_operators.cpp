@@ -94,14 +94,14 @@ ystatus invalid_second(const char *operation) {
 
 // The text a string "+" appends for the right operand.
 std::string appended_text(const tq_main *main, const tq_expr_value &right) {
-  if (tq_expr_prints_as_written(main, right)) return right.written;
+  if (tq_expr_prints_as_written(main, right)) return *right.written;
   switch (right.kind) {
     case TQ_EXPR_SCALAR:
       return tq_expr_number_text(main, right.scalar);
     case TQ_EXPR_MEASURE:
       return tq_expr_number_text(main, tq_measure_convert(right.measure, main->default_unit));
     case TQ_EXPR_STRING:
-      return right.string ? right.string : "";
+      return right.string.c_str();
     default:
       return tq_expr_color_text(right.color);
   }
@@ -118,7 +118,7 @@ ystatus concatenate(tq_main *main, tq_expr_operator op, const tq_expr_value &lef
     return TQ_EINVAL;
   }
   if (right.kind < TQ_EXPR_SCALAR || right.kind > TQ_EXPR_COLOR) return invalid_second(operation);
-  std::string text = left.string ? left.string : "";
+  std::string text = left.string.c_str();
   text += appended_text(main, right);
   return tq_expr_set_text(result, text);
 }

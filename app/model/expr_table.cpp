@@ -4,8 +4,6 @@
 #include "expr_table.h"
 
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -15,7 +13,6 @@
 
 #include "conf.h"
 #include "model_messages.h"
-#include "ymalloc.h"
 
 #define YLOG_MODULE_NAME "expr"
 
@@ -38,22 +35,22 @@ bool context_ready(const tq_main *main) {
 
 // Appends `entry` to `table` and indexes it under its name; on failure
 // nothing is changed and the entry is released. TQ_OK or TQ_ENOMEM.
-template <typename Entry, typename Release>
-ystatus append_indexed(std::vector<std::unique_ptr<Entry, Release>> *table,
-                       std::unordered_map<std::string_view, Entry *> &index, Entry *entry) {
-  std::unique_ptr<Entry, Release> owned(entry);
+template <typename Entry>
+ystatus append_indexed(std::vector<std::unique_ptr<Entry>> *table,
+                       std::unordered_map<std::string_view, Entry *> &index, std::unique_ptr<Entry> entry) {
   try {
     table->reserve(table->size() + 1);
-    index.emplace(entry->name, entry);
+    index.emplace(entry->name, entry.get());
   } catch (const std::bad_alloc &) {
     return TQ_ENOMEM;
   }
-  table->push_back(std::move(owned));
+  table->push_back(std::move(entry));
   return TQ_OK;
 }
 
-// The entry named `name`, or a new named scalar 0 appended to the table.
-// Null when the context is missing or memory is exhausted (*status says so).
+// The entry named `name`, emptied to the scalar 0 but for its name, or a new
+// one appended to the table. Null when the context is missing or memory is
+// exhausted (*status says so).
 tq_expr_value *variable_slot(tq_main *main, const char *name, ystatus *status) {
   *status = TQ_EINVAL;
   if (!context_ready(main) || !name) return nullptr;
@@ -61,88 +58,42 @@ tq_expr_value *variable_slot(tq_main *main, const char *name, ystatus *status) {
   auto found = context.index->variables.find(name);
   if (found != context.index->variables.end()) {
     tq_expr_value *entry = found->second;
-    if (entry->kind == TQ_EXPR_STRING) free(entry->string);
-    free(entry->written);
     entry->kind = TQ_EXPR_SCALAR;
-    entry->string = nullptr;
-    entry->written = nullptr;
+    entry->scalar = 0;
+    entry->string.clear();
+    entry->written.reset();
     *status = TQ_OK;
     return entry;
   }
-  *status = TQ_ENOMEM;
-  auto *entry = static_cast<tq_expr_value *>(malloc0(sizeof(tq_expr_value)));
-  if (!entry) return nullptr;
-  entry->name = tq_expr_dup_text(name, strlen(name));
-  if (!entry->name) {
-    tq_expr_free_value(entry, 0);
-    return nullptr;
-  }
-  if (append_indexed(&context.variables, context.index->variables, entry) != TQ_OK) return nullptr;
-  *status = TQ_OK;
-  return entry;
+  auto entry = std::make_unique<tq_expr_value>();
+  entry->name = name;
+  tq_expr_value *slot = entry.get();
+  *status = append_indexed(&context.variables, context.index->variables, std::move(entry));
+  return *status == TQ_OK ? slot : nullptr;
 }
 
 }  // namespace
 
-char *tq_expr_dup_text(const char *text, size_t length) {
-  if (length >= INT_MAX) return nullptr;
-  auto *copy = static_cast<char *>(malloc0(static_cast<int>(length) + 1));
-  if (copy && text) memcpy(copy, text, length);
+tq_expr_value tq_expr_unnamed_copy(const tq_expr_value &source) {
+  tq_expr_value copy;
+  copy.kind = source.kind;
+  switch (source.kind) {
+    case TQ_EXPR_MEASURE:
+      copy.measure = source.measure;
+      break;
+    case TQ_EXPR_ELEMENT:
+      copy.element = source.element;
+      break;
+    case TQ_EXPR_COLOR:
+      copy.color = source.color;
+      break;
+    default:
+      copy.scalar = source.scalar;
+      break;
+  }
+  copy.string = source.string;
+  copy.written = source.written;
   return copy;
-}
-
-void tq_expr_free_value(tq_expr_value *value, int keep) {
-  if (!value) return;
-  free(value->name);
-  value->name = nullptr;
-  free(value->written);
-  value->written = nullptr;
-  if (value->kind == TQ_EXPR_STRING) {
-    free(value->string);
-    value->string = nullptr;
-  }
-  if (!keep) free(value);
-}
-
-void tq_expr_value_release::operator()(tq_expr_value *value) const {
-  tq_expr_free_value(value, 0);
-}
-
-void tq_expr_func_release::operator()(tq_expr_func *entry) const {
-  tq_expr_free_func(entry, 0);
-}
-
-void tq_expr_free_func(tq_expr_func *entry, int keep) {
-  if (!entry) return;
-  free(entry->name);
-  entry->name = nullptr;
-  if (!keep) free(entry);
-}
-
-ystatus tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name) {
-  *copy = *source;
-  copy->name = nullptr;
-  copy->written = nullptr;
-  if (source->kind == TQ_EXPR_STRING) {
-    const char *text = source->string ? source->string : "";
-    copy->string = tq_expr_dup_text(text, strlen(text));
-    if (!copy->string) return TQ_ENOMEM;
-  }
-  if (source->written) {
-    copy->written = tq_expr_dup_text(source->written, strlen(source->written));
-    if (!copy->written) {
-      tq_expr_free_value(copy, 1);
-      return TQ_ENOMEM;
-    }
-  }
-  if (with_name && source->name) {
-    copy->name = tq_expr_dup_text(source->name, strlen(source->name));
-    if (!copy->name) {
-      tq_expr_free_value(copy, 1);
-      return TQ_ENOMEM;
-    }
-  }
-  return TQ_OK;
 }
 
 void tq_expr_index_release::operator()(tq_expr_index *index) const {
@@ -183,7 +134,8 @@ const tq_expr_func *tq_expr_find_func(const tq_main *main, const char *name, siz
 ystatus tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result) {
   const tq_expr_value *entry = name ? tq_expr_find_var(main, name, strlen(name)) : nullptr;
   if (!entry || !result) return TQ_EINVAL;
-  return tq_expr_copy_value(entry, result, true);
+  *result = *entry;
+  return TQ_OK;
 }
 
 ystatus tq_expr_set_scalar(tq_main *main, const char *name, double number) {
@@ -205,16 +157,12 @@ ystatus tq_expr_set_measure(tq_main *main, const char *name, tq_measure measure)
 ystatus tq_expr_set_string(tq_main *main, const char *name, const char *text) {
   // The copy is made first so that a failure leaves the entry as it was.
   if (!context_ready(main) || !name) return TQ_EINVAL;
-  char *copy = tq_expr_dup_text(text, text ? strlen(text) : 0);
-  if (!copy) return TQ_ENOMEM;
+  std::string copy = text ? text : "";
   ystatus status;
   tq_expr_value *entry = variable_slot(main, name, &status);
-  if (!entry) {
-    free(copy);
-    return status;
-  }
+  if (!entry) return status;
   entry->kind = TQ_EXPR_STRING;
-  entry->string = copy;
+  entry->string = std::move(copy);
   return TQ_OK;
 }
 
@@ -240,11 +188,7 @@ ystatus tq_expr_set_written(tq_main *main, const char *name, const char *text) {
   if (!context_ready(main) || !name || !text) return TQ_EINVAL;
   auto found = main->expr.index->variables.find(name);
   if (found == main->expr.index->variables.end()) return TQ_EINVAL;
-  tq_expr_value *entry = found->second;
-  char *copy = tq_expr_dup_text(text, strlen(text));
-  if (!copy) return TQ_ENOMEM;
-  free(entry->written);
-  entry->written = copy;
+  found->second->written = text;
   return TQ_OK;
 }
 
@@ -253,12 +197,12 @@ ystatus tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &
   switch (value.kind) {
     case TQ_EXPR_SCALAR:
       status = tq_expr_set_scalar(main, name, value.scalar);
-      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written) : status;
+      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written->c_str()) : status;
     case TQ_EXPR_MEASURE:
       status = tq_expr_set_measure(main, name, value.measure);
-      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written) : status;
+      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written->c_str()) : status;
     case TQ_EXPR_STRING:
-      return tq_expr_set_string(main, name, value.string);
+      return tq_expr_set_string(main, name, value.string.c_str());
     case TQ_EXPR_ELEMENT:
       return tq_expr_set_element(main, name, value.element.width, value.element.height);
     case TQ_EXPR_COLOR:
@@ -276,17 +220,11 @@ ystatus tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn 
     found->second->fn = fn;
     return TQ_OK;
   }
-  auto *entry = static_cast<tq_expr_func *>(malloc0(sizeof(tq_expr_func)));
-  if (!entry) return TQ_ENOMEM;
-  entry->name = tq_expr_dup_text(name, strlen(name));
+  auto entry = std::make_unique<tq_expr_func>();
+  entry->name = name;
   entry->arity = arity;
   entry->fn = fn;
-  if (!entry->name) {
-    tq_expr_free_func(entry, 0);
-    return TQ_ENOMEM;
-  }
-  if (append_indexed(&context.functions, context.index->functions, entry) != TQ_OK) return TQ_ENOMEM;
-  return TQ_OK;
+  return append_indexed(&context.functions, context.index->functions, std::move(entry));
 }
 
 ystatus tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry) {
@@ -299,10 +237,8 @@ ystatus tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_fun
     YLOG_SAY(kOpExprGetFunc, kMsgWrongArgumentCount, name);
     return TQ_EINVAL;
   }
-  if (!entry) return TQ_OK;
-  *entry = *found;
-  entry->name = tq_expr_dup_text(found->name, strlen(found->name));
-  return entry->name ? TQ_OK : TQ_ENOMEM;
+  if (entry) *entry = *found;
+  return TQ_OK;
 }
 
 ystatus tq_expr_set_precision(tq_main *main, const char *text) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "measure.h"
@@ -33,35 +35,37 @@ struct tq_expr_color {
   double blue;
 };
 
-// A value owns its name and, for a string, its text. A zero-filled record is
-// the scalar 0 without a name.
+// A value owns its name and, for a string, its text. A value made with `{}`
+// is the scalar 0 without a name. Values are copied and assigned like any
+// standard type; the numeric forms share one union since a value holds one
+// kind at a time.
 struct tq_expr_value {
-  char *name;  // set on variables and on copies of them
-  int32_t kind;
+  std::string name;  // set on variables and on copies of them; empty otherwise
+  int32_t kind = TQ_EXPR_SCALAR;
   union {
-    double scalar;
+    double scalar = 0;
     tq_measure measure;
-    char *string;  // may be null: read as the empty text
     tq_expr_element element;
     tq_expr_color color;
   };
+  std::string string;  // the text of a string
   // For a number or a length read from a data cell or a -D definition, the
   // text it was written with ("007", "+1", "3mm"), printed instead of the
-  // number's own form; null for values made by literals, operators and
+  // number's own form; absent for values made by literals, operators and
   // functions.
-  char *written;
+  std::optional<std::string> written;
 };
 
-// A library function: fills `result` (zero-filled by the caller) from its
-// arguments, which stay owned by the caller; unused arguments are zero-filled.
+// A library function: fills `result` (made with `{}` by the caller) from its
+// arguments; unused arguments are `{}`.
 // Returns TQ_OK, or a failure code after logging.
-typedef ystatus (*tq_expr_fn)(tq_main *main, tq_expr_value *result, tq_expr_value arg1, tq_expr_value arg2,
-                              tq_expr_value arg3);
+typedef ystatus (*tq_expr_fn)(tq_main *main, tq_expr_value *result, const tq_expr_value &arg1,
+                              const tq_expr_value &arg2, const tq_expr_value &arg3);
 
 struct tq_expr_func {
-  char *name;
-  int32_t arity;  // exact number of arguments
-  tq_expr_fn fn;
+  std::string name;
+  int32_t arity = 0;  // exact number of arguments
+  tq_expr_fn fn = nullptr;
 };
 
 // Hash indexes over the two tables, so that lookups by name do not scan them.
@@ -70,25 +74,18 @@ struct tq_expr_index_release {
   void operator()(tq_expr_index *index) const;
 };
 
-// Release the table entries, which are made with malloc0.
-struct tq_expr_value_release {
-  void operator()(tq_expr_value *value) const;
-};
-struct tq_expr_func_release {
-  void operator()(tq_expr_func *entry) const;
-};
-
 struct tq_expr_context {
   // Every one named, names unique.
-  std::vector<std::unique_ptr<tq_expr_value, tq_expr_value_release>> variables;
-  std::vector<std::unique_ptr<tq_expr_func, tq_expr_func_release>> functions;  // names unique
+  std::vector<std::unique_ptr<tq_expr_value>> variables;
+  std::vector<std::unique_ptr<tq_expr_func>> functions;  // names unique
   int32_t precision;  // decimals of numbers turned into text; -1: "%f"
   std::unique_ptr<tq_expr_index, tq_expr_index_release> index;  // null until the context is opened
 };
 
 // Releases the context's entries and tables and clears the context.
 void tq_expr_free(tq_main *main);
-// Copies the entry `name` (name duplicated) when its arity equals `arity`.
+// Checks that the function `name` exists and takes `arity` arguments, with a
+// message when it does not; copies its entry into `entry` unless null.
 ystatus tq_expr_get_func(tq_main *main, const char *name, int arity, tq_expr_func *entry);
 // Copies the variable `name`; TQ_EINVAL without a message when there is none.
 ystatus tq_expr_get_var(tq_main *main, const char *name, tq_expr_value *result);
@@ -107,11 +104,6 @@ ystatus tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &
 ystatus tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn);
 // Takes the leading decimal integer of `text` as the number of decimals.
 ystatus tq_expr_set_precision(tq_main *main, const char *text);
-// Releases the name, the text of a string and the written form; the record
-// too unless `keep`.
-void tq_expr_free_value(tq_expr_value *value, int keep);
-// Releases the name; the record too unless `keep`.
-void tq_expr_free_func(tq_expr_func *entry, int keep);
 // Creates the empty context of `main`: the two tables and their index, with
 // precision -1. TQ_OK, TQ_ENOMEM when memory is exhausted, TQ_EINVAL
 // without `main`.
@@ -120,9 +112,6 @@ ystatus tq_expr_open_context(tq_main *main);
 // without copying it; null when there is none or the context is missing.
 const tq_expr_value *tq_expr_find_var(const tq_main *main, const char *name, size_t length);
 const tq_expr_func *tq_expr_find_func(const tq_main *main, const char *name, size_t length);
-// Copies `source` into `copy`, duplicating the text of a string, the written
-// form and, when `with_name` is set, the name. TQ_OK or TQ_ENOMEM.
-ystatus tq_expr_copy_value(const tq_expr_value *source, tq_expr_value *copy, bool with_name);
-// A new NUL-terminated copy of `length` characters (null text: empty), or null
-// when memory is exhausted.
-char *tq_expr_dup_text(const char *text, size_t length);
+// `source` without its name: an operand read from a variable needs only the
+// value, and the name would be one more copy per use.
+tq_expr_value tq_expr_unnamed_copy(const tq_expr_value &source);

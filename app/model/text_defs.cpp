@@ -33,7 +33,6 @@ tq_fontdef *tq_new_fontdef(void) {
 
 void tq_free_fontdef(tq_fontdef *style) {
   if (!style) return;
-  tq_expr_free_value(&style->color, 1);
   delete style;
 }
 

@@ -32,7 +32,7 @@ std::string value_text(const tq_main *main, const tq_expr_value &value) {
     case TQ_EXPR_MEASURE:
       return tq_expr_number_text(main, value.measure.value) + tq_expr_unit_name(value.measure.unit);
     case TQ_EXPR_STRING:
-      return value.string ? value.string : "";
+      return value.string;
     case TQ_EXPR_COLOR:
       return tq_expr_color_text(value.color);
     default:

@@ -130,14 +130,3 @@ bool tq_card_pdf::render(int page, const tq_render_area &area, double corner_rad
   if (rounded) round_corners(out, corner_radius);
   return true;
 }
-
-// Memory the libraries keep, which the leak checker of the sanitizer build is
-// told is not ours to free (one list for the whole program, since the hook
-// can be defined once): poppler looks fonts up through fontconfig, which
-// keeps one configuration for the life of the process; libhyphen's
-// hyphenation of compound words loses small allocations of its own; libxml2
-// keeps the value of an entity it was parsing when it stops at an entity
-// reference loop (a "billion laughs" SVG, which librsvg then refuses).
-extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libhyphen.so\nleak:xmlParseEntityValue\n";
-}

@@ -23,11 +23,10 @@ template <typename Accept>
 bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32_t kind, Accept accept) {
   char *text = tq_node_attribute(element, name);
   if (!text) return false;
-  tq_expr_value value = {};
+  tq_expr_value value;
   bool ok = tq_eval_attribute(main, text, &value, main->default_unit) == TQ_OK && value.kind == kind &&
             accept(value);
   if (!ok) YLOG_SAY(kOpReadConf, kMsgExpressionError, name, ydom_node_line(element));
-  tq_expr_free_value(&value, 1);
   free(text);
   return ok;
 }

@@ -40,14 +40,12 @@ class ExprTest : public testing::Test {
 
   // Evaluates `text` and describes the outcome: the value, or "failed".
   std::string eval(const char *text, const char **end = nullptr) {
-    tq_expr_value value = {};
+    tq_expr_value value;
     const char *cursor = text;
     int status = tq_expr_eval(main_, &cursor, &value);
     if (end) *end = cursor;
     if (status != 1) return "failed";
-    std::string described = describe(value);
-    tq_expr_free_value(&value, 1);
-    return described;
+    return describe(value);
   }
 
   static std::string number(double x) {
@@ -65,7 +63,7 @@ class ExprTest : public testing::Test {
       case TQ_EXPR_MEASURE:
         return "measure " + measure(value.measure);
       case TQ_EXPR_STRING:
-        return "string '" + std::string(value.string ? value.string : "") + "'";
+        return "string '" + value.string + "'";
       case TQ_EXPR_ELEMENT:
         return "element " + measure(value.element.width) + " x " + measure(value.element.height);
       case TQ_EXPR_COLOR:

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The first byte, when there is one, chooses the unit and the precision.
   tq_unit unit = size ? data[0] & 3 : TQ_MILLIMETER;
   main->expr.precision = size ? (data[0] >> 2) % 12 - 1 : -1;
-  tq_expr_value value = {};
-  if (tq_eval_attribute(main, text.c_str(), &value, unit) == 1) tq_expr_free_value(&value, 1);
+  tq_expr_value value;
+  tq_eval_attribute(main, text.c_str(), &value, unit);
   if (main->default_unit != TQ_CENTIMETER) abort();
   return 0;
 }

@@ -176,7 +176,7 @@ class VarElement : public CardWalk {
   }
 
   tq_expr_value get(const char *name) {
-    tq_expr_value value = {};
+    tq_expr_value value;
     EXPECT_EQ(tq_expr_get_var(model_, name, &value), 1) << name;
     return value;
   }
@@ -184,9 +184,7 @@ class VarElement : public CardWalk {
   double scalar(const char *name) {
     tq_expr_value value = get(name);
     EXPECT_EQ(value.kind, TQ_EXPR_SCALAR) << name;
-    double number = value.kind == TQ_EXPR_SCALAR ? value.scalar : -1;
-    tq_expr_free_value(&value, 1);
-    return number;
+    return value.kind == TQ_EXPR_SCALAR ? value.scalar : -1;
   }
 };
 
@@ -201,18 +199,15 @@ TEST_F(VarElement, ContentIsEvaluatedAsOneParenthesisedExpression) {
 TEST_F(VarElement, ResultIsStoredWithItsKind) {
   tq_expr_value word = get("word");
   ASSERT_EQ(word.kind, TQ_EXPR_STRING);
-  EXPECT_STREQ(word.string, "hello");
-  tq_expr_free_value(&word, 1);
+  EXPECT_EQ(word.string, "hello");
   // The element's precision is in force while its content is evaluated.
   tq_expr_value rounded = get("rounded");
   ASSERT_EQ(rounded.kind, TQ_EXPR_STRING);
-  EXPECT_STREQ(rounded.string, "3.14");
-  tq_expr_free_value(&rounded, 1);
+  EXPECT_EQ(rounded.string, "3.14");
   tq_expr_value length = get("length");
   ASSERT_EQ(length.kind, TQ_EXPR_MEASURE);
   EXPECT_EQ(length.measure.unit, TQ_MILLIMETER);
   EXPECT_EQ(length.measure.value, 12);
-  tq_expr_free_value(&length, 1);
 }
 
 TEST_F(VarElement, FailedEvaluationKeepsThePreviousValue) {

@@ -11,11 +11,9 @@ namespace {
 class AttributeTest : public ExprTest {
  protected:
   std::string attribute(const char *text, tq_unit unit) {
-    tq_expr_value value = {};
+    tq_expr_value value;
     if (tq_eval_attribute(main_, text, &value, unit) != 1) return "failed";
-    std::string described = describe(value);
-    tq_expr_free_value(&value, 1);
-    return described;
+    return describe(value);
   }
 };
 
@@ -56,7 +54,7 @@ TEST_F(AttributeTest, PlainLengthsAndExpressions) {
 }
 
 TEST_F(AttributeTest, MissingTextFailsAndKeepsTheUnit) {
-  tq_expr_value value = {};
+  tq_expr_value value;
   main_->default_unit = TQ_CENTIMETER;
   EXPECT_EQ(tq_eval_attribute(main_, nullptr, &value, TQ_POINT), -22);
   EXPECT_EQ(main_->default_unit, TQ_CENTIMETER);

@@ -140,7 +140,7 @@ TEST_F(ExprTest, FunctionsAreRegisteredInOrder) {
   ASSERT_EQ(main_->expr.functions.size(), std::size(expected));
   for (uint32_t i = 0; i < std::size(expected); i++) {
     const tq_expr_func *entry = main_->expr.functions[i].get();
-    EXPECT_STREQ(entry->name, expected[i].name);
+    EXPECT_EQ(entry->name, expected[i].name);
     EXPECT_EQ(entry->arity, expected[i].arity) << expected[i].name;
   }
   // Word and symbol names share their functions.
@@ -173,23 +173,19 @@ TEST_F(ExprTest, SettersChangeKindAndReleaseReplacedText) {
   // A string set from the variable's own text is copied before the old one goes.
   ASSERT_EQ(tq_expr_set_string(main_, "LABEL", "self"), 1);
   const tq_expr_value *label = tq_expr_find_var(main_, "LABEL", 5);
-  ASSERT_EQ(tq_expr_set_string(main_, "LABEL", label->string), 1);
+  ASSERT_EQ(tq_expr_set_string(main_, "LABEL", label->string.c_str()), 1);
   EXPECT_EQ(eval("$LABEL"), "string 'self'");
 }
 
 TEST_F(ExprTest, GetVarCopiesNameAndText) {
   ASSERT_EQ(tq_expr_set_string(main_, "T", "text"), 1);
-  tq_expr_value copy = {};
+  tq_expr_value copy;
   ASSERT_EQ(tq_expr_get_var(main_, "T", &copy), 1);
-  const tq_expr_value *entry = tq_expr_find_var(main_, "T", 1);
-  EXPECT_STREQ(copy.name, "T");
-  EXPECT_STREQ(copy.string, "text");
-  EXPECT_NE(copy.name, entry->name);
-  EXPECT_NE(copy.string, entry->string);
-  tq_expr_free_value(&copy, 1);
-  auto *owned = static_cast<tq_expr_value *>(malloc0(sizeof(tq_expr_value)));
-  ASSERT_EQ(tq_expr_get_var(main_, "T", owned), 1);
-  tq_expr_free_value(owned, 0);
+  EXPECT_EQ(copy.name, "T");
+  EXPECT_EQ(copy.string, "text");
+  // The copy is the caller's own: changing the variable leaves it as it was.
+  ASSERT_EQ(tq_expr_set_string(main_, "T", "changed"), 1);
+  EXPECT_EQ(copy.string, "text");
   EXPECT_EQ(tq_expr_get_var(main_, "NONE", &copy), TQ_EINVAL);
   EXPECT_EQ(logged(), "");
 }
@@ -209,10 +205,10 @@ TEST_F(ExprTest, AddFuncReplacesArityAndFunction) {
   ASSERT_EQ(tq_expr_add_func(main_, "sin", 2, tq_expr_find_func(main_, "plus", 4)->fn), TQ_OK);
   EXPECT_EQ(main_->expr.functions.size(), 35u);
   EXPECT_EQ(eval("sin(1, 2)"), "scalar 3");
-  tq_expr_func entry = {};
+  tq_expr_func entry;
   ASSERT_EQ(tq_expr_get_func(main_, "sin", 2, &entry), 1);
-  EXPECT_STREQ(entry.name, "sin");
-  tq_expr_free_func(&entry, 1);
+  EXPECT_EQ(entry.name, "sin");
+  EXPECT_EQ(entry.arity, 2);
 }
 
 TEST_F(ExprTest, Precision) {
@@ -283,7 +279,7 @@ TEST_F(ExprTest, MissingContextRefusesEverySetAndLookup) {
   EXPECT_EQ(tq_expr_set_element(main_, "A", {TQ_POINT, 1}, {TQ_POINT, 1}), TQ_EINVAL);
   EXPECT_EQ(tq_expr_set_color(main_, "A", 1, 1, 1), TQ_EINVAL);
   EXPECT_EQ(tq_expr_add_func(main_, "f", 1, nullptr), TQ_EINVAL);
-  tq_expr_value value = {};
+  tq_expr_value value;
   EXPECT_EQ(tq_expr_get_var(main_, "PI", &value), TQ_EINVAL);
   EXPECT_EQ(eval("$PI"), "failed");
   EXPECT_EQ(eval("1 + 2"), "failed");

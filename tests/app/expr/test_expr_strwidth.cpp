@@ -134,7 +134,7 @@ TEST_F(StrwidthTest, KitErrorLeavesNothingBehind) {
   // so far are released and the default unit is restored on the way out.
   declare_font("Broken", 9999);
   main_->default_unit = TQ_INCH;
-  tq_expr_value value = {};
+  tq_expr_value value;
   EXPECT_THROW(tq_eval_attribute(main_, "\"w\" + string(strwidth(\"Broken\", 10pt, \"abc\")) + \"x\"", &value,
                                  TQ_MILLIMETER),
                pdf_error);
