@@ -483,7 +483,7 @@ constexpr tq_element_kind kKinds[] = {
     {TQ_KIND_TEXT_DEFINE, "text-define", kTextdef, TQ_PLACE_BODY, TQ_PLACE_TEXT_DEFINE, kTextDefineAttributes,
      false, draw_text_define, kModuleTextDefine, kOpPutTextDefine,
      "; children `<block size=\"9pt\"* font color space underline overline strikeout char-space h-scale "
-     "markup>` holding text, `<br/>`, `<p/>`, `<value>` and the markup of `text` (icons aside). Records a "
+     "markup>` holding text, `<br/>`, `<p/>`, `<value>` and the markup of `text`, icons included. Records a "
      "text; draws nothing"},
     {TQ_KIND_TEXT_AREA, "text-area", kTextbox, TQ_PLACE_BODY, TQ_PLACE_NONE, kTextAreaAttributes, false,
      tq_put_text_area, kModuleTextDefine, kOpPutTextArea,

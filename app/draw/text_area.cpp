@@ -90,6 +90,19 @@ void skip_remaining_lines(area_layout *area, double size) {
   while (area->room >= size) area->room -= size;
 }
 
+// Whether a piece `width` wide fits on the line from the pen; when it does
+// not, the layout moves down as for a word of that width in text of `size`.
+bool room_for(area_layout *area, double width, double size) {
+  if (width <= area->width - area->pen) return true;
+  if (area->pen == 0) {
+    skip_remaining_lines(area, size);
+  } else {
+    area->room -= size;
+    area->pen = 0;
+  }
+  return false;
+}
+
 // The width of `text` in the run's setting: the one in *known when it has
 // been measured before in this document, else measured now and kept there.
 double width_of(const block_run &run, std::string_view text, double *known) {
@@ -123,15 +136,7 @@ void write_word(area_layout *area, const block_run &run, tq_text_piece *piece) {
   std::string_view word = written.substr(0, written.size() - (more ? 1 : 0));
   tq_word_measures *known = tq_word_measures_of(&run.main->word_widths, run.main->pdf, run.setting, word);
   double width = width_of(run, word, known ? &known->alone : nullptr);
-  if (width > area->width - area->pen) {
-    if (area->pen == 0) {
-      skip_remaining_lines(area, run.size);
-    } else {
-      area->room -= run.size;
-      area->pen = 0;
-    }
-    return;
-  }
+  if (!room_for(area, width, run.size)) return;
   if (more) width = width_of(run, written, known ? &known->spaced : nullptr);
   if (!area->blind)
     PDF_fit_textline(run.main->pdf, written.data(), static_cast<int>(written.size()), area->x + area->pen,
@@ -168,15 +173,7 @@ void write_icon(area_layout *area, const block_run &run, tq_text_piece *piece) {
                            ? run.size * styled[0].image_height *
                                  PDF_info_image(pdf, piece->image, "imagewidth", "") / natural_height
                            : 0;
-  if (width > area->width - area->pen) {
-    if (area->pen == 0) {
-      skip_remaining_lines(area, run.size);
-    } else {
-      area->room -= run.size;
-      area->pen = 0;
-    }
-    return;
-  }
+  if (!room_for(area, width, run.size)) return;
   // One line at the bottom of a box of no height: the icon on the baseline.
   if (!area->blind)
     PDF_show_styled(pdf, styled, area->x + area->pen, area->y + area->room - area->line, width + kIconSlack,

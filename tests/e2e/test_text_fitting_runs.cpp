@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,28 @@ std::vector<std::string> lines_of(const std::string &pdf) {
   return lines;
 }
 
+// The lines of a word broken at syllables joined back: every line but the
+// last ends with a hyphen, and each break falls at one of `breaks` (the
+// characters before it).
+std::string joined_syllables(const std::vector<std::string> &lines, const std::set<size_t> &breaks) {
+  std::string joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (i + 1 < lines.size()) {
+      EXPECT_EQ(line.back(), '-') << line;
+      line.pop_back();
+    }
+    joined += line;
+    if (i + 1 < lines.size()) {
+      EXPECT_EQ(breaks.count(joined.size()), 1u) << joined;
+    }
+  }
+  return joined;
+}
+
+// in|com|pre|hen|si|bil|i|ties
+const std::set<size_t> kIncomprehensibilities = {2, 5, 8, 11, 13, 16, 17};
+
 TEST_F(TextFittingRuns, LongWordsBreakWithAHyphen) {
   const std::string word = "Incomprehensibilities";
   auto narrow = [&](const std::string &attributes, const std::string &content) {
@@ -126,22 +149,7 @@ TEST_F(TextFittingRuns, LongWordsBreakWithAHyphen) {
   // line but the last ending with a hyphen.
   std::vector<std::string> syllables = narrow("lang=\"en-US\"", word);
   ASSERT_GE(syllables.size(), 2u);
-  std::string joined;
-  for (size_t i = 0; i < syllables.size(); ++i) {
-    std::string line = syllables[i];
-    if (i + 1 < syllables.size()) {
-      ASSERT_EQ(line.back(), '-') << line;
-      line.pop_back();
-    }
-    joined += line;
-    if (i + 1 < syllables.size()) {
-      size_t length = joined.size();
-      EXPECT_TRUE(length == 2 || length == 5 || length == 8 || length == 11 || length == 13 || length == 16 ||
-                  length == 17)
-          << joined;
-    }
-  }
-  EXPECT_EQ(joined, word);
+  EXPECT_EQ(joined_syllables(syllables, kIncomprehensibilities), word);
 
   // Without a language but with fit: at the last character that fits.
   std::vector<std::string> cut = narrow("fit=\"none\"", word);
@@ -252,20 +260,7 @@ TEST_F(TextFittingRuns, AWordAcrossRunsIsHyphenatedWhole) {
   ASSERT_EQ(result.status, 0) << result.output;
   std::vector<std::string> lines = lines_of(pdf());
   ASSERT_GE(lines.size(), 2u);
-  std::string joined;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    if (i + 1 < lines.size()) {
-      ASSERT_EQ(line.back(), '-') << line;
-      line.pop_back();
-    }
-    joined += line;
-    const std::string syllable_ends = " 2 5 8 11 13 16 17 ";
-    if (i + 1 < lines.size()) {
-      EXPECT_NE(syllable_ends.find(" " + std::to_string(joined.size()) + " "), std::string::npos) << joined;
-    }
-  }
-  EXPECT_EQ(joined, "Incomprehensibilities");
+  EXPECT_EQ(joined_syllables(lines, kIncomprehensibilities), "Incomprehensibilities");
 }
 
 }  // namespace
