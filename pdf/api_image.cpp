@@ -2,6 +2,7 @@
 // what PDF_info_image tells about a loaded image.
 #include <cmath>
 
+#include "image_registry.h"
 #include "kit_error.h"
 #include "option_list.h"
 #include "pdf_document.h"
@@ -73,13 +74,8 @@ void PDF_fit_image(PDF *p, int image, double x, double y, const char *optlist) {
       content.op({x, y, box[0], box[1]}, "re");
       content.op("W n");
     }
-    if (object.vector) {
-      // The form's visible box onto the place: its own units are points.
-      double sx = at.width / object.box_width, sy = at.height / object.box_height;
-      content.op({sx, 0, 0, sy, at.x - object.box_x * sx, at.y - object.box_y * sy}, "cm");
-    } else {
-      content.op({at.width, 0, 0, at.height, at.x, at.y}, "cm");
-    }
+    const std::array<double, 6> matrix = pdf_image_matrix(object, at.x, at.y, at.width, at.height);
+    content.op({matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]}, "cm");
     content.name_op(object.resource_name, "Do");
     content.op("Q");
   });

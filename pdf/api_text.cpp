@@ -144,16 +144,34 @@ int PDF_show_styled(PDF *p, const std::vector<pdf_styled_run> &runs, double left
     pdf_box_align align = box_align(hmode);
     thread_local pdf_styled_text text;
     pdf_prepare_styled(doc, runs, size, text);
+    pdf_word_breaks breaks;
+    const bool breakable = pdf_take_styled_soft_hyphens(text, breaks.allowed) || p->text.hyphenate;
+    breaks.anywhere = p->text.hyphenate;
+    if (breakable) breaks.hyphen_width = pdf_styled_hyphen_width(doc, text);
     const std::u32string_view chars(text.chars);
     auto width_of = [&](std::u32string_view run) {
       const auto begin = static_cast<std::size_t>(run.data() - chars.data());
       return pdf_styled_width(doc, text, begin, begin + run.size());
     };
-    pdf_box_layout layout = pdf_layout_box(chars, width, height, size, leading, align, width_of);
+    pdf_box_layout layout =
+        pdf_layout_box(chars, width, height, size, leading, align, width_of, breakable ? &breaks : nullptr);
+    p->boxed_lines = static_cast<int>(layout.lines.size());
     if (!blind) {
       for (const pdf_layout_line &line : layout.lines)
         pdf_draw_styled_line(doc, runs, text, line, left + line.x, bottom + line.baseline);
     }
     return layout.leftover;
+  });
+}
+
+double PDF_styled_width(PDF *p, const std::vector<pdf_styled_run> &runs, double size) {
+  return pdf_run_api(p, "PDF_styled_width", [&] {
+    pdf_document &doc = pdf_require_document(p);
+    require_finite({size});
+    thread_local pdf_styled_text text;
+    pdf_prepare_styled(doc, runs, size, text);
+    pdf_word_breaks breaks;
+    pdf_take_styled_soft_hyphens(text, breaks.allowed);
+    return pdf_styled_width(doc, text, 0, text.chars.size());
   });
 }

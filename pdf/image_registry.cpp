@@ -246,6 +246,13 @@ const pdf_image_object &pdf_image_at(const pdf_document &doc, int handle) {
   return registry.objects[registry.handles[handle]];
 }
 
+std::array<double, 6> pdf_image_matrix(const pdf_image_object &image, double x, double y, double width,
+                                       double height) {
+  if (!image.vector) return {width, 0, 0, height, x, y};
+  double sx = width / image.box_width, sy = height / image.box_height;
+  return {sx, 0, 0, sy, x - image.box_x * sx, y - image.box_y * sy};
+}
+
 void pdf_image_close(pdf_document &doc, int handle) {
   pdf_image_at(doc, handle);
   doc.images.handles[handle] = -1;

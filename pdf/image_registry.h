@@ -3,6 +3,8 @@
 // image object.
 #pragma once
 
+#include <array>
+
 #include <memory>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <string>
@@ -50,6 +52,12 @@ int pdf_image_load(pdf_document &doc, const std::string &type, const std::string
 
 // The image of an open handle; any other handle is a kit error.
 const pdf_image_object &pdf_image_at(const pdf_document &doc, int handle);
+
+// The matrix ("a b c d e f" of cm) that draws `image` onto the rectangle at
+// (x, y) of `width` by `height` points: a raster image fills its unit
+// square, vector art maps its visible box, whose units are points.
+std::array<double, 6> pdf_image_matrix(const pdf_image_object &image, double x, double y, double width,
+                                       double height);
 
 // Releases the handle; the image stays in the document for the pages that
 // use it.

@@ -7,6 +7,7 @@
 #include "image_registry.h"
 #include "kit_error.h"
 #include "pdf_messages.h"
+#include "soft_hyphens.h"
 #include "text_draw.h"
 #include "text_encoding.h"
 
@@ -58,7 +59,9 @@ void draw_image(pdf_document &doc, const pdf_styled_run &run, const pdf_text_sta
   if (!run.alt.empty()) content.op("/Span <</ActualText " + utf16_hex(run.alt) + ">> BDC");
   if (width > 0 && height > 0) {
     content.op("q");
-    content.op({width, 0, 0, height, x, y + state.size * run.image_rise}, "cm");
+    const std::array<double, 6> matrix =
+        pdf_image_matrix(image, x, y + state.size * run.image_rise, width, height);
+    content.op({matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]}, "cm");
     content.name_op(image.resource_name, "Do");
     content.op("Q");
   }
@@ -81,7 +84,84 @@ void draw_image(pdf_document &doc, const pdf_styled_run &run, const pdf_text_sta
   }
 }
 
+// The hyphen in the font of run `r`.
+void prepare_hyphen(pdf_document &doc, const pdf_styled_text &text, uint32_t r, pdf_prepared_text &out) {
+  pdf_prepare_text(doc, "-", text.states[r].font, kOpPdfShowStyled, out);
+}
+
+// The text run whose setting a hyphen after chars[begin, end) takes: the
+// run of its last character that is not an image, else the first text run.
+// -1 when the text has none.
+int64_t hyphen_run(const pdf_styled_text &text, std::size_t begin, std::size_t end) {
+  for (std::size_t i = end; i > begin; --i)
+    if (!text.texts[text.owner[i - 1]].chars.empty()) return text.owner[i - 1];
+  for (uint32_t r = 0; r < text.texts.size(); ++r)
+    if (!text.texts[r].chars.empty()) return r;
+  return -1;
+}
+
+void draw_hyphen(pdf_document &doc, const std::vector<pdf_styled_run> &runs, const pdf_styled_text &text,
+                 const pdf_layout_line &line, double x, double y) {
+  const int64_t r = hyphen_run(text, line.begin, line.begin + line.length);
+  if (r < 0) return;
+  const pdf_styled_run &run = runs[r];
+  pdf_prepared_text hyphen;
+  prepare_hyphen(doc, text, static_cast<uint32_t>(r), hyphen);
+  pdf_content_stream &content = doc.page.content;
+  if (run.colored) {
+    content.op("q");
+    content.op({run.red, run.green, run.blue}, "rg");
+    content.op({run.red, run.green, run.blue}, "RG");
+  }
+  pdf_draw_text_line(doc, text.states[r], hyphen, 0, hyphen.chars.size(), x, y, 0);
+  if (run.colored) content.op("Q");
+}
+
 }  // namespace
+
+bool pdf_take_styled_soft_hyphens(pdf_styled_text &text, std::vector<bool> &breaks) {
+  std::vector<std::size_t> marked;  // break positions in the joined text
+  std::vector<bool> run_breaks;
+  bool any = false;
+  std::u32string chars;
+  std::vector<uint32_t> owner;
+  for (uint32_t r = 0; r < text.texts.size(); ++r) {
+    const std::size_t begin = chars.size();
+    pdf_prepared_text &prepared = text.texts[r];
+    const std::size_t old_begin = text.begin[r];
+    const bool image = prepared.chars.empty() && old_begin < text.owner.size() && text.owner[old_begin] == r;
+    text.begin[r] = begin;
+    if (image) {  // its one character
+      chars.push_back(kPdfImageChar);
+      owner.push_back(r);
+      continue;
+    }
+    if (pdf_take_soft_hyphens(prepared, run_breaks)) {
+      any = true;
+      for (std::size_t k = 0; k < run_breaks.size(); ++k)
+        if (run_breaks[k]) marked.push_back(begin + k);
+    }
+    chars += prepared.chars;
+    owner.insert(owner.end(), prepared.chars.size(), r);
+  }
+  if (!any) return false;
+  text.chars = std::move(chars);
+  text.owner = std::move(owner);
+  breaks.assign(text.chars.size() + 1, false);
+  for (std::size_t at : marked) breaks[at] = true;
+  return true;
+}
+
+double pdf_styled_hyphen_width(pdf_document &doc, const pdf_styled_text &text) {
+  double widest = 0;
+  pdf_prepared_text hyphen;
+  for (uint32_t r = 0; r < text.texts.size(); ++r) {
+    if (text.texts[r].chars.empty()) continue;
+    prepare_hyphen(doc, text, r, hyphen);
+    widest = std::max(widest, pdf_prepared_width(doc, text.states[r], hyphen, 0, hyphen.chars.size()));
+  }
+  return widest;
+}
 
 void pdf_prepare_styled(pdf_document &doc, const std::vector<pdf_styled_run> &runs, double size,
                         pdf_styled_text &out) {
@@ -157,4 +237,5 @@ void pdf_draw_styled_line(pdf_document &doc, const std::vector<pdf_styled_run> &
     x += width;
     at = stop;
   }
+  if (line.hyphen) draw_hyphen(doc, runs, text, line, x, y);
 }

@@ -35,8 +35,20 @@ void pdf_prepare_styled(pdf_document &doc, const std::vector<pdf_styled_run> &ru
 double pdf_styled_width(pdf_document &doc, const pdf_styled_text &text, std::size_t begin, std::size_t end,
                         double extra_word_spacing = 0);
 
+// Takes the soft hyphens out of every run of `text` and marks in `breaks`
+// (one entry per remaining character, plus one) the characters they stood
+// before; one that ends a run marks the next run's first character. False,
+// with nothing changed, when no run has one.
+bool pdf_take_styled_soft_hyphens(pdf_styled_text &text, std::vector<bool> &breaks);
+
+// The width of the widest hyphen among the text runs, each in its own
+// setting: a line that breaks inside a word keeps room for whichever run
+// ends it.
+double pdf_styled_hyphen_width(pdf_document &doc, const pdf_styled_text &text);
+
 // Draws one laid-out line of the text at (x, y): each run in its font and
 // colour with its decorations, each image on the baseline, its alt text
-// copied out through ActualText.
+// copied out through ActualText. A line that breaks inside a word ends with
+// a hyphen in the setting of its last text run.
 void pdf_draw_styled_line(pdf_document &doc, const std::vector<pdf_styled_run> &runs,
                           const pdf_styled_text &text, const pdf_layout_line &line, double x, double y);

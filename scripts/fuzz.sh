@@ -3,7 +3,7 @@
 # a while, one after the other.
 #
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]
-#   TARGET: xml image afm type1 font eval_attribute deck csv workbook data_text art (default: all of them)
+#   TARGET: xml image afm type1 font eval_attribute deck csv workbook data_text art cell_markup (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
 # Not part of CI. Everything lands in build-fuzz/: the CMake tree with one
@@ -13,7 +13,7 @@
 # the status is 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(xml image afm type1 font eval_attribute deck csv workbook data_text art)
+all_targets=(xml image afm type1 font eval_attribute deck csv workbook data_text art cell_markup)
 
 if [[ $# -ge 2 && ! $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then set -- "$2" "$1"; fi
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
@@ -112,6 +112,16 @@ SEEDS
         [[ -e $f ]] || continue
         { printf '\1'; cat "$f"; } >"$dir/pdf_$(basename "$f")"
       done ;;
+    cell_markup)  # a cell's text, short forms and tags
+      local n=0 line
+      while IFS= read -r line; do printf '%s' "$line" >"$dir/seed$((n++))"; done <<'SEEDS'
+**Taunt.** Deal 3 :sword: damage to an *exhausted* unit.
+<b>Guard.</b> Gain 2 <icon id="coin" alt="(coin)"/> now.
+<span font="Title" size="120%" color="#aa0000" char-space="0.2pt">big <i>and</i> red</span><br/>next<p/>
+a &lt; b &amp;nbsp; c <u>under</u> <s>struck</s> \*5\* at 10\:30
+<b>open <i>nested</b></i> </close>
+SEEDS
+      ;;
     deck)
       cp -n "$root"/examples/*.xml "$dir/" 2>/dev/null || true
       for f in "$root"/tests/fixtures/document/*.xml "$root"/tests/fixtures/text/*.xml; do

@@ -145,8 +145,10 @@ bool tq_create_document(const char *path, tq_main *main) {
     YLOG_SAY(kOpCreateDocument, kMsgPdfAllocation);
     return false;
   }
+  main->markup_width = tq_markup_width;
   bool written =
       tq_catch_pdf_errors(main->pdf, kOpCreateDocument, [&] { return write_document(path, main); });
+  main->markup_width = nullptr;
   PDF_delete(main->pdf);
   main->pdf = nullptr;  // no dangling handle for whoever looks later
   return written;

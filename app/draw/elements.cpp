@@ -279,22 +279,25 @@ constexpr tq_attribute_row kTextAttributes[] = {
     kBlendmode,
     kWhen};
 constexpr tq_attribute_row kTextDefineAttributes[] = {required(tq_attr::id, TQ_VALUE_ID), kWhen};
-constexpr tq_attribute_row kTextAreaAttributes[] = {required(tq_attr::id, TQ_VALUE_ID, "(of a text-define)"),
-                                                    required(tq_attr::x, TQ_VALUE_LENGTH),
-                                                    required(tq_attr::y, TQ_VALUE_LENGTH),
-                                                    required(tq_attr::width, TQ_VALUE_LENGTH),
-                                                    required(tq_attr::height, TQ_VALUE_LENGTH),
-                                                    optional(tq_attr::border, TQ_VALUE_LENGTH),
-                                                    optional(tq_attr::rotation, TQ_VALUE_NUMBER, ", box:"),
-                                                    kFillColor,
-                                                    kLineColor,
-                                                    kLineWidth,
-                                                    optional(tq_attr::radius, TQ_VALUE_LENGTH),
-                                                    kDash1,
-                                                    kDash2,
-                                                    kOpacity,
-                                                    kBlendmode,
-                                                    kWhen};
+constexpr tq_attribute_row kTextAreaAttributes[] = {
+    required(tq_attr::id, TQ_VALUE_ID, "(of a text-define)"),
+    required(tq_attr::x, TQ_VALUE_LENGTH),
+    required(tq_attr::y, TQ_VALUE_LENGTH),
+    required(tq_attr::width, TQ_VALUE_LENGTH),
+    required(tq_attr::height, TQ_VALUE_LENGTH),
+    optional(tq_attr::border, TQ_VALUE_LENGTH),
+    choice(tq_attr::fit, kTqFitModes),
+    optional(tq_attr::min_size, TQ_VALUE_LENGTH, "(smallest size of the first block, default 4)"),
+    optional(tq_attr::rotation, TQ_VALUE_NUMBER, ", box:"),
+    kFillColor,
+    kLineColor,
+    kLineWidth,
+    optional(tq_attr::radius, TQ_VALUE_LENGTH),
+    kDash1,
+    kDash2,
+    kOpacity,
+    kBlendmode,
+    kWhen};
 constexpr tq_attribute_row kEllipseAttributes[] = {required(tq_attr::x, TQ_VALUE_LENGTH),
                                                    required(tq_attr::y, TQ_VALUE_LENGTH, "(centre)"),
                                                    required(tq_attr::rx, TQ_VALUE_LENGTH),
@@ -480,7 +483,7 @@ constexpr tq_element_kind kKinds[] = {
     {TQ_KIND_TEXT_DEFINE, "text-define", kTextdef, TQ_PLACE_BODY, TQ_PLACE_TEXT_DEFINE, kTextDefineAttributes,
      false, draw_text_define, kModuleTextDefine, kOpPutTextDefine,
      "; children `<block size=\"9pt\"* font color space underline overline strikeout char-space h-scale "
-     "markup>` holding text, `<br/>`, `<p/>`, `<value>` and the markup of `text` (icons aside). Records a "
+     "markup>` holding text, `<br/>`, `<p/>`, `<value>` and the markup of `text`, icons included. Records a "
      "text; draws nothing"},
     {TQ_KIND_TEXT_AREA, "text-area", kTextbox, TQ_PLACE_BODY, TQ_PLACE_NONE, kTextAreaAttributes, false,
      tq_put_text_area, kModuleTextDefine, kOpPutTextArea,

@@ -46,6 +46,16 @@ int read_choice(const tq_drawing &drawing, const char *name, std::span<const cha
   return fallback;
 }
 
+// `min-size` in points: the default when absent, and after the message of
+// a value that is no positive length.
+double read_min_size(const tq_drawing &drawing) {
+  if (!tq_has_attributes(drawing.element, {tq_attr::min_size})) return kDefaultMinSize;
+  double points;
+  if (tq_eval_length(drawing, tq_attr::min_size, TQ_POINT, &points) && points > 0) return points;
+  tq_log_expression_error(drawing, tq_attr::min_size);
+  return kDefaultMinSize;
+}
+
 // `max-scale` as a fraction: "80%" or "80" is 0.8; it must lie in (0, 100].
 double read_max_scale(const tq_drawing &drawing) {
   tq_attribute_text text(drawing.element, tq_attr::max_scale);
@@ -92,22 +102,24 @@ int64_t steps_between(double from, double to, double step) {
 
 // The text at `size` and `horizscaling`, laid out blind in the box (for a
 // single line, in the box's top line only): true when nothing is left over.
-bool fits(PDF *pdf, int font, const std::string &text, const tq_text_box &box, const char *align,
-          double space, bool one_line, double size, double horizscaling) {
-  PDF_setfont(pdf, font, size);
-  PDF_set_value(pdf, "leading", size * space);
-  PDF_set_value(pdf, "horizscaling", horizscaling);
-  if (!one_line)
-    return PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "blind") == 0;
+bool fits(PDF *pdf, const tq_text_shower &show, const tq_text_box &box, bool one_line, double size,
+          double horizscaling) {
+  if (!one_line) return show(box, size, horizscaling, "blind") == 0;
   if (size > box.height) return false;
-  bool placed = PDF_show_boxed(pdf, text.c_str(), box.x, box.y + box.height - size, box.width, size, align,
-                               "blind") == 0;
+  bool placed = show({box.x, box.y + box.height - size, box.width, size}, size, horizscaling, "blind") == 0;
   // A leading of 0 would stack every line on the first baseline.
   return placed && PDF_get_value(pdf, "boxedlines", 0) <= 1;
 }
 
+// An icon in the report text of styled runs.
+constexpr char kObjectReplacement[] = "\xEF\xBF\xBC";
+
 bool is_soft_hyphen_at(const std::string &text, size_t position) {
   return text.compare(position, 2, "\xC2\xAD") == 0;
+}
+
+bool is_icon_at(const std::string &text, size_t position) {
+  return text.compare(position, strlen(kObjectReplacement), kObjectReplacement) == 0;
 }
 
 // The byte where the last `characters` characters of `text` begin; soft
@@ -135,6 +147,10 @@ std::string first_words(const std::string &text, size_t position) {
       ++i;
       continue;
     }
+    if (is_icon_at(text, i)) {
+      i += strlen(kObjectReplacement) - 1;
+      continue;
+    }
     if (!blank) {
       if (in_blank && !words.empty()) words += ' ';
       words += text[i];
@@ -142,6 +158,16 @@ std::string first_words(const std::string &text, size_t position) {
     in_blank = blank;
   }
   return words;
+}
+
+// The language of a text: its own `lang`, else the deck's, else that of
+// `fonts`; empty when none is given.
+std::string text_lang(const tq_drawing &drawing, const tq_deck *deck) {
+  tq_attribute_text own(drawing.element, tq_attr::lang);
+  std::string lang = own.get() ? own.get() : "";
+  if (lang.empty() && deck) lang = deck->lang;
+  if (lang.empty()) lang = drawing.main->text_lang;
+  return lang;
 }
 
 int variable_number(tq_main *main, const char *name) {
@@ -156,25 +182,44 @@ tq_text_fit tq_read_text_fit(const tq_drawing &drawing) {
   fit.asked = tq_has_attributes(drawing.element, {tq_attr::fit});
   fit.mode = static_cast<tq_fit_mode>(read_choice(drawing, tq_attr::fit, kTqFitModes, 0));
   fit.valign = static_cast<tq_valign>(read_choice(drawing, tq_attr::valign, kTqVerticalAlignments, 0));
-  if (tq_has_attributes(drawing.element, {tq_attr::min_size})) {
-    double points;
-    if (tq_eval_length(drawing, tq_attr::min_size, TQ_POINT, &points) && points > 0)
-      fit.min_size = points;
-    else
-      tq_log_expression_error(drawing, tq_attr::min_size);
-  }
+  fit.min_size = read_min_size(drawing);
   fit.max_scale = read_max_scale(drawing);
   return fit;
 }
 
-tq_fitted_text tq_fit_text(PDF *pdf, int font, const std::string &text, const tq_text_box &box,
-                           const char *align, double size, double space, const tq_text_fit &fit) {
-  double base_scaling = PDF_get_value(pdf, "horizscaling", 0);
+tq_text_fit tq_read_area_fit(const tq_drawing &drawing) {
+  tq_text_fit fit = {false, TQ_FIT_NONE, kDefaultMinSize, 1, TQ_VALIGN_TOP};
+  fit.asked = tq_has_attributes(drawing.element, {tq_attr::fit});
+  fit.mode = static_cast<tq_fit_mode>(read_choice(drawing, tq_attr::fit, kTqFitModes, 0));
+  fit.min_size = read_min_size(drawing);
+  return fit;
+}
+
+double tq_largest_fitting_size(double size, double min_size, const std::function<bool(double)> &fits) {
+  int64_t last = steps_between(size, min_size, kSizeStep);
+  double step_size = grid_step(size, min_size, kSizeStep);
+  auto size_at = [&](int64_t k) { return size - step_size * static_cast<double>(k); };
+  int64_t step = first_fitting_step(last, [&](int64_t k) { return fits(size_at(k)); });
+  return step <= last ? size_at(step) : std::min(size, min_size);
+}
+
+tq_text_shower tq_plain_shower(PDF *pdf, int font, const std::string &text, const char *align, double space) {
+  return [pdf, font, &text, align, space](const tq_text_box &box, double size, double horizscaling,
+                                          const char *feature) {
+    PDF_setfont(pdf, font, size);
+    PDF_set_value(pdf, "leading", size * space);
+    PDF_set_value(pdf, "horizscaling", horizscaling);
+    return PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, feature);
+  };
+}
+
+tq_fitted_text tq_fit_text(PDF *pdf, const tq_text_shower &show, const tq_text_box &box, double size,
+                           double horizscaling, const tq_text_fit &fit) {
   bool one_line = fit.mode == TQ_FIT_LINE;
   auto try_size = [&](double candidate, double scale) {
-    return fits(pdf, font, text, box, align, space, one_line, candidate, base_scaling * scale);
+    return fits(pdf, show, box, one_line, candidate, horizscaling * scale);
   };
-  tq_fitted_text fitted = {size, base_scaling};
+  tq_fitted_text fitted = {size, horizscaling};
   if (!std::isfinite(size) || try_size(size, 1)) {
     try_size(size, 1);  // leaves the settings of the size used
     return fitted;
@@ -188,27 +233,31 @@ tq_fitted_text tq_fit_text(PDF *pdf, int font, const std::string &text, const tq
     int64_t step = first_fitting_step(last, [&](int64_t k) { return try_size(size, scale_at(k)); });
     if (step <= last) {
       try_size(size, scale_at(step));
-      return {size, base_scaling * scale_at(step)};
+      return {size, horizscaling * scale_at(step)};
     }
     scale = fit.max_scale;
   }
-  int64_t last = steps_between(size, fit.min_size, kSizeStep);
-  double step_size = grid_step(size, fit.min_size, kSizeStep);
-  auto size_at = [&](int64_t k) { return size - step_size * static_cast<double>(k); };
-  int64_t step = first_fitting_step(last, [&](int64_t k) { return try_size(size_at(k), scale); });
-  fitted.size = step <= last ? size_at(step) : std::min(size, fit.min_size);
-  fitted.horizscaling = base_scaling * scale;
+  fitted.size = tq_largest_fitting_size(size, fit.min_size,
+                                        [&](double candidate) { return try_size(candidate, scale); });
+  fitted.horizscaling = horizscaling * scale;
   try_size(fitted.size, scale);
   return fitted;
 }
 
-double tq_valign_drop(PDF *pdf, int font, const std::string &text, const tq_text_box &box, const char *align,
-                      double size, double space, tq_valign valign) {
+tq_fitted_text tq_fit_text(PDF *pdf, int font, const std::string &text, const tq_text_box &box,
+                           const char *align, double size, double space, const tq_text_fit &fit) {
+  tq_fitted_text fitted = tq_fit_text(pdf, tq_plain_shower(pdf, font, text, align, space), box, size,
+                                      PDF_get_value(pdf, "horizscaling", 0), fit);
+  PDF_setfont(pdf, font, fitted.size);
+  PDF_set_value(pdf, "leading", fitted.size * space);
+  PDF_set_value(pdf, "horizscaling", fitted.horizscaling);
+  return fitted;
+}
+
+double tq_valign_drop(PDF *pdf, const tq_text_shower &show, const tq_text_box &box, double size,
+                      double leading, double horizscaling, tq_valign valign) {
   if (valign == TQ_VALIGN_TOP) return 0;
-  double leading = size * space;
-  PDF_setfont(pdf, font, size);
-  PDF_set_value(pdf, "leading", leading);
-  if (PDF_show_boxed(pdf, text.c_str(), box.x, box.y, box.width, box.height, align, "blind") != 0) return 0;
+  if (show(box, size, horizscaling, "blind") != 0) return 0;
   double lines = PDF_get_value(pdf, "boxedlines", 0);
   if (lines < 1) return 0;
   double block = size + (lines - 1) * leading;
@@ -217,15 +266,36 @@ double tq_valign_drop(PDF *pdf, int font, const std::string &text, const tq_text
   return valign == TQ_VALIGN_BOTTOM ? free_height : free_height / 2;
 }
 
+double tq_valign_drop(PDF *pdf, int font, const std::string &text, const tq_text_box &box, const char *align,
+                      double size, double space, tq_valign valign) {
+  return tq_valign_drop(pdf, tq_plain_shower(pdf, font, text, align, space), box, size, size * space,
+                        PDF_get_value(pdf, "horizscaling", 0), valign);
+}
+
 bool tq_prepare_word_breaks(const tq_drawing &drawing, const tq_deck *deck, std::string *text,
                             const tq_text_fit &fit) {
   tq_mark_soft_hyphens(text);
-  tq_attribute_text own(drawing.element, tq_attr::lang);
-  std::string lang = own.get() ? own.get() : "";
-  if (lang.empty() && deck) lang = deck->lang;
-  if (lang.empty()) lang = drawing.main->text_lang;
+  std::string lang = text_lang(drawing, deck);
   if (!lang.empty()) tq_hyphenate(text, lang.c_str());
   return fit.asked || !lang.empty();
+}
+
+bool tq_prepare_word_breaks(const tq_drawing &drawing, const tq_deck *deck, std::vector<pdf_styled_run> *runs,
+                            const tq_text_fit &fit) {
+  std::vector<std::string *> pieces;
+  for (pdf_styled_run &run : *runs) {
+    if (run.image < 0) tq_mark_soft_hyphens(&run.text);
+    pieces.push_back(run.image < 0 ? &run.text : nullptr);
+  }
+  std::string lang = text_lang(drawing, deck);
+  if (!lang.empty()) tq_hyphenate_pieces(pieces, lang.c_str());
+  return fit.asked || !lang.empty();
+}
+
+std::string tq_styled_report_text(const std::vector<pdf_styled_run> &runs) {
+  std::string text;
+  for (const pdf_styled_run &run : runs) text += run.image < 0 ? run.text : std::string(kObjectReplacement);
+  return text;
 }
 
 void tq_report_overflow(const tq_drawing &drawing, const tq_deck *deck, const std::string &text, int leftover,

@@ -168,3 +168,35 @@ bool tq_hyphenate(std::string *text, const char *lang) {
   *text = std::move(result);
   return true;
 }
+
+bool tq_hyphenate_pieces(const std::vector<std::string *> &pieces, const char *lang) {
+  // A byte that is no word byte and that text never holds stands for an icon.
+  constexpr char kIconMark = '\x01';
+  std::string joined;
+  for (const std::string *piece : pieces) joined += piece ? *piece : std::string(1, kIconMark);
+  if (!tq_hyphenate(&joined, lang)) return false;
+  // The hyphenated text is the joined one with soft hyphens added (never at
+  // a word's end): each piece takes its bytes back, with the soft hyphens
+  // added before and among them.
+  size_t at = 0;
+  const size_t mark_length = strlen(kSoftHyphen);
+  for (std::string *piece : pieces) {
+    if (!piece) {
+      ++at;
+      continue;
+    }
+    std::string marked;
+    for (size_t i = 0; i < piece->size();) {
+      if (joined.compare(at, mark_length, kSoftHyphen) == 0 &&
+          piece->compare(i, mark_length, kSoftHyphen) != 0) {
+        marked += kSoftHyphen;
+        at += mark_length;
+        continue;
+      }
+      marked += (*piece)[i++];
+      ++at;
+    }
+    *piece = std::move(marked);
+  }
+  return true;
+}

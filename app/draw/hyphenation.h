@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Replaces every "&shy;" of `text` (as written in a deck, where the XML
 // reader leaves it) by a soft hyphen.
@@ -16,3 +17,9 @@ void tq_mark_soft_hyphens(std::string *text);
 // unchanged, when no dictionary of that language is installed or `lang` is
 // no language tag (letters, "-" and "_" only).
 bool tq_hyphenate(std::string *text, const char *lang);
+
+// The same for a text written in pieces (the runs of marked-up text), which
+// are read as one text, so that a word running across pieces ("<b>Un</b>ter")
+// is hyphenated whole. A null piece (an icon) separates words. A hyphenation
+// point at the seam of two pieces goes to the start of the second.
+bool tq_hyphenate_pieces(const std::vector<std::string *> &pieces, const char *lang);

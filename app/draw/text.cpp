@@ -39,6 +39,7 @@ struct text_layout {
   tq_text_box box;
   double size;
   double space;
+  double horizscaling;  // percent
   std::optional<double> radius;
 };
 
@@ -100,16 +101,12 @@ void set_text_color(const tq_drawing &drawing) {
     tq_log_expression_error(drawing, tq_attr::color);
 }
 
-// Lays the text out in a box: PDF_show_boxed for plain text, PDF_show_styled
-// for styled runs; "blind" only measures. The characters left over.
-using text_shower = std::function<int(const tq_text_box &box, double size, const char *feature)>;
-
 // Writes the text inside its own saved state: transparency, decorations,
 // colour, font, rotation and the border's shift, then the layout.
 // The lines are moved `drop` points down from the top of the box (valign).
 // Returns the number of characters left over.
-int write_text(const tq_drawing &drawing, const text_shower &show, const text_layout &layout, double border,
-               double drop) {
+int write_text(const tq_drawing &drawing, const tq_text_shower &show, const text_layout &layout,
+               double border, double drop) {
   PDF *pdf = drawing.main->pdf;
   PDF_save(pdf);
   tq_apply_transparency(drawing);
@@ -121,19 +118,14 @@ int write_text(const tq_drawing &drawing, const text_shower &show, const text_la
   tq_frame frame = tq_apply_rotation(drawing, box.x, box.y);
   box.x = frame.x(box.x) + border;
   box.y = frame.y(box.y) + border - drop;
-  int leftover = show(box, layout.size, "");
+  int leftover = show(box, layout.size, layout.horizscaling, "");
   tq_switch_decorations(pdf, decorations, "false");
   PDF_restore(pdf);
   return leftover;
 }
 
-double shrink_to_fit(PDF *pdf, int font, const tq_text_box &box, double size, double space,
-                     const text_shower &show) {
-  auto fits = [&](double candidate) {
-    set_font(pdf, font, candidate, space);
-    return show(box, candidate, "blind") == 0;
-  };
-  set_font(pdf, font, size, space);
+double shrink_to_fit(const tq_text_box &box, double size, double horizscaling, const tq_text_shower &show) {
+  auto fits = [&](double candidate) { return show(box, candidate, horizscaling, "blind") == 0; };
   if (!(size > 2) || !std::isfinite(size) || fits(size)) return size;
   // The sizes tried are size - 2k for k = 0, 1, ...; the descent stops at
   // the first that fits or at the first of 2 points or less, step `last`,
@@ -170,7 +162,6 @@ double shrink_to_fit(PDF *pdf, int font, const tq_text_box &box, double size, do
         below = middle;
     }
   }
-  set_font(pdf, font, at(found), space);
   return at(found);
 }
 
@@ -178,9 +169,10 @@ double shrink_to_fit(PDF *pdf, int font, const tq_text_box &box, double size, do
 
 double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_text_box &box,
                         const char *align, double size, double space) {
-  return shrink_to_fit(pdf, font, box, size, space, [&](const tq_text_box &at, double, const char *feature) {
-    return PDF_show_boxed(pdf, text.c_str(), at.x, at.y, at.width, at.height, align, feature);
-  });
+  double fitted = shrink_to_fit(box, size, PDF_get_value(pdf, "horizscaling", 0),
+                                tq_plain_shower(pdf, font, text, align, space));
+  set_font(pdf, font, fitted, space);
+  return fitted;
 }
 
 bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
@@ -216,38 +208,39 @@ bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *eleme
   layout.box.width -= 2 * border;
   layout.box.height -= 2 * border;
   set_spacing(drawing);
-  text_shower show = [&](const tq_text_box &at, double, const char *feature) {
-    return PDF_show_boxed(main->pdf, text.c_str(), at.x, at.y, at.width, at.height, align, feature);
-  };
+  layout.horizscaling = PDF_get_value(main->pdf, "horizscaling", 0);
   std::vector<pdf_styled_run> runs;
-  if (marked_up) {
+  if (marked_up)
     runs = tq_styled_runs(main, tq_markup_runs(drawing, deck, layout.size), font_name.get(), layout.font,
                           layout.size);
-    show = [&](const tq_text_box &at, double size, const char *feature) {
+  tq_text_fit fit = tq_read_text_fit(drawing);
+  bool hyphenate;
+  tq_text_shower show;
+  if (marked_up) {
+    hyphenate = tq_prepare_word_breaks(drawing, deck, &runs, fit);
+    text = tq_styled_report_text(runs);
+    show = [&](const tq_text_box &at, double size, double horizscaling, const char *feature) {
+      // The text's own horizontal scaling (and the one fitting narrows it
+      // to) applies to every run.
+      for (pdf_styled_run &run : runs) run.horizscaling = horizscaling;
       return PDF_show_styled(main->pdf, runs, at.x, at.y, at.width, at.height, size, size * layout.space,
                              align, feature);
     };
-  }
-  tq_attribute_text adapt(element, tq_attr::adapt);
-  tq_text_fit fit = tq_read_text_fit(drawing);
-  double drop = 0;
-  bool hyphenate = false;
-  if (marked_up) {
-    // Styled runs shrink with `adapt`; fitting, valign and hyphenation
-    // measure plain text only.
-    if (tq_flag_is_set(adapt.get()))
-      layout.size = shrink_to_fit(main->pdf, layout.font, layout.box, layout.size, layout.space, show);
   } else {
     hyphenate = tq_prepare_word_breaks(drawing, deck, &text, fit);
-    if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "true");
-    if (fit.mode != TQ_FIT_NONE)
-      layout.size =
-          tq_fit_text(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space, fit).size;
-    else if (tq_flag_is_set(adapt.get()))
-      layout.size = shrink_to_fit(main->pdf, layout.font, layout.box, layout.size, layout.space, show);
-    drop = tq_valign_drop(main->pdf, layout.font, text, layout.box, align, layout.size, layout.space,
-                          fit.valign);
+    show = tq_plain_shower(main->pdf, layout.font, text, align, layout.space);
   }
+  if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "true");
+  tq_attribute_text adapt(element, tq_attr::adapt);
+  if (fit.mode != TQ_FIT_NONE) {
+    tq_fitted_text fitted = tq_fit_text(main->pdf, show, layout.box, layout.size, layout.horizscaling, fit);
+    layout.size = fitted.size;
+    layout.horizscaling = fitted.horizscaling;
+  } else if (tq_flag_is_set(adapt.get())) {
+    layout.size = shrink_to_fit(layout.box, layout.size, layout.horizscaling, show);
+  }
+  double drop = tq_valign_drop(main->pdf, show, layout.box, layout.size, layout.size * layout.space,
+                               layout.horizscaling, fit.valign);
   int leftover = write_text(drawing, show, layout, border, drop);
   if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "false");
   tq_report_overflow(drawing, deck, text, leftover, fit);

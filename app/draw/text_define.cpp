@@ -145,10 +145,18 @@ void append_run_pieces(const std::string &text, tq_text_block *block) {
   }
 }
 
+// An icon run as a block of its own: one icon piece.
+void append_icon_piece(const tq_markup_run &run, tq_text_block *block) {
+  auto piece = new_piece(TQ_PIECE_ICON);
+  piece->image = run.image;
+  if (!run.alt.empty()) piece->text = ystr_new(run.alt.c_str());
+  block->pieces.push_back(std::move(piece));
+}
+
 // A block written with inline markup becomes one block per run, in the
-// block's style with the run's over it. A run goes on the previous one's
-// line without a blank unless one stands between them in the text. Icons
-// are not laid out in text areas.
+// block's style with the run's over it. A run, an icon as a text, goes on
+// the previous one's line without a blank unless one stands between them in
+// the text.
 void read_marked_up_block(tq_main *main, const ydom_node_t *block_node, tq_text_def *def) {
   const tq_drawing drawing = {main, block_node, &tq_kind(TQ_KIND_TEXT_DEFINE)};
   std::unique_ptr<tq_text_block> base = std::move(def->blocks.back());
@@ -156,13 +164,16 @@ void read_marked_up_block(tq_main *main, const ydom_node_t *block_node, tq_text_
   const double size = tq_measure_convert(base->style->size, TQ_POINT);
   bool blank_before = false, first = true;
   for (const tq_markup_run &run : tq_markup_runs(drawing, nullptr, size)) {
-    if (run.is_icon) continue;
     auto block = std::make_unique<tq_text_block>();
     block->style = run_style(main, *base->style, run.style);
     if (!block->style) continue;
-    block->glued = !first && !blank_before && run.text.front() != ' ';
-    append_run_pieces(run.text, block.get());
-    blank_before = run.text.back() == ' ';
+    const bool leading_blank = !run.is_icon && run.text.front() == ' ';
+    block->glued = !first && !blank_before && !leading_blank;
+    if (run.is_icon)
+      append_icon_piece(run, block.get());
+    else
+      append_run_pieces(run.text, block.get());
+    blank_before = !run.is_icon && run.text.back() == ' ';
     first = false;
     def->blocks.push_back(std::move(block));
   }

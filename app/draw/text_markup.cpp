@@ -557,3 +557,33 @@ std::vector<pdf_styled_run> tq_styled_runs(tq_main *main, const std::vector<tq_m
   }
   return styled;
 }
+
+std::string tq_read_cell_markup(const tq_drawing &drawing, std::string_view cell, double size,
+                                std::vector<tq_markup_run> *runs) {
+  cell_markup markup(cell);
+  std::string problem = markup.check();
+  if (!problem.empty()) return problem;
+  markup_reader reader(drawing, nullptr);
+  reader.base_size_ = size;
+  markup.replay(&reader);
+  *runs = reader.finish();
+  return "";
+}
+
+bool tq_markup_width(tq_main *main, const char *font, double size, const char *text, double *width) {
+  if (!text || !strchr(text, '<')) return false;
+  const int handle = tq_get_font(main, font);
+  if (handle < 0) return false;
+  // Messages of the markup (an unknown icon) name the function measuring.
+  static const tq_element_kind kind = [] {
+    tq_element_kind measuring = tq_kind(TQ_KIND_TEXT);
+    measuring.module = "expr";
+    measuring.operation = "tq_expr_f_strwidth";
+    return measuring;
+  }();
+  const tq_drawing drawing = {main, nullptr, &kind};
+  std::vector<tq_markup_run> runs;
+  if (!tq_read_cell_markup(drawing, text, size, &runs).empty()) return false;
+  *width = PDF_styled_width(main->pdf, tq_styled_runs(main, runs, font, handle, size), size);
+  return true;
+}

@@ -57,3 +57,16 @@ std::vector<tq_markup_run> tq_markup_runs(const tq_drawing &drawing, tq_deck *de
 // in points. Icons take the height and baseline of the icons table.
 std::vector<pdf_styled_run> tq_styled_runs(tq_main *main, const std::vector<tq_markup_run> &runs,
                                            const char *font_name, int font, double size);
+
+// Reads `cell` as the markup of a data cell (its tags; the short forms are
+// expanded before, by the caller): the reason it is refused ("an unclosed
+// <b>"), or empty when it is sound, and then its runs are in `runs`, as a
+// marked-up value gives them. `size` is the text's size in points.
+std::string tq_read_cell_markup(const tq_drawing &drawing, std::string_view cell, double size,
+                                std::vector<tq_markup_run> *runs);
+
+// The width in points of `text` read as the markup of a data cell (its
+// tags, without the short forms) in the font `font` at `size` points, all on
+// one line, as strwidth() measures it. False, with nothing measured, when
+// the text holds no tag or its markup is not sound: it is then plain text.
+bool tq_markup_width(tq_main *main, const char *font, double size, const char *text, double *width);

@@ -241,7 +241,10 @@ ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, const tq_expr_v
     return TQ_EINVAL;
   }
   double points = tq_measure_convert(size.measure, TQ_POINT);
-  set_measure(result, {TQ_POINT, PDF_stringwidth(main->pdf, text_of(text), handle, points)});
+  double width;
+  if (!main->markup_width || !main->markup_width(main, text_of(font), points, text_of(text), &width))
+    width = PDF_stringwidth(main->pdf, text_of(text), handle, points);
+  set_measure(result, {TQ_POINT, width});
   return TQ_OK;
 }
 

@@ -184,6 +184,11 @@ struct tq_main {
   tq_word_widths_ptr word_widths;   // the widths text areas measured, made at the first one
   tq_icon_table icons;              // the icons inline texts name
   int64_t text_overflows = 0;       // texts cut because they did not fit their box; --strict fails on them
+  // Measures a text written with inline markup for strwidth(): set by the
+  // document while it is written (markup is read by the drawing room); false
+  // when the text holds no markup, which is then measured as plain text.
+  bool (*markup_width)(tq_main *main, const char *font, double size, const char *text,
+                       double *width) = nullptr;
   std::string text_lang;  // the `lang` of `fonts`: the hyphenation language of texts and decks without one
   // Raster images drawn at fewer dots per inch are reported (`min-dpi` of
   // `images`, --min-dpi); 0 checks nothing. Each image and size is reported

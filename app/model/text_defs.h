@@ -27,6 +27,7 @@ enum tq_text_piece_kind : int32_t {
   TQ_PIECE_TEXT = 0,
   TQ_PIECE_PARAGRAPH = 1,
   TQ_PIECE_LINE = 2,
+  TQ_PIECE_ICON = 3,  // an inline icon: its image handle, its alt text in `text`
 };
 
 // Written text is consumed from the front of a definition. Rather than
@@ -37,6 +38,7 @@ struct tq_text_piece {
   int32_t kind;     // tq_text_piece_kind
   ystr_t text;      // owned, text pieces only; null writes nothing
   uint32_t offset;  // start of the text not yet written
+  int32_t image = -1;  // icon pieces: the image handle
 
   tq_text_piece() = default;
   tq_text_piece(const tq_text_piece &) = delete;

@@ -81,15 +81,15 @@ void PDF_set_info(PDF *p, const char *key, const char *value);
 // Keys: SearchPath, FontAFM ("name=file"), FontOutline ("name=file"),
 // underline, overline, strikeout ("true"/"false"), fallbackfonts (font
 // handles separated by blanks: the fonts tried in order for a character
-// that a text's font lacks), hyphenate ("true"/"false": in PDF_show_boxed, a
-// word wider than the box breaks with a hyphen, at the last soft hyphen
+// that a text's font lacks), hyphenate ("true"/"false": in PDF_show_boxed and
+// PDF_show_styled, a word wider than the box breaks with a hyphen, at the last soft hyphen
 // (U+00AD) that fits, else at the last character that fits; a soft hyphen
 // is a break point that prints only when used, with or without it).
 void PDF_set_parameter(PDF *p, const char *key, const char *value);
 // Keys: charspacing, wordspacing, horizscaling (percent), leading.
 void PDF_set_value(PDF *p, const char *key, double value);
 // The same keys read back, and boxedlines: the number of lines the last
-// PDF_show_boxed placed (or, blind, would place). `modifier` is unused.
+// PDF_show_boxed or PDF_show_styled placed (or, blind, would place). `modifier` is unused.
 double PDF_get_value(PDF *p, const char *key, double modifier);
 
 // Fonts: returns a font handle or -1 (PDF_get_errmsg then says why).
@@ -184,9 +184,13 @@ struct pdf_styled_run {
 // result (characters left over; an image counts as one), with `size` the
 // text's size (the first baseline lies that far below the top) and
 // `leading` the distance between baselines. The runs' colours and
-// decorations apply to them alone.
+// decorations apply to them alone. Soft hyphens and the hyphenate
+// parameter break long words as in PDF_show_boxed.
 int PDF_show_styled(PDF *p, const std::vector<pdf_styled_run> &runs, double left, double bottom, double width,
                     double height, double size, double leading, const char *hmode, const char *feature);
+// The width in points of styled runs for a text of `size` points, all on
+// one line (line feeds measure nothing), as PDF_show_styled draws them.
+double PDF_styled_width(PDF *p, const std::vector<pdf_styled_run> &runs, double size);
 // len 0 means a NUL-terminated text. With an empty option list the text's
 // baseline starts at (x, y).
 void PDF_fit_textline(PDF *p, const char *text, int len, double x, double y, const char *optlist);

@@ -28,6 +28,45 @@ std::string area(const std::string &id, int x, int y, int width, int height, con
          "/>";
 }
 
+TEST_F(TextArea, FitShrinksTheTextTheAreaReceives) {
+  // 30 words of 10 points in a 60 by 20 area: without fit, the rest goes to
+  // the second area; with shrink, all of it lands in the first at a smaller
+  // size, and with line, on its one line, smaller still. The second area
+  // then receives nothing.
+  struct fit_case {
+    std::string fit;
+    bool all_in_first;
+    int lines;
+  };
+  const fit_case cases[] = {
+      {"", false, 2}, {" fit=\"shrink\"", true, 0}, {" fit=\"line\" min-size=\"2\"", true, 1}};
+  for (const fit_case &c : cases) {
+    run_result run = run_texts({"<text-define id=\"t\"><block size=\"10\">" + numbered_words(12) +
+                                "</block></text-define>" + area("t", 10, 150, 60, 20, c.fit) +
+                                area("t", 10, 50, 180, 40)});
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::vector<word> words = words_of(run.pdf);
+    EXPECT_EQ(joined(words), numbered_words(12)) << c.fit;
+    std::vector<word> first, second;
+    for (const word &w : words) (w.bottom > 100 ? first : second).push_back(w);
+    EXPECT_EQ(second.empty(), c.all_in_first) << c.fit;
+    if (!c.all_in_first) {
+      EXPECT_NEAR(first.front().size(), 10, 0.3);
+      continue;
+    }
+    // Shrunk, every word inside the area, and as large as allows it.
+    EXPECT_LT(first.front().size(), 10) << c.fit;
+    EXPECT_GT(first.front().size(), c.lines == 1 ? 2 : 4.5) << c.fit;
+    for (const word &w : first) {
+      EXPECT_LE(w.right, 70 + 0.3) << c.fit << " " << w.text;
+      EXPECT_GE(w.bottom, 150 - 0.3 - 0.207 * 10) << c.fit << " " << w.text;
+    }
+    if (c.lines == 1) {
+      for (const word &w : first) EXPECT_NEAR(w.baseline(), first.front().baseline(), 0.3) << w.text;
+    }
+  }
+}
+
 TEST_F(TextArea, DefinitionContinuesInTheNextAreaAndOnTheNextCard) {
   run_result run =
       run_texts({"<text-define id=\"t\"><block size=\"10\">" + numbered_words(40) + "</block></text-define>" +

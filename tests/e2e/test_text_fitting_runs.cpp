@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,28 @@ std::vector<std::string> lines_of(const std::string &pdf) {
   return lines;
 }
 
+// The lines of a word broken at syllables joined back: every line but the
+// last ends with a hyphen, and each break falls at one of `breaks` (the
+// characters before it).
+std::string joined_syllables(const std::vector<std::string> &lines, const std::set<size_t> &breaks) {
+  std::string joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (i + 1 < lines.size()) {
+      EXPECT_EQ(line.back(), '-') << line;
+      line.pop_back();
+    }
+    joined += line;
+    if (i + 1 < lines.size()) {
+      EXPECT_EQ(breaks.count(joined.size()), 1u) << joined;
+    }
+  }
+  return joined;
+}
+
+// in|com|pre|hen|si|bil|i|ties
+const std::set<size_t> kIncomprehensibilities = {2, 5, 8, 11, 13, 16, 17};
+
 TEST_F(TextFittingRuns, LongWordsBreakWithAHyphen) {
   const std::string word = "Incomprehensibilities";
   auto narrow = [&](const std::string &attributes, const std::string &content) {
@@ -126,22 +149,7 @@ TEST_F(TextFittingRuns, LongWordsBreakWithAHyphen) {
   // line but the last ending with a hyphen.
   std::vector<std::string> syllables = narrow("lang=\"en-US\"", word);
   ASSERT_GE(syllables.size(), 2u);
-  std::string joined;
-  for (size_t i = 0; i < syllables.size(); ++i) {
-    std::string line = syllables[i];
-    if (i + 1 < syllables.size()) {
-      ASSERT_EQ(line.back(), '-') << line;
-      line.pop_back();
-    }
-    joined += line;
-    if (i + 1 < syllables.size()) {
-      size_t length = joined.size();
-      EXPECT_TRUE(length == 2 || length == 5 || length == 8 || length == 11 || length == 13 || length == 16 ||
-                  length == 17)
-          << joined;
-    }
-  }
-  EXPECT_EQ(joined, word);
+  EXPECT_EQ(joined_syllables(syllables, kIncomprehensibilities), word);
 
   // Without a language but with fit: at the last character that fits.
   std::vector<std::string> cut = narrow("fit=\"none\"", word);
@@ -160,6 +168,99 @@ TEST_F(TextFittingRuns, LongWordsBreakWithAHyphen) {
           "Tavro&amp;shy;Quenel &#173;</text></card>");
   ASSERT_EQ(wide.status, 0) << wide.output;
   EXPECT_EQ(lines_of(pdf()), (std::vector<std::string>{"TavroQuenel"}));
+}
+
+// Marked-up text fits, aligns and hyphenates as plain text does: the same
+// words wrapped in a `span` that changes nothing go through the styled
+// layout and must land where the plain text lands, glyph for glyph.
+TEST_F(TextFittingRuns, MarkedUpTextFitsAndAlignsLikePlainText) {
+  struct styled_case {
+    const char *attributes;
+    std::string content;
+  };
+  const std::string word = "Incomprehensibilities";
+  const styled_case cases[] = {
+      {"fit=\"shrink\"", kRule},
+      {"fit=\"line\"", "A title far too long for its box"},
+      {"fit=\"line\" max-scale=\"80%\"", "A title a bit too long"},
+      {"fit=\"shrink\" valign=\"bottom\"", "Short rule text"},
+      {"valign=\"middle\"", "Two lines<br/>of text"},
+      {"lang=\"en-US\"", word + " " + word},
+      {"fit=\"none\" align=\"center\"", word},
+      {"", "Tavro&amp;shy;Quenel &amp;shy;"},
+      {"lang=\"en-US\" align=\"justify\"", "An incomprehensible incomprehensible rule"},
+  };
+  auto boxes_of = [&](const std::string &attributes, const std::string &content) {
+    probe::command_result result =
+        run("<card><text x=\"10\" y=\"10\" width=\"30\" height=\"25\" size=\"12\" color=\"#000000\" " +
+            attributes + ">" + content + "</text></card>");
+    EXPECT_EQ(result.status, 0) << result.output;
+    return probe::words_of(pdf());
+  };
+  for (const styled_case &c : cases) {
+    std::vector<probe::word_box> plain = boxes_of(c.attributes, c.content);
+    std::vector<probe::word_box> styled = boxes_of(c.attributes, "<span>" + c.content + "</span>");
+    ASSERT_EQ(plain.size(), styled.size()) << c.attributes;
+    ASSERT_FALSE(plain.empty()) << c.attributes;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      EXPECT_EQ(plain[i].text, styled[i].text) << c.attributes;
+      EXPECT_NEAR(plain[i].x_min, styled[i].x_min, 0.01) << c.attributes << " " << plain[i].text;
+      EXPECT_NEAR(plain[i].x_max, styled[i].x_max, 0.01) << c.attributes << " " << plain[i].text;
+      EXPECT_NEAR(plain[i].y_min, styled[i].y_min, 0.01) << c.attributes << " " << plain[i].text;
+      EXPECT_NEAR(plain[i].y_max, styled[i].y_max, 0.01) << c.attributes << " " << plain[i].text;
+    }
+  }
+}
+
+TEST_F(TextFittingRuns, BoldRunsShrinkToOneLineAndKeepEveryWord) {
+  // The bold title is wider than the regular one, so it fits on one line
+  // at a smaller size; both stay on one baseline and keep every word.
+  auto title = [&](const std::string &content) {
+    probe::command_result result =
+        run("<card><text x=\"10\" y=\"10\" width=\"40\" height=\"20\" size=\"20\" color=\"#000000\" "
+            "fit=\"line\">" +
+                content + "</text></card>",
+            "--strict");
+    EXPECT_EQ(result.status, 0) << result.output;
+    return probe::words_of(pdf());
+  };
+  std::vector<probe::word_box> regular = title("Lord of the Northern Marches");
+  std::vector<probe::word_box> bold = title("<b>Lord</b> of the <b>Northern Marches</b>");
+  ASSERT_EQ(bold.size(), 5u);
+  ASSERT_EQ(regular.size(), 5u);
+  EXPECT_EQ(text(), "Lord of the Northern Marches");
+  for (const probe::word_box &word : bold) EXPECT_NEAR(word.y_max, bold[0].y_max, 0.5) << word.text;
+  const double bold_height = bold[1].y_max - bold[1].y_min,
+               regular_height = regular[1].y_max - regular[1].y_min;
+  EXPECT_LT(bold_height, regular_height);
+  EXPECT_LT(bold.back().x_max - bold.front().x_min, probe::mm(40) + 0.01);
+}
+
+TEST_F(TextFittingRuns, ACutMarkedUpTextQuotesTheFirstWordsCut) {
+  probe::command_result result = run(
+      "<card>" + boxed("fit=\"shrink\" min-size=\"10\"", "<b>Taunt.</b> " + std::string(kRule)) + "</card>",
+      "--strict");
+  EXPECT_EQ(result.status, 2) << result.output;
+  const std::string marker = "Text does not fit its box in deck 1, card 1 [line 1]; cut from \"";
+  size_t quote = result.output.find(marker);
+  ASSERT_NE(quote, std::string::npos) << result.output;
+  quote += marker.size();
+  std::string cut = result.output.substr(quote, result.output.find('"', quote) - quote);
+  ASSERT_FALSE(cut.empty());
+  const std::string whole = "Taunt. " + std::string(kRule);
+  EXPECT_EQ(whole.find(cut), text().size() + 1) << text() << " | " << cut;
+}
+
+TEST_F(TextFittingRuns, AWordAcrossRunsIsHyphenatedWhole) {
+  // "in|com|pre|hen|si|bil|i|ties" with its first syllables in bold: the
+  // lines break at syllables of the whole word, each ending with a hyphen.
+  probe::command_result result =
+      run("<card><text x=\"10\" y=\"10\" width=\"16\" height=\"60\" size=\"12\" color=\"#000000\" "
+          "lang=\"en-US\"><b>Incompre</b>hensibilities</text></card>");
+  ASSERT_EQ(result.status, 0) << result.output;
+  std::vector<std::string> lines = lines_of(pdf());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(joined_syllables(lines, kIncomprehensibilities), "Incomprehensibilities");
 }
 
 }  // namespace

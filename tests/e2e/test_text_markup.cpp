@@ -90,6 +90,84 @@ TEST_F(TextMarkup, IconWrapsWithTheWordItTouches) {
   EXPECT_NEAR(words[1].baseline(), 150, 0.5);
 }
 
+TEST_F(TextMarkup, IconInATextAreaSitsOnTheBaselineAndCopiesAsItsAltText) {
+  // The same checks as for a text: the area's first baseline lies one size
+  // below its top, at 170.
+  run_result run = run_card(
+      "<text-define id=\"r\"><block size=\"20\">deal <icon id=\"sword\" alt=\"[sword]\"/> damage</block>"
+      "</text-define><text-area id=\"r\" x=\"10\" y=\"10\" width=\"180\" height=\"180\"/>",
+      kIconResources);
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log, "");
+  std::vector<word> words = words_of(run.pdf);
+  EXPECT_EQ(joined(words), "deal [sword] damage");
+  const word deal = find_word(words, "deal"), damage = find_word(words, "damage");
+  const int left = static_cast<int>(deal.right + 5.56);
+  EXPECT_GT(dark_pixels(run.pdf, left + 2, left + 12, 172, 182), 90);
+  EXPECT_EQ(dark_pixels(run.pdf, left + 2, left + 12, 186, 190), 0);
+  EXPECT_EQ(dark_pixels(run.pdf, left + 2, left + 12, 163, 168), 0);
+  // The 14-point icon and a blank on each side stand between the words.
+  EXPECT_NEAR(damage.left - deal.right, 5.56 + 14 + 5.56, 0.5);
+  EXPECT_NEAR(damage.baseline(), 170, 0.5);
+}
+
+TEST_F(TextMarkup, IconInATextAreaWrapsAsALetter) {
+  // An area 95 points wide holds "aaaa aaaa" (94.5 points) and no more: an
+  // icon (14 points) after them goes down to the next line; between them it
+  // stays and the second word goes down.
+  struct wrap_case {
+    std::string content;
+    std::string words;
+    double icon_baseline;
+  };
+  const wrap_case cases[] = {
+      {"aaaa aaaa <icon id=\"coin\" alt=\"(c)\"/>", "aaaa aaaa (c)", 150},
+      {"aaaa <icon id=\"coin\" alt=\"(c)\"/> aaaa", "aaaa (c) aaaa", 170},
+  };
+  for (const wrap_case &c : cases) {
+    run_result run = run_card("<text-define id=\"r\"><block size=\"20\">" + c.content +
+                                  "</block></text-define><text-area id=\"r\" x=\"10\" y=\"10\" "
+                                  "width=\"95\" height=\"180\"/>",
+                              kIconResources);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::vector<word> words = words_of(run.pdf);
+    EXPECT_EQ(joined(words), c.words) << c.content;
+    EXPECT_NEAR(find_word(words, "(c)").baseline(), c.icon_baseline, 0.5) << c.content;
+    EXPECT_NEAR(words.front().baseline(), 170, 0.5) << c.content;
+    EXPECT_NEAR(words.back().baseline(), 150, 0.5) << c.content;
+  }
+}
+
+TEST_F(TextMarkup, SvgIconIsDrawnAsVectorAtTheLetterSize) {
+  // A black square SVG as the icon: no raster image in the PDF, and the
+  // square lands where a raster icon lands (14 points on the baseline).
+  std::ofstream(dir_.file("square.svg"))
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+         "<rect width=\"64\" height=\"64\" fill=\"#000000\"/></svg>";
+  const std::string resources = "  <fonts default=\"Helvetica\"/><images><image id=\"square\" file=\"" +
+                                dir_.file("square.svg") +
+                                "\"/></images><icons><icon key=\"sword\" image=\"square\"/></icons>";
+  for (const std::string &element :
+       {text_element("deal <icon id=\"sword\" alt=\"[sword]\"/> damage"),
+        std::string("<text-define id=\"r\"><block size=\"20\">deal <icon id=\"sword\" alt=\"[sword]\"/> "
+                    "damage</block></text-define><text-area id=\"r\" x=\"10\" y=\"10\" width=\"180\" "
+                    "height=\"180\"/>")}) {
+    run_result run = run_card(element, resources);
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.log, "");
+    EXPECT_EQ(joined(words_of(run.pdf)), "deal [sword] damage");
+    std::string images = probe::run("pdfimages -list " + probe::shell_quote(run.pdf) + " 2>&1").output;
+    EXPECT_EQ(images.find(" image "), std::string::npos) << images;
+    const word deal = find_word(words_of(run.pdf), "deal");
+    const int left = static_cast<int>(deal.right + 5.56);
+    // The whole 14-point square is dark, and nothing above it or in the
+    // blank before "damage".
+    EXPECT_GE(dark_pixels(run.pdf, left + 1, left + 13, 171, 183), 12 * 12 * 9 / 10) << element;
+    EXPECT_EQ(dark_pixels(run.pdf, left + 1, left + 13, 186, 196), 0) << element;
+    EXPECT_EQ(dark_pixels(run.pdf, left + 16, left + 19, 168, 186), 0) << element;
+  }
+}
+
 TEST_F(TextMarkup, UnknownIconIsWarnedWithTheClosestKeyAndLeftOut) {
   run_result run = run_text("a <icon id=\"swrod\"/> b");
   EXPECT_EQ(joined(words_of(run.pdf)), "a b");

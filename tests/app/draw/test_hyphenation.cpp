@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "draw/hyphenation.h"
 
@@ -46,6 +47,41 @@ TEST(Hyphenation, KeepsWrittenSoftHyphensAndRefusesUnknownLanguages) {
     EXPECT_FALSE(tq_hyphenate(&unchanged, lang)) << lang;
     EXPECT_EQ(unchanged, "incomprehensible");
   }
+}
+
+TEST(Hyphenation, PiecesAreHyphenatedAsOneText) {
+  if (!installed("hyph_en_US.dic")) GTEST_SKIP() << "hyphen-en-us is not installed";
+  // A word alone, as the dictionary cuts it.
+  auto alone = [](std::string word) {
+    tq_hyphenate(&word, "en-US");
+    return shown(word);
+  };
+  // The whole word is hyphenated across its pieces, and a point at the seam
+  // goes to the start of the second piece; an icon (null here, "@") ends a
+  // word; a soft hyphen a piece already has stays single.
+  struct piece_case {
+    std::vector<std::string> pieces;
+    std::vector<std::string> expected;
+  };
+  const piece_case cases[] = {
+      {{"An incompre", "hensible rule"}, {"An in-com-pre", "-hen-si-ble rule"}},
+      {{"incom", "prehensible"}, {"in-com", "-pre-hen-si-ble"}},
+      {{"", "incomprehensible", ""}, {"", "in-com-pre-hen-si-ble", ""}},
+      {{"incompre", "@", "hensible"}, {alone("incompre"), "@", alone("hensible")}},
+      {{"in" + kSoft, "comprehensible"}, {"in-", alone("comprehensible")}},
+  };
+  for (const piece_case &c : cases) {
+    std::vector<std::string> texts = c.pieces;
+    std::vector<std::string *> pieces;
+    for (std::string &text : texts) pieces.push_back(text == "@" ? nullptr : &text);
+    ASSERT_TRUE(tq_hyphenate_pieces(pieces, "en-US"));
+    std::vector<std::string> got;
+    for (const std::string &text : texts) got.push_back(shown(text));
+    EXPECT_EQ(got, c.expected) << c.pieces[0];
+  }
+  std::vector<std::string> texts = {"incomprehensible"};
+  EXPECT_FALSE(tq_hyphenate_pieces({&texts[0]}, "xx"));
+  EXPECT_EQ(texts[0], "incomprehensible");
 }
 
 }  // namespace

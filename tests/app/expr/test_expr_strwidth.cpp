@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "draw/text_markup.h"
 #include "expr/attribute.h"
 #include "expr_support.h"
 #include "model/font_lookup.h"
@@ -98,6 +99,33 @@ TEST_F(StrwidthTest, DefaultFontWhenNoNameIsGiven) {
   EXPECT_EQ(tq_get_font(main_, "Times-Bold"), handle);
   EXPECT_EQ(main_->fonts.size(), 1u);
   main_->default_font.reset();
+}
+
+TEST_F(StrwidthTest, MarkupIsMeasuredInItsFaces) {
+  // With the document's markup reader: "a " and " b" in Helvetica (834),
+  // "bold" in Helvetica-Bold (b, o, d 611, l 278: 2111); a line break
+  // measures nothing.
+  main_->markup_width = tq_markup_width;
+  const struct {
+    const char *text, *expected;
+  } cases[] = {
+      {"strwidth(\"Helvetica\", 10pt, \"a <b>bold</b> b\")", "measure 37.79 pt"},
+      {"strwidth(\"Helvetica\", 10pt, \"x<b>b</b>\")", "measure 11.11 pt"},
+      {"strwidth(\"Helvetica\", 10pt, \"ab<br/>c\")", "measure 16.12 pt"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(eval(c.text), c.expected) << c.text;
+  EXPECT_EQ(logged(), "");
+  // Text that is no sound markup is measured as it stands, as without the
+  // reader.
+  for (const char *text :
+       {"strwidth(\"Helvetica\", 10pt, \"a < b\")", "strwidth(\"Helvetica\", 10pt, \"<blink>a</blink>\")",
+        "strwidth(\"Helvetica\", 10pt, \"a <b>b\")"}) {
+    main_->markup_width = tq_markup_width;
+    std::string with_reader = eval(text);
+    main_->markup_width = nullptr;
+    EXPECT_EQ(with_reader, eval(text)) << text;
+  }
+  EXPECT_EQ(eval("strwidth(\"Helvetica\", 10pt, \"a < b\")"), "measure 22.52 pt");
 }
 
 TEST_F(StrwidthTest, Refusals) {
