@@ -128,11 +128,15 @@ const place_case kPlaceCases[] = {
      {"WARN F:2:1: end tag </deck> closes no element"}},
     {"elements open at the end of the file are named there, innermost first",
      "<deck>\n <card>\n  <text>x",
-     {"WARN F:3:10: <text> opened at line 3 is not closed", "WARN F:3:10: <card> opened at line 2 is not closed",
+     {"WARN F:3:10: <text> opened at line 3 is not closed",
+      "WARN F:3:10: <card> opened at line 2 is not closed",
       "WARN F:3:10: <deck> opened at line 1 is not closed"}},
     {"an ampersand in character data",
      "<deck>\n  <text>Salt & pepper</text>\n</deck>\n",
      {"WARN F:2:14: '&' must start a reference (write &amp;)"}},
+    {"an ampersand in the content of a card, which a deferring read does not gather",
+     "<deck>\n<card><text>a & b</text></card>\n</deck>\n",
+     {"WARN F:2:15: '&' must start a reference (write &amp;)"}},
     {"an ampersand in an attribute value",
      "<deck>\n<card id=\"a&b\"/>\n</deck>\n",
      {"WARN F:2:12: '&' must start a reference (write &amp;)"}},
@@ -168,7 +172,8 @@ TEST(DomPlaces, AnElementWarnedAboutOnceIsNotWarnedAboutAgain) {
   // Every end tag after the open <text> names an element around it: one
   // message, not one per end tag, and none at the end of the file.
   read_result result = read_file(
-      "<deck>\n<templates>\n<template>\n<text>\n</template>\n<template></template>\n</templates>\n</deck>\n", false);
+      "<deck>\n<templates>\n<template>\n<text>\n</template>\n<template></template>\n</templates>\n</deck>\n",
+      false);
   EXPECT_EQ(result.said, std::vector<std::string>{"WARN F:5:1: <text> opened at line 4 is not closed"});
 }
 
