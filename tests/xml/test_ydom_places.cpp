@@ -2,7 +2,6 @@
 // names the file, line and column, and the tree built is the one a read that
 // says nothing builds.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,8 @@
 
 #include "ydom.h"
 #include "ylog.h"
-#include "ystr.h"
+#include "xml_temp_file.h"
+#include "ydom_text.h"
 
 namespace {
 
@@ -19,25 +19,6 @@ std::vector<std::string> &logged() {
   static std::vector<std::string> lines;
   return lines;
 }
-
-// A file in the temporary directory, removed at the end of the test.
-class temp_file {
- public:
-  explicit temp_file(const std::string &content) {
-    char pattern[] = "/tmp/ydom_places_XXXXXX";
-    int fd = mkstemp(pattern);
-    path_ = pattern;
-    if (fd >= 0) {
-      EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-      close(fd);
-    }
-  }
-  ~temp_file() { unlink(path_.c_str()); }
-  const char *path() const { return path_.c_str(); }
-
- private:
-  std::string path_;
-};
 
 // The level and text of each line logged, with the file's path written "F".
 std::vector<std::string> messages(const std::string &path) {
@@ -55,14 +36,6 @@ std::vector<std::string> messages(const std::string &path) {
       message.replace(at, path.size(), "F");
     out.push_back(message);
   }
-  return out;
-}
-
-// The tree as text, or "" when there is none.
-std::string tree_text(ydom_t *doc) {
-  ystr_t text = ydom_to_string(doc);
-  std::string out = text ? text : "";
-  ystr_free(&text);
   return out;
 }
 
@@ -89,7 +62,7 @@ read_result read_file(const std::string &content, bool deferring) {
   result.status = ydom_read_file_with(doc, file.path(), deferring ? &hooks : nullptr);
   ylog_reset(YLOG_WARN);
   result.said = messages(file.path());
-  result.tree = tree_text(doc);
+  result.tree = compact(doc);
   ydom_del(doc);
   return result;
 }
@@ -99,7 +72,7 @@ read_result read_file(const std::string &content, bool deferring) {
 std::string tree_from_memory(const std::string &content) {
   ydom_t *doc = ydom_new();
   ydom_read_memory(doc, content.c_str());
-  std::string tree = tree_text(doc);
+  std::string tree = compact(doc);
   ydom_del(doc);
   return tree;
 }
