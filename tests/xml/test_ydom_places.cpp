@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ydom.h"
-#include "ylog.h"
 #include "xml_temp_file.h"
+#include "ydom.h"
 #include "ydom_text.h"
+#include "ylog.h"
 
 namespace {
 
