@@ -106,7 +106,8 @@ void report_unknown_image_from_cell(const tq_drawing &drawing, const std::string
   for (const std::unique_ptr<tq_image> &image : drawing.main->images)
     if (image->id) ids.push_back(image->id->c_str());
   const char *meant = tq_closest_name(id.c_str(), ids);
-  std::string detail = cell + (meant ? std::string("; did you mean '") + meant + "'?" : "");
+  std::string detail = cell;
+  if (meant) detail.append("; did you mean '").append(meant).append("'?");
   YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgNoImageFromCell, id.c_str(), detail.c_str(),
               drawing.line());
 }

@@ -85,7 +85,9 @@ struct tq_expr_func_release {
 // The key under which a data column or -D value named like a built-in
 // variable is kept: no `$Name` can reach it, only var("Name").
 inline std::string tq_expr_shadowed_key(std::string_view name) {
-  return "column " + std::string(name);
+  std::string key = "column ";
+  key.append(name);
+  return key;
 }
 
 struct tq_expr_context {
