@@ -118,12 +118,32 @@ size_t print_prefix(char *dest, size_t limit, const char *format, ...) {
   return static_cast<size_t>(written) < limit ? static_cast<size_t>(written) : limit;
 }
 
+// Copies `text` into `dest` (`room` bytes, terminator included) with each
+// line feed or carriage return written as "\\n" or "\\r", so that a message
+// carrying a data cell or a library's multi-line text stays one log line.
+// A cut never splits an escape.
+void copy_on_one_line(char *dest, size_t room, const char *text) {
+  size_t used = 0;
+  for (; *text; text++) {
+    bool escaped = *text == '\n' || *text == '\r';
+    size_t width = escaped ? 2 : 1;
+    if (used + width >= room) break;
+    if (escaped) {
+      dest[used++] = '\\';
+      dest[used++] = *text == '\n' ? 'n' : 'r';
+    } else {
+      dest[used++] = *text;
+    }
+  }
+  dest[used] = '\0';
+}
+
 // "(module|line)[LEVEL] function: " followed by the caller's text.
 void build_message(char *message, const char *module, int line, unsigned level, const char *function,
                    const char *text) {
   size_t used = print_prefix(message, line_capacity - 1, "(%s|%d)[%s] %s: ", or_empty(module), line,
                              level_names[level], or_empty(function));
-  copy_cut(message + used, line_capacity - used, text);
+  copy_on_one_line(message + used, line_capacity - used, text);
 }
 
 // Date, time and program name in front of the message, ending with a line

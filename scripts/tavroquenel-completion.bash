@@ -25,7 +25,8 @@ _tavroquenel() {
       --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards --cut-file
       --owner-password-file --user-password-file --quiet --verbose --strict
       --watch --help --version --offline --max-data-size --poll
-      --png --dpi --png-name --png-bleed --png-corners --tts --tts-url --sheet --sheet-columns --jobs --min-dpi' -- "$cur"))
+      --png --dpi --png-name --png-bleed --png-corners --tts --tts-url --sheet --sheet-columns --jobs --min-dpi
+      --allow-any-path' -- "$cur"))
   else
     COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur"))
   fi

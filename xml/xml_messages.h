@@ -92,3 +92,15 @@ inline constexpr ylog_message kMsgContentNotLoaded = {YLOG_ERR,
 inline constexpr ylog_message kMsgFileChanged = {
     YLOG_ERR,
     "File '%s' changed while it was in use: the content of element '%s' [line %d] is no longer there."};
+
+// Places in a named file, as "file:line:column: ". What the reader recovers
+// from is a warning and the recovery is the one it has always made: an
+// element left open is kept, an end tag that closes nothing is skipped, an
+// "&" that starts no reference is an ordinary character.
+inline constexpr ylog_message kMsgSyntaxErrorAt = {YLOG_ERR, "%s:%d:%d: Syntax error"};
+inline constexpr ylog_message kMsgLoneAmpersand = {YLOG_WARN,
+                                                   "%s:%d:%d: '&' must start a reference (write &amp;)"};
+inline constexpr ylog_message kMsgNotClosed = {YLOG_WARN, "%s:%d:%d: <%s> opened at line %d is not closed"};
+inline constexpr ylog_message kMsgMismatchedEndTag = {YLOG_WARN,
+                                                      "%s:%d:%d: mismatched end tag </%s> for <%s> opened at line %d"};
+inline constexpr ylog_message kMsgEndTagClosesNothing = {YLOG_WARN, "%s:%d:%d: end tag </%s> closes no element"};

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_set>
 
 #include "xml_messages.h"
 #include "ydom_deferred.h"
@@ -51,6 +52,10 @@ struct ydom_builder {
   ydom_deferred_content content = {};  // where the deferred content lies so far
   ydom_checksum checksum;
   bool failed = false;  // memory ran out recording a deferred element
+  // Open elements already warned about as not closed, and open elements
+  // whose end tag came while an element inside them was still open: neither
+  // is warned about again. An element leaves the set when it closes.
+  std::unordered_set<const ydom_node_t *> reported;
 };
 
 // Blocks of the storage of one deferred element's content: a card of a deck
@@ -202,6 +207,53 @@ static void ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *att
   begin_deferring(sax, builder, element);
 }
 
+// The open element that `name` closes, from the innermost out, or null.
+static ydom_node_t *ydom_open_element_named(ydom_node_t *current, const char *name) {
+  for (ydom_node_t *node = current; node && node->type == YDOM_ELEMENT; node = node->parent)
+    if (node->name && strcmp(node->name, name) == 0) return node;
+  return nullptr;
+}
+
+// Warns that `element` is not closed, once, at `line`:`column` of the named
+// source.
+static void ydom_warn_not_closed(ysax_t *sax, ydom_node_t *element, int line, int column) {
+  if (!builder_of(sax)->reported.insert(element).second) return;
+  YLOG_SAY(kOpYdomEndTagEvent, kMsgNotClosed, sax->source_name, line, column, element->name, element->line);
+}
+
+// An end tag that does not close the current element: the elements it would
+// have to close on the way to its own are not closed, or, when no open
+// element has its name, it mismatches the current one. Only a read of a
+// named source says so; the tree is built the same either way.
+static void ydom_warn_end_tag(ysax_t *sax, ydom_node_t *current, const char *name) {
+  if (!sax->source_name) return;
+  int line = sax->markup_line, column = sax->markup_column;
+  if (current->type != YDOM_ELEMENT) {
+    YLOG_SAY(kOpYdomEndTagEvent, kMsgEndTagClosesNothing, sax->source_name, line, column, name);
+    return;
+  }
+  ydom_node_t *named = ydom_open_element_named(current, name);
+  if (!named) {
+    if (builder_of(sax)->reported.insert(current).second)
+      YLOG_SAY(kOpYdomEndTagEvent, kMsgMismatchedEndTag, sax->source_name, line, column, name, current->name,
+               current->line);
+    return;
+  }
+  for (ydom_node_t *node = current; node != named; node = node->parent)
+    ydom_warn_not_closed(sax, node, line, column);
+  builder_of(sax)->reported.insert(named);
+}
+
+// After the whole source: warns about the elements still open whose end tag
+// never came, from the innermost out. They stay in the tree as read.
+static void ydom_warn_open_at_end(ysax_t *sax, ydom_node_t *current) {
+  if (!sax->source_name) return;
+  if (current->type == YDOM_TEXT) current = current->parent;
+  int column = ysax_column(sax);
+  for (ydom_node_t *node = current; node && node->type == YDOM_ELEMENT; node = node->parent)
+    ydom_warn_not_closed(sax, node, sax->line, column);
+}
+
 // An end tag closes the open element of that name; any other end tag is
 // ignored and later nodes go into the element still open. The name is
 // compared in UTF-8, the form the start tag's name was kept in.
@@ -218,7 +270,10 @@ static void ydom_close_hdlr(ysax_t *sax, const char *name) {
       strcmp(doc->current->name, name_text.text) == 0) {
     ydom_node_t *closed = doc->current;
     doc->current = doc->current->parent;
+    builder_of(sax)->reported.erase(closed);
     if (closed == builder_of(sax)->deferring) end_deferring(sax, builder_of(sax));
+  } else {
+    ydom_warn_end_tag(sax, doc->current, name_text.text);
   }
 }
 
@@ -331,7 +386,7 @@ static void ydom_set_hdlrs(ysax_t *sax) {
 // elements that `hooks` defer and is given to the document after a good
 // read.
 template <typename Parse>
-static ystatus ydom_read(ydom_t *doc, Parse parse, const char *operation,
+static ystatus ydom_read(ydom_t *doc, Parse parse, const char *operation, const char *source = nullptr,
                          const ydom_read_hooks *hooks = nullptr,
                          std::unique_ptr<ydom_deferred_file> deferred = nullptr) {
   YLOG_TRACE_OF(operation, kTraceEntering);
@@ -353,9 +408,11 @@ static ystatus ydom_read(ydom_t *doc, Parse parse, const char *operation,
     return doc->status;
   }
   ydom_set_hdlrs(sax);
+  sax->source_name = source;
   doc->current = doc->root;
   doc->status = parse(sax);
   end_text(&builder);
+  if (doc->status == TQ_OK) ydom_warn_open_at_end(sax, doc->current);
   if (builder.deferring) end_deferring(sax, &builder);  // an element still open at the end
   if (builder.failed && doc->status == TQ_OK) {
     YLOG_SAY(operation, kMsgNoMemory);
@@ -390,15 +447,15 @@ ystatus ydom_read_file_with(ydom_t *doc, const char *path, const ydom_read_hooks
   FILE *file = doc && hooks && !ydom_deferred_of(doc->root) ? ydom_open_regular(path) : nullptr;
   if (!file)
     return ydom_read(
-        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile);
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile, path);
   std::unique_ptr<ydom_deferred_file> deferred(new (std::nothrow) ydom_deferred_file(file, path));
   if (!deferred) {
     fclose(file);
     return ydom_read(
-        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile);
+        doc, [path](ysax_t *sax) { return ysax_read_file(sax, path); }, kOpYdomReadFile, path);
   }
   return ydom_read(
-      doc, [file](ysax_t *sax) { return ysax_read_stream(sax, file); }, kOpYdomReadFile, hooks,
+      doc, [file](ysax_t *sax) { return ysax_read_stream(sax, file); }, kOpYdomReadFile, path, hooks,
       std::move(deferred));
 }
 

@@ -7,6 +7,7 @@
 #include "ysax.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -25,11 +26,37 @@ namespace {
 constexpr int end_of_input = -1;
 constexpr size_t block_size = 65536;
 
+}  // namespace
+
+// The count of bytes read from the source so far.
+static long long ysax_position(const ysax_t *sax) {
+  if (sax->mem_cursor) return sax->mem_cursor - sax->mem_begin;
+  if (sax->read_fn) return sax->fn_consumed;
+  return sax->block_offset + static_cast<long long>(sax->block_next);
+}
+
+// Counts a line feed just read: the next byte begins a line.
+static void ysax_new_line(ysax_t *sax) {
+  sax->line++;
+  sax->previous_line_start = sax->line_start;
+  sax->line_start = ysax_position(sax);
+}
+
+int ysax_column(const ysax_t *sax) {
+  return sax ? static_cast<int>(ysax_position(sax) - sax->line_start) + 1 : 0;
+}
+
+namespace {
+
 // Ends a construct with a syntax error. The message is logged once here so
 // every rule that rejects input reports it the same way, under the reader of
-// the construct (`operation`).
-ystatus syntax_error(const char *operation) {
-  YLOG_SAY(operation, kMsgSyntaxError);
+// the construct (`operation`), with the place of the byte that broke the
+// rule when the source has a name.
+ystatus syntax_error(const ysax_t *sax, const char *operation) {
+  if (sax->source_name)
+    YLOG_SAY(operation, kMsgSyntaxErrorAt, sax->source_name, sax->line, std::max(1, ysax_column(sax) - 1));
+  else
+    YLOG_SAY(operation, kMsgSyntaxError);
   return TQ_ESYNTAX;
 }
 
@@ -71,11 +98,12 @@ static int ysax_read_slowly(ysax_t *sax) {
     c = sax->read_fn(sax->fn_argument);
     if (c < 0) return end_of_input;
     c &= 0xFF;
+    sax->fn_consumed++;
   } else {
     if (!ysax_fill_block(sax)) return end_of_input;
     c = sax->block[sax->block_next++];
   }
-  if (c == '\n') sax->line++;
+  if (c == '\n') ysax_new_line(sax);
   return c;
 }
 
@@ -92,7 +120,7 @@ static inline int ysax_read(ysax_t *sax) {
   } else {
     return ysax_read_slowly(sax);
   }
-  if (c == '\n') sax->line++;
+  if (c == '\n') ysax_new_line(sax);
   return c;
 }
 
@@ -113,6 +141,17 @@ constexpr byte_set kTagStops = byte_set_of("</>= \t\n\r");
 constexpr byte_set kEndTagStops = byte_set_of("<> \t\n\r");
 
 }  // namespace
+
+// Counts the line feeds of a run about to be taken, which starts at the
+// parser's position.
+static void ysax_count_lines(ysax_t *sax, const unsigned char *begin, const unsigned char *end) {
+  auto lines = std::count(begin, end, '\n');
+  if (lines == 0) return;
+  sax->line += static_cast<int>(lines);
+  const auto *last = static_cast<const unsigned char *>(memrchr(begin, '\n', static_cast<size_t>(end - begin)));
+  sax->previous_line_start = sax->line_start;  // a read-back line feed is never one of a run
+  sax->line_start = ysax_position(sax) + (last + 1 - begin);
+}
 
 // Takes in bulk the bytes before the first one that `find` stops at: `find`
 // returns the position of that byte in [begin, end), or end. They are handed
@@ -136,7 +175,7 @@ static void ysax_take_run(ysax_t *sax, bool stops_at_line_feeds, Find find, Take
     }
     const unsigned char *stop = find(begin, end);
     size_t size = static_cast<size_t>(stop - begin);
-    if (!stops_at_line_feeds) sax->line += static_cast<int>(std::count(begin, stop, '\n'));
+    if (!stops_at_line_feeds) ysax_count_lines(sax, begin, stop);
     take(begin, stop);
     if (sax->mem_cursor)
       sax->mem_cursor += size;
@@ -179,13 +218,92 @@ static void ysax_take_until(ysax_t *sax, int stop, std::string *out) {
 
 static void ysax_unread(ysax_t *sax, int c) {
   if (c == end_of_input) return;
-  if (c == '\n') sax->line--;
-  if (sax->mem_cursor)
+  if (c == '\n') {
+    sax->line--;
+    sax->line_start = sax->previous_line_start;
+  }
+  if (sax->mem_cursor) {
     sax->mem_cursor--;
-  else if (sax->read_fn)
+  } else if (sax->read_fn) {
     sax->unread_fn(c, sax->fn_argument);
-  else
+    sax->fn_consumed--;
+  } else {
     sax->block_next--;  // the byte just read is still in the block
+  }
+}
+
+namespace {
+
+enum class reference_kind { valid, invalid, undecided };
+
+// Whether the bytes after an "&" start a reference the deck's texts decode:
+// one of the five named ones, or "#" and decimal digits or "x" and
+// hexadecimal digits, then ";". Undecided when the bytes at hand end first.
+reference_kind reference_after_ampersand(const unsigned char *p, const unsigned char *end) {
+  if (p == end) return reference_kind::undecided;
+  if (*p == '#') {
+    p++;
+    bool hex = p < end && (*p == 'x' || *p == 'X');
+    if (hex) p++;
+    const unsigned char *digits = p;
+    while (p < end && (hex ? isxdigit(*p) : isdigit(*p))) p++;
+    if (p == end) return reference_kind::undecided;
+    return *p == ';' && p > digits ? reference_kind::valid : reference_kind::invalid;
+  }
+  for (const char *name : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
+    size_t length = strlen(name), at_hand = static_cast<size_t>(end - p);
+    if (memcmp(p, name, std::min(length, at_hand)) != 0) continue;
+    return length <= at_hand ? reference_kind::valid : reference_kind::undecided;
+  }
+  return reference_kind::invalid;
+}
+
+}  // namespace
+
+// The bytes of the source after the parser's position that lie at hand in
+// memory or in the stream's block.
+static void ysax_bytes_at_hand(const ysax_t *sax, const unsigned char **begin, const unsigned char **end) {
+  if (sax->mem_cursor) {
+    *begin = reinterpret_cast<const unsigned char *>(sax->mem_cursor);
+    *end = reinterpret_cast<const unsigned char *>(sax->mem_end);
+  } else if (!sax->read_fn && sax->block) {
+    *begin = sax->block + sax->block_next;
+    *end = sax->block + sax->block_end;
+  } else {
+    *begin = *end = nullptr;
+  }
+}
+
+// After an "&" of character data or an attribute value: warns when it starts
+// no reference. It stays an ordinary character either way. A reference cut
+// by the end of the stream's block is not judged.
+static void ysax_check_ampersand(ysax_t *sax) {
+  if (!sax->source_name) return;
+  const unsigned char *begin, *end;
+  ysax_bytes_at_hand(sax, &begin, &end);
+  if (reference_after_ampersand(begin, end) == reference_kind::invalid)
+    YLOG_SAY(kOpYsaxParse, kMsgLoneAmpersand, sax->source_name, sax->line, ysax_column(sax) - 1);
+}
+
+// Finds the first `stop`, or the first "&" before it when references are
+// checked.
+static auto ysax_find_stop(const ysax_t *sax, int stop) {
+  bool ampersands = sax->source_name != nullptr;
+  return [stop, ampersands](const unsigned char *begin, const unsigned char *end) {
+    if (!ampersands) return ysax_find(stop)(begin, end);
+    // Searched a window at a time, so that a text holding many "&" before a
+    // far `stop` is still read in linear time.
+    constexpr size_t window = 256;
+    for (const unsigned char *from = begin; from < end; from += window) {
+      size_t size = std::min(window, static_cast<size_t>(end - from));
+      auto *found = static_cast<const unsigned char *>(memchr(from, stop, size));
+      size_t before = found ? static_cast<size_t>(found - from) : size;
+      auto *ampersand = static_cast<const unsigned char *>(memchr(from, '&', before));
+      if (ampersand) return ampersand;
+      if (found) return found;
+    }
+    return end;
+  };
 }
 
 static int ysax_skip_blanks(ysax_t *sax) {
@@ -273,11 +391,12 @@ static void ysax_add_attribute(ysax_t *sax, tag_work &work, yvect_t *attributes)
 // no quote opens it.
 static ystatus ysax_read_value(ysax_t *sax, std::string &value) {
   int quote = ysax_skip_blanks(sax);
-  if (quote != '"' && quote != '\'') return syntax_error(kOpYsaxStartTag);
+  if (quote != '"' && quote != '\'') return syntax_error(sax, kOpYsaxStartTag);
   for (;;) {
-    ysax_take_until(sax, quote, &value);
+    ysax_take_run(sax, quote == '\n', ysax_find_stop(sax, quote), ysax_append_to(&value));
     int c = ysax_read(sax);
     if (c == quote || c == end_of_input) return TQ_OK;
+    if (c == '&') ysax_check_ampersand(sax);
     value += static_cast<char>(c);
   }
 }
@@ -309,7 +428,7 @@ static ystatus ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
                       : mode == tag_mode::attribute_name ? &attribute_name
                                                          : nullptr);
     int c = ysax_read(sax);
-    if (c == end_of_input || c == '<') return syntax_error(kOpYsaxStartTag);
+    if (c == end_of_input || c == '<') return syntax_error(sax, kOpYsaxStartTag);
     if (ystr_is_blank(c)) {
       if ((mode == tag_mode::name && !name.empty()) || mode == tag_mode::after_value) {
         mode = tag_mode::attribute_name;
@@ -317,12 +436,12 @@ static ystatus ysax_parse_open_tag(ysax_t *sax, tag_work &work) {
         value.clear();
       }
     } else if (c == '/') {
-      if (ysax_read(sax) != '>') return syntax_error(kOpYsaxStartTag);
+      if (ysax_read(sax) != '>') return syntax_error(sax, kOpYsaxStartTag);
       ysax_send_open(sax, work, &attributes.items);
       ysax_send_close(sax, name);
       return TQ_OK;
     } else if (c == '>') {
-      if (name.empty()) return syntax_error(kOpYsaxStartTag);
+      if (name.empty()) return syntax_error(sax, kOpYsaxStartTag);
       ysax_send_open(sax, work, &attributes.items);
       return TQ_OK;
     } else if (c == '=') {
@@ -351,32 +470,32 @@ static ystatus ysax_parse_close_tag(ysax_t *sax) {
   }
   if (ystr_is_blank(c)) {
     c = ysax_skip_blanks(sax);
-    if (c != '>' && c != '<') return syntax_error(kOpYsaxEndTag);
+    if (c != '>' && c != '<') return syntax_error(sax, kOpYsaxEndTag);
   }
   if (c == '<') return TQ_ESYNTAX;
-  if (c == end_of_input) return syntax_error(kOpYsaxEndTag);
+  if (c == end_of_input) return syntax_error(sax, kOpYsaxEndTag);
   ysax_send_close(sax, name);
   return TQ_OK;
 }
 
 // Comment, after "<!-": the text up to "--", which must be followed by ">".
 static ystatus ysax_parse_comment(ysax_t *sax) {
-  if (ysax_read(sax) != '-') return syntax_error(kOpYsaxComment);
+  if (ysax_read(sax) != '-') return syntax_error(sax, kOpYsaxComment);
   std::string text;
   for (;;) {
     ysax_take_until(sax, '-', sax->comment_hdlr ? &text : nullptr);
     int c = ysax_read(sax);
-    if (c == end_of_input) return syntax_error(kOpYsaxComment);
+    if (c == end_of_input) return syntax_error(sax, kOpYsaxComment);
     if (c == '-') {
       int next = ysax_read(sax);
-      if (next == end_of_input) return syntax_error(kOpYsaxComment);
+      if (next == end_of_input) return syntax_error(sax, kOpYsaxComment);
       if (next == '-') break;
       text += '-';
       c = next;
     }
     if (sax->comment_hdlr) text += static_cast<char>(c);
   }
-  if (ysax_read(sax) != '>') return syntax_error(kOpYsaxComment);
+  if (ysax_read(sax) != '>') return syntax_error(sax, kOpYsaxComment);
   if (sax->comment_hdlr) sax->comment_hdlr(sax, event_copy(text));
   return TQ_OK;
 }
@@ -392,10 +511,10 @@ static ystatus ysax_parse_process_instr(ysax_t *sax) {
   bool without_data = c == '?' && ysax_read(sax) == '>';
   if (!without_data) {
     for (c = ysax_read(sax); c != '?'; c = ysax_read(sax)) {
-      if (c == end_of_input) return syntax_error(kOpYsaxProcessInstr);
+      if (c == end_of_input) return syntax_error(sax, kOpYsaxProcessInstr);
       data += static_cast<char>(c);
     }
-    if (ysax_read(sax) != '>') return syntax_error(kOpYsaxProcessInstr);
+    if (ysax_read(sax) != '>') return syntax_error(sax, kOpYsaxProcessInstr);
   }
   if (!sax->process_instr_hdlr) return TQ_OK;
   char *target_copy = event_copy(target);
@@ -414,16 +533,16 @@ static ystatus ysax_parse_process_instr(ysax_t *sax) {
 // CDATA section, after "<![": "CDATA[", the text up to the first "]", "]>".
 static ystatus ysax_parse_cdata(ysax_t *sax) {
   for (const char *expected = "CDATA["; *expected; expected++)
-    if (ysax_read(sax) != *expected) return syntax_error(kOpYsaxCdata);
+    if (ysax_read(sax) != *expected) return syntax_error(sax, kOpYsaxCdata);
   std::string text;
   for (;;) {
     ysax_take_until(sax, ']', &text);
     int c = ysax_read(sax);
     if (c == ']') break;
-    if (c == end_of_input) return syntax_error(kOpYsaxCdata);
+    if (c == end_of_input) return syntax_error(sax, kOpYsaxCdata);
     text += static_cast<char>(c);
   }
-  if (ysax_read(sax) != ']' || ysax_read(sax) != '>') return syntax_error(kOpYsaxCdata);
+  if (ysax_read(sax) != ']' || ysax_read(sax) != '>') return syntax_error(sax, kOpYsaxCdata);
   if (sax->cdata_hdlr) sax->cdata_hdlr(sax, event_copy(text));
   return TQ_OK;
 }
@@ -440,7 +559,7 @@ static ystatus ysax_do_open_tag(ysax_t *sax, tag_work &work) {
       if (c == '-') return ysax_parse_comment(sax);
       if (c == '[') return ysax_parse_cdata(sax);
       if (c == end_of_input) return TQ_OK;
-      return syntax_error(kOpYsaxMarkup);
+      return syntax_error(sax, kOpYsaxMarkup);
     case '/':
       return ysax_parse_close_tag(sax);
     case '?':
@@ -520,15 +639,16 @@ static ystatus ysax_parse_loop(ysax_t *sax) {
   tag_work work;
   for (;;) {
     if (ysax_wants_text(sax))
-      ysax_take_run(sax, false, ysax_find('<'),
+      ysax_take_run(sax, false, ysax_find_stop(sax, '<'),
                     [&collector](const unsigned char *begin, const unsigned char *end) {
                       collector.add_range(begin, end);
                     });
     else
-      ysax_take_until(sax, '<', nullptr);
+      ysax_take_run(sax, false, ysax_find_stop(sax, '<'), ysax_append_to(nullptr));
     int c = ysax_read(sax);
     if (c == end_of_input) return sax->status;
     if (c != '<') {
+      if (c == '&') ysax_check_ampersand(sax);
       if (ysax_wants_text(sax)) collector.add(c);
       continue;
     }
@@ -540,6 +660,8 @@ static ystatus ysax_parse_loop(ysax_t *sax) {
       sax->blank_before |= collector.pending_blank != 0;
     }
     collector.reset();
+    sax->markup_line = sax->line;
+    sax->markup_column = ysax_column(sax) - 1;
     sax->status = ysax_do_open_tag(sax, work);
     if (sax->status != TQ_OK) {
       YLOG_SAY(kOpYsaxParse, kMsgBadEnd);
@@ -556,6 +678,8 @@ static ystatus ysax_parse(ysax_t *sax, int first_line = 1) {
     return TQ_NOTHING;
   }
   sax->line = first_line;
+  sax->line_start = sax->previous_line_start = 0;
+  sax->fn_consumed = 0;
   sax->status = TQ_OK;
   try {
     sax->status = ysax_parse_loop(sax);
@@ -684,7 +808,7 @@ ystatus ysax_read_memory(ysax_t *sax, const char *text) {
     return TQ_NOTHING;
   }
   ysax_use_stream(sax, nullptr, 0);
-  sax->mem_cursor = text;
+  sax->mem_cursor = sax->mem_begin = text;
   sax->mem_end = text + strlen(text);
   ystatus status = ysax_parse(sax);
   sax->mem_cursor = sax->mem_end = nullptr;
@@ -716,7 +840,7 @@ ystatus ysax_read_bytes(ysax_t *sax, const char *data, size_t size, int first_li
     return TQ_NOTHING;
   }
   ysax_use_stream(sax, nullptr, 0);
-  sax->mem_cursor = data ? data : "";
+  sax->mem_cursor = sax->mem_begin = data ? data : "";
   sax->mem_end = sax->mem_cursor + size;
   ystatus status = ysax_parse(sax, first_line);
   sax->mem_cursor = sax->mem_end = nullptr;

@@ -88,6 +88,21 @@ struct ysax_s {
   // instead of trimmed with its runs of blanks made one (set directly; off
   // after ysax_new).
   bool keep_blanks;
+  // The file a syntax error names with its line and column, set directly
+  // before a read. Set, the parser also warns about an "&" that starts no
+  // reference, in character data and attribute values; null (after
+  // ysax_new), messages name no place and nothing more is checked.
+  const char *source_name;
+  // Where the current line began, as a count of the bytes read from the
+  // source, so that a column can be told without keeping the line; and
+  // where the line before it began, for a line feed read back.
+  long long line_start;
+  long long previous_line_start;
+  const char *mem_begin;   // first byte of a source in memory
+  long long fn_consumed;   // bytes taken from the caller's functions
+  // Line and column of the "<" of the markup being reported.
+  int markup_line;
+  int markup_column;
 };
 
 ysax_t *ysax_new(void *user_data);
@@ -121,6 +136,9 @@ long long ysax_offset(const ysax_t *sax);
 // over the last piece. Other sources have nothing to watch.
 void ysax_watch_begin(ysax_t *sax, ysax_bytes_fn_t fn, void *argument);
 void ysax_watch_end(ysax_t *sax);
+
+// The line and column of the next byte to parse; columns count bytes from 1.
+int ysax_column(const ysax_t *sax);
 
 // Releases one ysax_attr_t; shaped for yvect_free.
 void ysax_attr_free(void *attribute, void *user);

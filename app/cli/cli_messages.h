@@ -17,9 +17,9 @@ inline constexpr ylog_message kMsgOutputIsInput = {
 inline constexpr ylog_message kMsgOutputIsAnInput = {YLOG_ERR,
                                                      "Output file '%s' is '%s', which the deck reads."};
 inline constexpr ylog_message kMsgNoStdoutDirectory = {
-    YLOG_ERR, "Unable to create a temporary directory for standard output"};
+    YLOG_ERR, "Unable to create a temporary directory for standard output: %s"};
 inline constexpr ylog_message kMsgStdoutWriteFailed = {YLOG_ERR,
-                                                       "Unable to write the PDF to standard output"};
+                                                       "Unable to write the PDF to standard output: %s"};
 
 // Option values that are ignored, or used though they cannot be meant; each
 // takes the option, its value and the accepted values.

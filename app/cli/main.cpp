@@ -60,7 +60,8 @@ bool render_pictures(const tq_command_line &cl, bool pdf_written) {
   if (pdf_written) ylog_set_level(YLOG_ERR);
   tq_picture_run run(cl.pictures);
   bool drawn = false;
-  tq_main *model = tq_init(cl.input, cl.include_dirs, cl.defines);
+  bool readable = tq_input_is_readable(cl.input);
+  tq_main *model = readable ? tq_init(cl.input, cl.include_dirs, cl.defines) : nullptr;
   if (model) {
     if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
     tq_apply_overrides(model, &cl.overrides);
@@ -69,7 +70,7 @@ bool render_pictures(const tq_command_line &cl, bool pdf_written) {
     tq_free_main(model);
   }
   ylog_set_level(log_threshold(cl.verbosity));
-  if (!model) YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
+  if (readable && !model) YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
   return drawn && run.write();
 }
 
@@ -110,6 +111,10 @@ bool render(const tq_command_line &cl, const char *input, const char *output, tq
   // once, not after the whole document has been built.
   PDF *pdf = tq_open_output(output);
   if (!pdf) return false;
+  if (!tq_input_is_readable(input)) {
+    PDF_delete(pdf);  // removes the unused temporary file
+    return false;
+  }
   tq_main *model = tq_init(input, cl.include_dirs, cl.defines);
   if (!model) {
     PDF_delete(pdf);  // removes the unused temporary file

@@ -261,6 +261,8 @@ const tq_option kOptions[] = {
     {"watch", 0, nullptr, [](const char *, tq_command_line *cl) { cl->watch = true; },
      "after the run, render again whenever the deck or a file it uses changes, until Ctrl-C"},
     {"min-dpi", 0, "DPI", read_min_dpi, "report raster images printed below DPI dots per inch (0: no check)"},
+    {"allow-any-path", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.allow_any_path = true; },
+     "let image files named by data rows lie outside the deck's folder and image paths"},
     {"help", 0, nullptr, [](const char *, tq_command_line *cl) { cl->help = true; },
      "show this help and exit"},
     {"offline", 0, nullptr, [](const char *, tq_command_line *cl) { cl->data.offline = true; },

@@ -46,6 +46,7 @@ void tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
     main->back_offset_y = overrides->back_offset_y;
   }
   if (overrides->has_min_dpi) main->min_dpi = overrides->min_dpi;
+  if (overrides->allow_any_path) main->allow_any_path = true;
   override_passwords(main, overrides);
   if (overrides->author) main->author = overrides->author;
   if (overrides->title) main->title = overrides->title;

@@ -34,6 +34,7 @@ struct tq_overrides {
   tq_measure back_offset_x, back_offset_y;
   bool has_min_dpi;  // --min-dpi
   double min_dpi;
+  bool allow_any_path;  // --allow-any-path
 };
 
 // Applies the overrides to every deck and to the model, in the order the

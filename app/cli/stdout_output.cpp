@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cli_messages.h"
 
@@ -21,7 +24,7 @@ bool tq_stdout_output::open() {
   const char *tmp = getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavroquenel-XXXXXX";
   if (!mkdtemp(pattern.data())) {
-    YLOG_SAY(kOpMain, kMsgNoStdoutDirectory);
+    YLOG_SAY(kOpMain, kMsgNoStdoutDirectory, strerror(errno));
     return false;
   }
   dir_ = pattern;
@@ -30,16 +33,26 @@ bool tq_stdout_output::open() {
 }
 
 bool tq_stdout_output::copy_to_stdout() const {
+  // A reader that went away is a write error with its reason ("Broken
+  // pipe"), not a death without a word.
+  struct sigaction ignore = {}, before;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &before);
   FILE *in = fopen(path_.c_str(), "rb");
-  bool ok = in != nullptr;
+  int error = in ? 0 : errno;
   char buffer[65536];
   size_t n;
-  while (ok && (n = fread(buffer, 1, sizeof buffer, in)) > 0) ok = fwrite(buffer, 1, n, stdout) == n;
+  while (!error && (n = fread(buffer, 1, sizeof buffer, in)) > 0) {
+    errno = 0;
+    if (fwrite(buffer, 1, n, stdout) != n) error = errno ? errno : EIO;
+  }
   if (in) {
-    ok = ok && !ferror(in);
+    if (!error && ferror(in)) error = EIO;
     fclose(in);
   }
-  ok = fflush(stdout) == 0 && ok;
-  if (!ok) YLOG_SAY(kOpMain, kMsgStdoutWriteFailed);
-  return ok;
+  errno = 0;
+  if (fflush(stdout) != 0 && !error) error = errno ? errno : EIO;
+  sigaction(SIGPIPE, &before, nullptr);
+  if (error) YLOG_SAY(kOpMain, kMsgStdoutWriteFailed, strerror(error));
+  return error == 0;
 }

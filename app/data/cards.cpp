@@ -3,8 +3,10 @@
 // the variables each of them sets before it is drawn.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,44 @@ void set_row_variables(tq_main *main, const tq_data_table &table, const tq_data_
   tq_expr_set_scalar(main, "ROW", row.number);
   tq_expr_set_scalar(main, "COPY", copy);
   for (size_t i = 0; i < table.columns.size(); ++i)
-    if (!table.columns[i].empty()) tq_data_set_variable(main, table.columns[i].c_str(), row.cells[i]);
+    if (!table.columns[i].empty())
+      tq_data_set_variable(main, tq_data_variable_key(table.columns[i]).c_str(), row.cells[i]);
+}
+
+// Warns once for each column of `table` named like a built-in variable.
+void warn_about_builtin_columns(const tq_data_table &table, int line) {
+  for (const std::string &column : table.columns)
+    if (tq_expr_is_builtin_name(column))
+      YLOG_SAY(kOpReadDeckData, kMsgBuiltinColumn, column.c_str(), table.file.c_str(), column.c_str(),
+               column.c_str(), line);
+}
+
+// Whether `text` can be a whole expression: not blank, its parentheses
+// paired, no empty group and no operator waiting for an operand at its
+// end. The expression reader takes a missing operand as 0, so without this
+// `copies=""`, `")"`, `"+"` or `"3 +"` would give 0 copies and drop every
+// row without a word.
+bool is_whole_expression(std::string_view text) {
+  int depth = 0;
+  char last = 0, before_open = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      last = c;
+      continue;
+    }
+    if (quoted || c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (c == '(') {
+      depth++;
+      before_open = last;
+    } else if (c == ')') {
+      bool is_call = (before_open >= 'a' && before_open <= 'z') || (before_open >= 'A' && before_open <= 'Z');
+      if (--depth < 0 || (last == '(' && !is_call)) return false;
+    }
+    last = c;
+  }
+  return last != 0 && depth == 0 && !quoted && !strchr("+-*/%(,=<>!&|", last);
 }
 
 // The copies of `row`: the whole scalar >= 0 that `copies` gives, else 1
@@ -54,6 +93,10 @@ void set_row_variables(tq_main *main, const tq_data_table &table, const tq_data_
 uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table, const tq_data_row &row,
                    int line) {
   if (!copies) return 1;
+  if (!is_whole_expression(copies)) {
+    YLOG_SAY(kOpReadDeckData, kMsgInvalidCopies, row.number, table.file.c_str(), line);
+    return 1;
+  }
   std::string text = std::string("(") + copies + ")";
   tq_expr_value value;
   bool whole = tq_eval_attribute(main, text.c_str(), &value, main->default_unit) == TQ_OK &&
@@ -102,6 +145,7 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
   uint32_t index = static_cast<uint32_t>(data->tables.size());
   char *copies = tq_node_attribute(element, "copies");
   tq_owned_text when(tq_node_attribute(element, "when"));
+  warn_about_builtin_columns(*table, ydom_node_line(element));
   {
     scratch_context scratch(main);
     for (uint32_t r = 0; r < table->rows.size(); ++r) {

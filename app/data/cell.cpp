@@ -139,10 +139,18 @@ bool tq_data_split_definition(std::string_view text, std::string_view *name, std
   return true;
 }
 
+std::string tq_data_variable_key(std::string_view name) {
+  return tq_expr_is_builtin_name(name) ? tq_expr_shadowed_key(name) : std::string(name);
+}
+
 bool tq_data_define(tq_main *main, std::string_view text) {
   std::string_view name, value;
   if (!tq_data_split_definition(text, &name, &value)) return false;
-  return tq_data_set_variable(main, std::string(name).c_str(), tq_data_read_cell(value)) == TQ_OK;
+  std::string shown(name);
+  if (tq_expr_is_builtin_name(name))
+    YLOG_SAY(kOpReadDeckData, kMsgBuiltinDefine, std::string(text).c_str(), shown.c_str(), shown.c_str(),
+             shown.c_str());
+  return tq_data_set_variable(main, tq_data_variable_key(name).c_str(), tq_data_read_cell(value)) == TQ_OK;
 }
 
 std::string tq_data_value_text(const tq_expr_value &value) {

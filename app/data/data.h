@@ -30,6 +30,10 @@ bool tq_data_split_definition(std::string_view text, std::string_view *name, std
 // Sets the variable of a "NAME=VALUE" text with the cell kind rules; false,
 // with nothing set, for a text tq_data_split_definition refuses.
 bool tq_data_define(tq_main *main, std::string_view text);
+// The variable a column or -D value named `name` is kept in: its name, or
+// for a built-in variable's name the key only var("name") reads, so that
+// the built-in is never replaced.
+std::string tq_data_variable_key(std::string_view name);
 
 // Readers of the bytes of a data file into `table` (whose `file` names it in
 // messages). Bad rows are reported with their line and skipped. False, after

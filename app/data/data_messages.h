@@ -67,6 +67,10 @@ inline constexpr ylog_message kMsgInvalidCopies = {YLOG_WARN,
                                                    "Invalid copies for row %d of '%s' [line %d]. 1 used."};
 inline constexpr ylog_message kMsgInvalidWhenRow = {
     YLOG_WARN, "Condition 'when' fails for row %d of '%s' [line %d]. Row left out."};
+inline constexpr ylog_message kMsgBuiltinColumn = {
+    YLOG_WARN, "Column '%s' of '%s' is a built-in variable: $%s stays the built-in, var(\"%s\") reads the column [line %d]."};
+inline constexpr ylog_message kMsgBuiltinDefine = {
+    YLOG_WARN, "-D %s: '%s' is a built-in variable: $%s stays the built-in, var(\"%s\") reads the value."};
 inline constexpr ylog_message kMsgUnknownTextColumn = {YLOG_WARN,
                                                        "No column '%s' in '%s' for text-columns [line %d]."};
 

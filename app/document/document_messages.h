@@ -18,7 +18,7 @@ inline constexpr ylog_message kMsgOutputIsAnInput = {YLOG_ERR,
                                                      "Output file '%s' is '%s', which the deck reads."};
 // The system's reason, given after the line above.
 inline constexpr ylog_message kMsgSystemReason = {YLOG_ERR, "%s"};
-inline constexpr ylog_message kMsgPdfException = {YLOG_ERR, "PDFlib exception:\n[%d] %s: %s\n"};
+inline constexpr ylog_message kMsgPdfException = {YLOG_ERR, "PDFlib exception: [%d] %s: %s"};
 inline constexpr ylog_message kMsgCannotUseFontFile = {YLOG_WARN, "Unable to use font file '%s': %s."};
 inline constexpr ylog_message kMsgBadBandColour = {
     YLOG_WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn."};

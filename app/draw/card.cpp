@@ -44,7 +44,8 @@ bool wanted(tq_main *main, const ydom_node_t *node, const char *module, const ch
   tq_attribute_text when(node, tq_attr::when);
   if (!when.get()) return true;
   std::optional<bool> holds = tq_eval_condition(main, when.get());
-  if (!holds) YLOG_SAY_IN(module, operation, kMsgExpressionError, tq_attr::when, ydom_node_line(node));
+  if (!holds && !main->expr.failed_on_reported_unknown)
+    YLOG_SAY_IN(module, operation, kMsgExpressionError, tq_attr::when, ydom_node_line(node));
   return holds.value_or(false);
 }
 
@@ -63,6 +64,9 @@ void draw_elements(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, ydom_
     tq_drawer_fn draw = name ? drawers(name) : nullptr;
     if (!draw) continue;
     const tq_element_kind *kind = tq_child_kind(&tq_kind(TQ_KIND_CARD), name);
+    // Messages about unknown variables name the element's line, once.
+    tq_scoped_setting<int> place(&main->expr.place_line, ydom_node_line(child));
+    main->expr.failed_on_reported_unknown = false;
     if (kind && !wanted(main, child, kind->module, kind->operation)) continue;
     draw(main, deck, card, child, x, y);
   }

@@ -39,6 +39,12 @@ inline constexpr ylog_message kMsgEmptyDeclarationError = {YLOG_ERR, "Empty %s d
 inline constexpr ylog_message kMsgBadLineParameter = {YLOG_WARN, "Bad line parameter ('%s') [line %d]."};
 inline constexpr ylog_message kMsgGridReduced = {YLOG_WARN, "Grid reduced to %ld lines [line %d]."};
 inline constexpr ylog_message kMsgImageNotPlaced = {YLOG_WARN, "Image not loaded, not placed [line %d]."};
+// An image id or file taken from a cell of the card's data row; the second
+// text names the cell ("file F, row R, column C"), then any suggestion.
+inline constexpr ylog_message kMsgNoImageFromCell = {YLOG_WARN, "No image '%s' (%s) [line %d]."};
+inline constexpr ylog_message kMsgPathLeavesDeck = {
+    YLOG_WARN,
+    "Image file '%s' (%s) is outside the deck's folder and image paths; --allow-any-path allows it [line %d]."};
 inline constexpr ylog_message kMsgUnknownImageType = {YLOG_WARN, "Unknown image type (%s)."};
 inline constexpr ylog_message kMsgMaskNotPng = {YLOG_WARN, "Image masks must be PNG (%s)."};
 inline constexpr ylog_message kMsgMaskNotOpened = {YLOG_WARN, "Unable to open image mask '%s'."};

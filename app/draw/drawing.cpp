@@ -169,10 +169,13 @@ void tq_log_attribute_message(const tq_drawing &drawing, const ylog_message &mes
 }
 
 void tq_log_expression_error(const tq_drawing &drawing, const char *name) {
+  // An unknown variable already reported at this line says it all.
+  if (drawing.main->expr.failed_on_reported_unknown) return;
   tq_log_attribute_message(drawing, kMsgExpressionError, name);
 }
 
 void tq_log_empty_declaration(const tq_drawing &drawing, const ylog_message &message, const char *what) {
+  if (drawing.main->expr.failed_on_reported_unknown) return;
   YLOG_SAY_IN(drawing.module(), drawing.operation(), message, what, drawing.line());
 }
 

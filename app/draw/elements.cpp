@@ -560,50 +560,6 @@ bool is_named(const tq_element_kind &kind, const char *name, bool any_case) {
   return false;
 }
 
-// Levenshtein distance between `a` and `b`, with letters folded to lower
-// case when `any_case`.
-size_t edit_distance(std::string_view a, std::string_view b, bool any_case) {
-  auto same = [any_case](char x, char y) {
-    return any_case
-               ? std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y))
-               : x == y;
-  };
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t above = row[j];
-      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-// Keeps the candidate closest to a name, the first one on a tie, when it is
-// at most two edits away.
-class closest_name {
- public:
-  closest_name(const char *name, bool any_case) : name_(name), any_case_(any_case) {}
-  void consider(const char *candidate) {
-    size_t distance = edit_distance(name_, candidate, any_case_);
-    if (distance < best_distance_) {
-      best_ = candidate;
-      best_distance_ = distance;
-    }
-  }
-  const char *best() const { return best_; }
-
- private:
-  static constexpr size_t kFarthestSuggestion = 2;
-  const char *name_;
-  bool any_case_;
-  const char *best_ = nullptr;
-  size_t best_distance_ = kFarthestSuggestion + 1;
-};
-
 #ifndef NDEBUG
 // Code that reads an attribute its element's kind does not list would read
 // a name that every deck is warned about: a fault of the program, caught in
@@ -663,7 +619,7 @@ bool tq_kind_has_attribute(const tq_element_kind *kind, const char *name) {
 
 const char *tq_closest_child_name(const tq_element_kind *parent, const char *name) {
   if (!parent || !name || parent->holds == TQ_PLACE_NONE) return nullptr;
-  closest_name closest(name, matches_in_any_case(parent->holds));
+  tq_closest_name_finder closest(name, matches_in_any_case(parent->holds));
   for (const tq_element_kind &kind : kKinds) {
     if (!(kind.places & parent->holds)) continue;
     closest.consider(kind.name);
@@ -674,7 +630,7 @@ const char *tq_closest_child_name(const tq_element_kind *parent, const char *nam
 
 const char *tq_closest_attribute(const tq_element_kind *kind, const char *name) {
   if (!kind || !name) return nullptr;
-  closest_name closest(name, false);
+  tq_closest_name_finder closest(name, false);
   for (const tq_attribute_row &attribute : kind->attributes) closest.consider(attribute.name);
   return closest.best();
 }
@@ -695,9 +651,3 @@ const tq_element_kind *tq_kind_of(const ydom_node_t *element) {
   return kind;
 }
 
-const char *tq_closest_name(const char *name, const std::vector<const char *> &candidates) {
-  if (!name) return nullptr;
-  closest_name closest(name, false);
-  for (const char *candidate : candidates) closest.consider(candidate);
-  return closest.best();
-}

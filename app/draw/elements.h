@@ -230,7 +230,3 @@ const char *tq_closest_attribute(const tq_element_kind *kind, const char *name);
 // null when the element stands where the registry knows no element (an
 // unknown element and everything under it, or a tree of another root).
 const tq_element_kind *tq_kind_of(const ydom_node_t *element);
-
-// The candidate closest to `name` by edit distance (exact case) when it is
-// at most two edits away, the first one on a tie; else null.
-const char *tq_closest_name(const char *name, const std::vector<const char *> &candidates);

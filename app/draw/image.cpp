@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/data.h"
 #include "draw_messages.h"
@@ -29,22 +31,60 @@ namespace {
 // document is abandoned with the image in it.
 using temporary_image = std::unique_ptr<tq_image>;
 
+// The cell of the card's data row that an attribute written `$Name` takes
+// its text from ("file F, row R, column C"), or empty when it is not one.
+std::string cell_of(const tq_main *main, const tq_deck *deck, const ydom_node_t *element, const char *name) {
+  tq_attribute_text written(element, name);
+  const char *text = written.get();
+  if (!text || text[0] != '$') return "";
+  return tq_data_cell_origin(main, deck, text + 1);
+}
+
+// True when the relative `path` never climbs above the folder it is read
+// from: no absolute path, no ".." past its start.
+bool stays_below_its_folder(std::string_view path) {
+  if (!path.empty() && path.front() == '/') return false;
+  int depth = 0;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (!part.empty() && part != ".") {
+      depth++;
+    }
+  }
+  return true;
+}
+
 // Reads the attribute `name` into `value`; a value written $Name takes the
-// text of that variable. False, after a warning, when it is not set.
-bool named_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_optional_text *value) {
+// text of that variable. False, after a warning, when it is not set, or when
+// it is a file from the card's data row that would leave the deck's folder
+// and image paths without --allow-any-path: a data file must not make the
+// PDF carry any file of the machine.
+bool named_attribute(tq_main *main, const tq_deck *deck, const ydom_node_t *element, const char *name,
+                     tq_optional_text *value) {
   *value = tq_node_optional_attribute(element, name);
   if (!*value || (*value)->c_str()[0] != '$') return true;
-  return tq_data_substitute(main, &**value, name, ydom_node_line(element), kOpPutImage);
+  if (!tq_data_substitute(main, &**value, name, ydom_node_line(element), kOpPutImage)) return false;
+  bool is_file = strcmp(name, tq_attr::file) == 0 || strcmp(name, tq_attr::mask) == 0;
+  if (!is_file || main->allow_any_path || stays_below_its_folder(**value)) return true;
+  std::string cell = cell_of(main, deck, element, name);
+  if (cell.empty()) return true;
+  YLOG_SAY_IN(tq_kind(TQ_KIND_IMAGE).module, kOpPutImage, kMsgPathLeavesDeck, (*value)->c_str(), cell.c_str(),
+              ydom_node_line(element));
+  return false;
 }
 
 // The record for the element's `file`, `mask` and `mask-id`, sized by its
 // `width` and `height` read as plain lengths, and loaded as an image. Null
 // when a variable these name is not set.
-temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) {
+temporary_image load_temporary_image(tq_main *main, const tq_deck *deck, const ydom_node_t *element) {
   auto image = std::make_unique<tq_image>();
-  if (!named_attribute(main, element, tq_attr::file, &image->file) ||
-      !named_attribute(main, element, tq_attr::mask, &image->mask) ||
-      !named_attribute(main, element, tq_attr::mask_id, &image->mask_id)) {
+  if (!named_attribute(main, deck, element, tq_attr::file, &image->file) ||
+      !named_attribute(main, deck, element, tq_attr::mask, &image->mask) ||
+      !named_attribute(main, deck, element, tq_attr::mask_id, &image->mask_id)) {
     image.reset();
     return image;
   }
@@ -57,6 +97,19 @@ temporary_image load_temporary_image(tq_main *main, const ydom_node_t *element) 
   image->page = tq_read_page_number(element);
   tq_load_image(main, image.get(), 0);
   return image;
+}
+
+// Says that no image has the id `id` that the card's data row gave, naming
+// the cell and the closest declared id.
+void report_unknown_image_from_cell(const tq_drawing &drawing, const std::string &id, const std::string &cell) {
+  std::vector<const char *> ids;
+  for (const std::unique_ptr<tq_image> &image : drawing.main->images)
+    if (image->id) ids.push_back(image->id->c_str());
+  const char *meant = tq_closest_name(id.c_str(), ids);
+  std::string detail = cell;
+  if (meant) detail.append("; did you mean '").append(meant).append("'?");
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgNoImageFromCell, id.c_str(), detail.c_str(),
+              drawing.line());
 }
 
 bool is_vector_art(PDF *pdf, int handle) {
@@ -233,14 +286,19 @@ bool tq_draw_image_box(tq_main *main, const tq_image *image, double x, double y,
   return true;
 }
 
-bool tq_put_image(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
+bool tq_put_image(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                  tq_measure y) {
   tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_IMAGE)};
   if (!tq_has_attributes(element, {tq_attr::file, tq_attr::width, tq_attr::height})) {
     tq_optional_text id;
-    if (!named_attribute(main, element, tq_attr::id, &id)) return false;
-    return place_element(drawing, tq_find_image(main, tq_c_str(id)), x, y);
+    if (!named_attribute(main, deck, element, tq_attr::id, &id)) return false;
+    const tq_image *image = tq_find_image(main, tq_c_str(id));
+    std::string cell = image || !id ? "" : cell_of(main, deck, element, tq_attr::id);
+    if (cell.empty()) return place_element(drawing, image, x, y);
+    report_unknown_image_from_cell(drawing, *id, cell);
+    return false;
   }
-  temporary_image temporary = load_temporary_image(main, element);
+  temporary_image temporary = load_temporary_image(main, deck, element);
   if (!temporary) return false;
   bool placed = place_element(drawing, temporary.get(), x, y);
   tq_close_image(main, temporary.get());

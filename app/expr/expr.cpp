@@ -121,13 +121,38 @@ ystatus read_group(tq_main *main, const char **cursor, tq_expr_value *result) {
   return TQ_OK;
 }
 
+// Says that `name` is no variable: once for each name and line of the
+// element being drawn, with the closest variable known there (columns of
+// the card's row included) when one is near. Without a line, at every
+// evaluation, as the reading of the deck always has.
+void report_unknown_variable(tq_main *main, const std::string &name) {
+  tq_expr_context &context = main->expr;
+  int line = context.place_line;
+  if (line <= 0) {
+    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariable, name.c_str());
+    return;
+  }
+  if (!context.unknown_reported.emplace(name, line).second) {
+    context.failed_on_reported_unknown = true;
+    return;
+  }
+  std::vector<const char *> known;
+  known.reserve(context.variables.size());
+  for (const auto &variable : context.variables) known.push_back(variable->name.c_str());
+  const char *meant = tq_closest_name(name.c_str(), known);
+  if (meant)
+    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariableMeant, name.c_str(), line, meant);
+  else
+    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariableAt, name.c_str(), line);
+}
+
 ystatus read_variable(tq_main *main, const char **cursor, tq_expr_value *result) {
   const char *name = ++*cursor;
   while (is_name_char(**cursor)) ++*cursor;
   size_t length = static_cast<size_t>(*cursor - name);
   const tq_expr_value *entry = tq_expr_find_var(main, name, length);
   if (!entry) {
-    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariable, std::string(name, length).c_str());
+    report_unknown_variable(main, std::string(name, length));
     return TQ_EINVAL;
   }
   *result = tq_expr_unnamed_copy(*entry);

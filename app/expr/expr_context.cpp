@@ -105,6 +105,30 @@ void enter_papers(tq_main *main) {
 
 }  // namespace
 
+namespace {
+
+// The variables the program sets as decks, sheets and cards are drawn.
+constexpr const char *kDrawingVariables[] = {
+    "PAGE",        "PAGE_DIM",      "PAGE_DIMENSION",    "CARD",        "CARD_DIM",        "CARD_DIMENSION",
+    "MARGIN",      "MARGIN_DIM",    "MARGIN_DIMENSION",  "SPACE",       "SPACE_DIM",       "SPACE_DIMENSION",
+    "CARD_DECK",   "CARDS_IN_DECK", "NBR_CARDS_IN_DECK", "DECK_INDEX",  "DECK_TOTAL",      "CARD_BLEED",
+    "CARD_TRIM_WIDTH", "CARD_TRIM_HEIGHT", "CARD_INDEX", "ROW",         "COPY",            "PI",
+};
+
+}  // namespace
+
+bool tq_expr_is_builtin_name(std::string_view name) {
+  for (const char *builtin : kDrawingVariables)
+    if (name == builtin) return true;
+  for (const named_color &color : kColors)
+    if (name == color.name) return true;
+  for (int code = 0; code < TQ_PAPER_COUNT; code++) {
+    const char *paper = tq_paper_name(code);
+    if (paper && name == paper_constant_name(paper)) return true;
+  }
+  return false;
+}
+
 tq_expr_variadic_fn tq_expr_find_variadic(const char *name) {
   for (const variadic_function &function : kVariadicFunctions)
     if (strcmp(function.name, name) == 0) return function.fn;

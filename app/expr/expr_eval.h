@@ -2,12 +2,20 @@
 // expressions over the values and tables of model/expr_table.h.
 #pragma once
 
+#include <string_view>
+
 #include "model/model.h"
 
 // Builds the context of `main` with the built-in constants and functions.
 // TQ_OK on success, TQ_ENOMEM when memory is exhausted, TQ_EINVAL without
 // `main`.
 ystatus tq_expr_init(tq_main *main);
+
+// True when the program gives the variable `name` itself: a constant of the
+// context (PI, colours, papers) or a value set as decks and cards are drawn
+// (CARD_INDEX, PAGE, ROW, COPY, ...). A data column or -D name that is one
+// never replaces it.
+bool tq_expr_is_builtin_name(std::string_view name);
 
 // Evaluates the expression at *cursor, which is advanced past what was read.
 // Stops at the end of the text or before a ")" or "," that does not belong

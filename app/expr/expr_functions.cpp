@@ -200,6 +200,8 @@ tq_expr_color tq_expr_parse_color(const char *hex) {
 
 ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
   if (!has_kind(x, TQ_EXPR_STRING, kOpExprVar)) return TQ_EINVAL;
+  // A column named like a built-in variable is read here, and only here.
+  if (tq_expr_get_var(main, tq_expr_shadowed_key(text_of(x)).c_str(), result) == TQ_OK) return TQ_OK;
   return tq_expr_get_var(main, text_of(x), result);
 }
 

@@ -195,6 +195,9 @@ struct tq_main {
   // once: the keys of those reported.
   double min_dpi = 0;
   std::set<std::string> low_resolution_reported;
+  // An image file named by a data row may lie anywhere (--allow-any-path);
+  // otherwise only in the deck's folder and the image search paths.
+  bool allow_any_path = false;
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

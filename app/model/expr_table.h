@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "measure.h"
@@ -74,12 +77,30 @@ struct tq_expr_index_release {
   void operator()(tq_expr_index *index) const;
 };
 
+// The key under which a data column or -D value named like a built-in
+// variable is kept: no `$Name` can reach it, only var("Name").
+inline std::string tq_expr_shadowed_key(std::string_view name) {
+  std::string key = "column ";
+  key.append(name);
+  return key;
+}
+
 struct tq_expr_context {
   // Every one named, names unique.
   std::vector<std::unique_ptr<tq_expr_value>> variables;
   std::vector<std::unique_ptr<tq_expr_func>> functions;  // names unique
   int32_t precision;  // decimals of numbers turned into text; -1: "%f"
   std::unique_ptr<tq_expr_index, tq_expr_index_release> index;  // null until the context is opened
+  // The line of the element whose attributes are being evaluated, 0 when
+  // none is known: an unknown variable is reported once for each name and
+  // line, not once for each card drawn from the same element.
+  int place_line = 0;
+  std::set<std::pair<std::string, int>> unknown_reported;
+  // Set when the element being drawn met an unknown variable already
+  // reported at its line (the card walk clears it for each element), so
+  // that what follows from it (an expression error, an empty text) is not
+  // reported again for every card either.
+  bool failed_on_reported_unknown = false;
 };
 
 // Releases the context's entries and tables and clears the context.

@@ -5,6 +5,7 @@
 #include "attribute_reading.h"
 #include "card_presets.h"
 #include "card_selection.h"
+#include "closest_name.h"
 #include "cols_rows.h"
 #include "conf.h"
 #include "deck_data.h"

@@ -3,9 +3,12 @@
 #include "reader.h"
 
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -360,6 +363,15 @@ void tq_include_file(tq_main *main, const char *file, int line) {
     YLOG_SAY(kOpIncludeFile, kMsgIncludesItself, path.c_str(), line);
   else
     tq_read_conf(main, path.c_str(), 0);
+}
+
+bool tq_input_is_readable(const char *path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat status;
+  int error = fd < 0 ? errno : fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  if (fd >= 0) close(fd);
+  if (error) YLOG_SAY(kOpCheckInput, kMsgCannotRead, path, strerror(error));
+  return error == 0;
 }
 
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines) {

@@ -12,6 +12,11 @@
 // Returns null, after logging, when the main file cannot be used.
 tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<const char *> &defines = {});
 
+// True when the deck file at `path` can be opened for reading; otherwise
+// says once why not ("Cannot read 'deck.xml': No such file or directory"),
+// so that a run stops with that line alone.
+bool tq_input_is_readable(const char *path);
+
 // Reads one file into the model; `is_main` is 1 for the main file, 0 for an
 // included one. False, after logging, when the file cannot be read or used.
 bool tq_read_conf(tq_main *main, const char *path, int is_main);

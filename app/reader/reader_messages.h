@@ -7,6 +7,7 @@
 
 // The operations of this room's messages.
 inline constexpr const char kOpInit[] = "tq_init";
+inline constexpr const char kOpCheckInput[] = "tq_input_is_readable";
 inline constexpr const char kOpReadConf[] = "tq_read_conf";
 inline constexpr const char kOpIncludeFile[] = "include_file";
 inline constexpr const char kOpImportFont[] = "import_font";
@@ -21,6 +22,8 @@ inline constexpr ylog_message kMsgParserInitError = {YLOG_WARN, "Parser init err
 inline constexpr ylog_message kMsgInputProblem = {YLOG_ERR, "Problem during input file processing."};
 inline constexpr ylog_message kMsgFileProblem = {YLOG_ERR, "Problem with file '%s'"};
 inline constexpr ylog_message kMsgNoConfiguration = {YLOG_ERR, "No configuration"};
+// The deck file named on the command line cannot be opened: the one line said.
+inline constexpr ylog_message kMsgCannotRead = {YLOG_ERR, "Cannot read '%s': %s"};
 
 // Includes and search paths.
 inline constexpr ylog_message kMsgIncludeNotFound = {YLOG_WARN, "Unable to find file '%s' in include paths."};

@@ -152,6 +152,28 @@ TEST_F(Ylog, LongMessagesAreCutButKeepTheirLineFeed) {
   EXPECT_EQ(captured[0][4093], 'x');
 }
 
+TEST_F(Ylog, LineBreaksInTheTextAreShownEscapedOnOneLine) {
+  ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
+  ylog_set_callback(capture);
+  ylog_write(YLOG_WARN, "conf", 1, "f", "cell '%s'", "two\nlines\r\nand\rmore");
+  ASSERT_EQ(captured.size(), 1u);
+  EXPECT_EQ(message_of(captured[0]), "(conf|1)[WARN] f: cell 'two\\nlines\\r\\nand\\rmore'");
+  EXPECT_EQ(captured[0].find('\n'), captured[0].size() - 1);
+}
+
+TEST_F(Ylog, AnEscapeIsNeverCutInHalf) {
+  ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
+  ylog_set_callback(capture);
+  std::string breaks(3000, '\n');
+  ylog_write(YLOG_WARN, "conf", 1, "f", "%s", breaks.c_str());
+  ASSERT_EQ(captured.size(), 1u);
+  std::string message = message_of(captured[0]);
+  std::string escapes = message.substr(message.find(": ") + 2);
+  EXPECT_EQ(escapes.size() % 2, 0u);
+  EXPECT_EQ(escapes.find_first_not_of("\\n"), std::string::npos);
+  EXPECT_EQ(captured[0].back(), '\n');
+}
+
 TEST_F(Ylog, ThresholdAndProgramName) {
   ylog_init(YLOG_CALLBACK, nullptr, "/usr/bin/tavroquenel", 0);
   ylog_set_callback(capture);

@@ -11,33 +11,11 @@
 
 #include "ydom.h"
 #include "ydom_deferred.h"
+#include "xml_temp_file.h"
 #include "ydom_text.h"
 #include "ylog.h"
 
 namespace {
-
-// A file in the temporary directory, removed at the end of the test.
-class temp_file {
- public:
-  explicit temp_file(const std::string &content) {
-    char pattern[] = "/tmp/ydom_deferred_XXXXXX";
-    int fd = mkstemp(pattern);
-    path_ = pattern;
-    if (fd >= 0) close(fd);
-    write(content);
-  }
-  ~temp_file() { unlink(path_.c_str()); }
-  void write(const std::string &content) const {
-    FILE *file = fopen(path_.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    fwrite(content.data(), 1, content.size(), file);
-    fclose(file);
-  }
-  const char *path() const { return path_.c_str(); }
-
- private:
-  std::string path_;
-};
 
 int defer_cards(const ydom_node_t *element, void *) {
   return std::string(ydom_node_name_ref(element)) == "card";
