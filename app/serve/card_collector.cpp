@@ -13,8 +13,7 @@ namespace {
 
 // The card's data row, column by column; empty for a card of a `card`
 // element.
-std::vector<std::pair<std::string, std::string>> row_of(const tq_deck *deck,
-                                                        int64_t card) {
+std::vector<std::pair<std::string, std::string>> row_of(const tq_deck *deck, int64_t card) {
   std::vector<std::pair<std::string, std::string>> row;
   if (!deck->data || card < 0 || static_cast<size_t>(card) >= deck->data->cards.size()) return row;
   const tq_data_card &origin = deck->data->cards[static_cast<size_t>(card)];
