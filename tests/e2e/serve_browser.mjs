@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 const [modules, chromium, url, deckDir, screenshot, mode] = process.argv.slice(2);
-const require = createRequire(path.join(modules, 'index.js'));
+const require = createRequire(path.join(path.resolve(modules), 'index.js'));
 const puppeteer = require('puppeteer-core');
 
 const patience = 180000;
