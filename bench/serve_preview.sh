@@ -42,8 +42,12 @@ XML
   echo "Name,Cost"
   for ((i = 1; i <= cards; i++)); do echo "Card $i,1"; done
 } >"$work/cards.csv"
-"$program" --serve -q -d "$work" "$work/deck.xml" -o "$work/deck.pdf" >"$work/out" &
+# Started as a job of its own: a script's background commands otherwise
+# ignore SIGINT, which ends the preview cleanly.
+set -m
+TMPDIR=$work "$program" --serve -q -d "$work" "$work/deck.xml" -o "$work/deck.pdf" >"$work/out" &
 pid=$!
+set +m
 for _ in $(seq 600); do grep -q ' at http' "$work/out" 2>/dev/null && break; sleep 0.1; done
 url=$(sed -n 's/.* at \(http[^ ]*\)$/\1/p' "$work/out" | head -1)
 [[ -n $url ]] || { echo "the preview did not start" >&2; exit 1; }
