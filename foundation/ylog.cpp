@@ -45,6 +45,8 @@ struct ylog_state {
   unsigned max_size = default_max_size;
   char *modules = nullptr;
   void (*callback)(const char *line) = nullptr;
+  ylog_observer observer = nullptr;
+  void *observer_context = nullptr;
   // Set while the log file is being rotated, so that the logger's own
   // messages about the rotation do not start another one.
   bool rotating = false;
@@ -210,11 +212,8 @@ bool write_to_file(const char *line, const struct tm &now) {
 int ylog_write(unsigned level, const char *module, int line, const char *function, const char *format, ...) {
   if (level > highest_level) level = highest_level;
   ++state.counts[level];
-  if (level < state.threshold) return 0;
-  time_t clock = time(nullptr);
-  struct tm now;
-  localtime_r(&clock, &now);
-  apply_fallbacks();
+  bool observed = state.observer && level >= YLOG_WARN;
+  if (level < state.threshold && !observed) return 0;
 
   // The caller's text is formatted on its own and only then placed after the
   // prefix, so no outside text is ever used as a format.
@@ -225,6 +224,12 @@ int ylog_write(unsigned level, const char *module, int line, const char *functio
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
   }
+  if (observed) state.observer(level, or_empty(module), text, state.observer_context);
+  if (level < state.threshold) return 0;
+  time_t clock = time(nullptr);
+  struct tm now;
+  localtime_r(&clock, &now);
+  apply_fallbacks();
   char message[line_capacity];
   build_message(message, module, line, level, function, text);
 
@@ -279,6 +284,11 @@ void ylog_set_callback(void (*fn)(const char *line)) {
   state.callback = fn;
 }
 
+void ylog_set_observer(ylog_observer observer, void *context) {
+  state.observer = observer;
+  state.observer_context = context;
+}
+
 void ylog_set_ident(const char *ident) {
   release(&state.ident);
   if (ident) state.ident = copy_text(ident);
@@ -310,6 +320,8 @@ void ylog_reset(unsigned threshold) {
   close_log_file();
   state.facility = default_facility;
   state.callback = nullptr;
+  state.observer = nullptr;
+  state.observer_context = nullptr;
   state.flags = YLOG_STDERR;
   state.threshold = threshold;
 }

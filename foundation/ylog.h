@@ -24,6 +24,11 @@ int ylog_module_enabled(const char *module);
 // even when the threshold hides them.
 unsigned long ylog_count(unsigned level);
 void ylog_reset(unsigned threshold);
+// Called with every WARN, ERR and CRIT message, whatever the threshold and
+// the outputs, with its module and the caller's own text (no prefix), so that
+// a run can gather the messages of what it is doing. Null for none.
+typedef void (*ylog_observer)(unsigned level, const char *module, const char *text, void *context);
+void ylog_set_observer(ylog_observer observer, void *context);
 
 // A message a module can give: its level and its printf-style text. Each
 // room lists the messages it can give in one header, as constants, so that

@@ -2,6 +2,8 @@
 // transformations, colours, line style and graphics-state objects.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "document_writer.h"
 #include "kit_error.h"
@@ -106,6 +108,13 @@ void PDF_end_page_ext(PDF *p, const char *optlist) {
     pdf_document_add_page(doc, doc.page.dictionary);
     pdf_page_reset(doc.page);
     p->scope = pdf_scope::document;
+  });
+}
+
+uint64_t PDF_page_content_digest(PDF *p) {
+  return pdf_run_api(p, "PDF_page_content_digest", [&]() -> uint64_t {
+    pdf_document &doc = pdf_require_page(p);
+    return std::hash<std::string_view>{}(doc.page.content.data());
   });
 }
 

@@ -193,6 +193,20 @@ art_rows() {
 }
 command -v rsvg-convert >/dev/null && art_rows
 
+# The live preview: a one-cell edit of a 500-card data deck, from the save to
+# the changed card's new picture in headless Chromium, by the page's own clock.
+serve_rows() {
+  local modules=$build/browser/node_modules result
+  bash "$root/scripts/setup_browser.sh" "$build/browser" >&2
+  if [[ ! -x ${TQ_CHROMIUM:-/usr/bin/chromium} || ! -d $modules/puppeteer-core ]]; then
+    echo "live preview row skipped: Chromium or puppeteer-core is missing" >&2
+    return 0
+  fi
+  result=$(bash "$root/bench/serve_preview.sh" "$build/tavroquenel" "$modules" 500)
+  row "--serve one-cell edit, 500 cards" - "${result%% min*}" - -
+}
+serve_rows
+
 printf '\nnproc %s, %s\n' "$(nproc)" "$(uname -m)"
 printf '%-40s %11s %11s %18s %12s %10s %10s\n' case time cpu rate 'peak RSS' output deck
 printf '%s\n' "${rows[@]}"

@@ -6,6 +6,8 @@ libzip-dev libcurl4-openssl-dev libhyphen-dev hyphen-de hyphen-en-us
 librsvg2-dev libcairo2-dev librsvg2-bin"
 # Rendering cards into pictures (PNG, Tabletop Simulator sheets, contact sheets).
 TQ_PACKAGES="$TQ_PACKAGES libpoppler-cpp-dev"
+# The live preview's loopback HTTP server, and the browser its tests drive.
+TQ_PACKAGES="$TQ_PACKAGES libcpp-httplib-dev chromium"
 
 tq_install_packages() {
   local missing=()

@@ -14,7 +14,7 @@ _tavroquenel() {
     --png | --tts) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     --sheet) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     --png-bleed) COMPREPLY=($(compgen -W 'yes no' -- "$cur")); return ;;
-    --dpi | --png-name | --png-corners | --tts-url | --sheet-columns | --jobs) return ;;
+    --dpi | --png-name | --png-corners | --tts-url | --sheet-columns | --jobs | --port) return ;;
     -w | -h | -m | -x | -y | -a | -u | -e | -t | -B | -D | --paper-width | --paper-height | --margin | \
       --margin-width | --margin-height | --owner-password | --user-password | --author | --title | --bleed | \
       --back-offset | --define | --cards | --max-data-size | --poll | --min-dpi) return ;;
@@ -24,7 +24,7 @@ _tavroquenel() {
       --margin --margin-width --margin-height --back --back-reverse --pdf-version --owner-password
       --user-password --author --title --bleed --per-card --back-offset --calibration --define --cards --cut-file
       --owner-password-file --user-password-file --quiet --verbose --strict
-      --watch --help --version --offline --max-data-size --poll
+      --watch --serve --port --open --help --version --offline --max-data-size --poll
       --png --dpi --png-name --png-bleed --png-corners --tts --tts-url --sheet --sheet-columns --jobs --min-dpi
       --allow-any-path' -- "$cur"))
   else

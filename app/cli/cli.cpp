@@ -53,6 +53,11 @@ const char *options_clash(const tq_command_line *cl, bool has_operand) {
   if (cl->watch && (strcmp(cl->input, "-") == 0 || (cl->output && strcmp(cl->output, "-") == 0)))
     return "--watch reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or "
            "-o -";
+  if (cl->serve && cl->calibration)
+    return "--serve shows the cards of a deck; it cannot be used with --calibration";
+  if (cl->serve && (strcmp(cl->input, "-") == 0 || (cl->output && strcmp(cl->output, "-") == 0)))
+    return "--serve reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or "
+           "-o -";
   if (cl->calibration && (cl->input || has_operand))
     return "--calibration writes a sheet of its own and reads no deck; it cannot be used with -i or a deck";
   if (cl->overrides.per_card && cl->overrides.has_back_side && cl->overrides.back_side == TQ_BACK_FOLD)
@@ -73,6 +78,8 @@ bool pictures_are_possible(const char *program, const tq_command_line *cl) {
   const char *problem = nullptr;
   if (cl->calibration || cl->watch)
     problem = "--png, --tts and --sheet cannot be used with --calibration or --watch";
+  else if (cl->serve)
+    problem = "--png, --tts and --sheet cannot be used with --serve, which shows the pictures itself";
   else if (strcmp(cl->input, "-") == 0)
     problem = "--png, --tts and --sheet read the deck from a file; they cannot be used with -i -";
   if (problem) fprintf(stderr, "%s: %s\n", program, problem);
@@ -112,6 +119,7 @@ int tq_parse_command_line(int argc, char *const argv[], tq_command_line *cl) {
   if (!cl->output && !pictures) return TQ_CLI_USAGE;
   if (pictures && !pictures_are_possible(argv[0], cl)) return TQ_CLI_USAGE;
   if (const char *clash = options_clash(cl, has_operand)) return refuse(argv[0], clash);
+  cl->serving.jobs = cl->pictures.jobs;
   return TQ_CLI_OK;
 }
 

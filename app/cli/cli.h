@@ -11,6 +11,7 @@
 #include "option_values.h"
 #include "overrides.h"
 #include "raster/raster.h"
+#include "serve/serve.h"
 
 enum tq_verbosity { TQ_VERBOSITY_WARN = 0, TQ_VERBOSITY_QUIET, TQ_VERBOSITY_VERBOSE };
 
@@ -33,13 +34,15 @@ struct tq_command_line {
   const char *cards_text;             // the --cards list as written
   bool invalid;                       // an argument that must be refused, with the usage text
   tq_card_selection cards;
-  tq_data_settings data;  // --offline, --max-data-size
-  int poll_seconds = 30;  // --poll: with --watch, how often a deck that reads URLs is made again
-  const struct tq_option *reading;          // the option whose argument is being read
-  std::string refusal;                      // the line that refuses a value, when one was refused
+  tq_data_settings data;            // --offline, --max-data-size
+  int poll_seconds = 30;            // --poll: with --watch, how often a deck that reads URLs is made again
+  const struct tq_option *reading;  // the option whose argument is being read
+  std::string refusal;              // the line that refuses a value, when one was refused
   std::vector<tq_option_warning> warnings;  // values ignored or used with a warning
-  const char *cut_file;  // --cut-file: the cards' outlines, SVG or DXF by the name's ending
+  const char *cut_file;         // --cut-file: the cards' outlines, SVG or DXF by the name's ending
   tq_picture_options pictures;  // --png, --tts, --sheet and their settings
+  bool serve = false;           // --serve: watch and show the cards in the browser
+  tq_serve_options serving;     // --port, --open (and --jobs, copied after parsing)
 };
 
 // One option of the program. `letter` is 0 for an option with a long name

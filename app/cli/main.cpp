@@ -1,5 +1,7 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "progress_line.h"
 #include "raster/raster.h"
 #include "reader/reader.h"
+#include "serve/serve.h"
 #include "stdout_output.h"
 #include "watch.h"
 
@@ -141,6 +144,43 @@ tq_render_result watched_render(const tq_command_line &cl) {
   return result;
 }
 
+// Reads the deck again for the preview, with the command line's overrides
+// and card selection. Null when it cannot be read.
+tq_main *read_deck_for_preview(const tq_command_line &cl) {
+  tq_main *model = tq_init(cl.input, cl.include_dirs, cl.defines);
+  if (model) {
+    if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
+    tq_apply_overrides(model, &cl.overrides);
+  } else {
+    YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
+  }
+  return model;
+}
+
+// --serve: the preview served on the loopback address, then the watch, each
+// of whose renders writes the PDF and then the preview.
+int serve(const tq_command_line &cl) {
+  tq_preview_server server;
+  if (!server.start(cl.serving, cl.input)) return 1;
+  printf("Preview of %s at %s\n", cl.input, server.url().c_str());
+  fflush(stdout);
+  if (cl.serving.open) tq_open_in_browser(server.url());
+  auto render = [&cl, &server] {
+    auto started = std::chrono::steady_clock::now();
+    tq_render_result result = watched_render(cl);
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    // What reading and drawing the deck says was said by the PDF's render:
+    // only errors are shown again (the preview gathers every line itself).
+    ylog_set_level(YLOG_ERR);
+    server.render([&cl] { return read_deck_for_preview(cl); }, result.pages, took.count());
+    ylog_set_level(log_threshold(cl.verbosity));
+    return result;
+  };
+  int status = tq_watch(cl.input, cl.output, render, cl.poll_seconds);
+  server.stop();
+  return status;
+}
+
 // The calibration sheet on the paper of -p, -w, -h and -l (a4 by default),
 // for sheets turned over as -b says (top to bottom by default).
 bool tq_run_calibration(const tq_command_line *cl) {
@@ -179,6 +219,7 @@ int main(int argc, char *argv[]) {
   std::string passwords[2];
   if (!tq_read_passwords(&cl, passwords)) return 1;
   tq_data_configure(cl.data);
+  if (cl.serve) return serve(cl);
   if (cl.watch)
     return tq_watch(
         cl.input, cl.output, [&cl] { return watched_render(cl); }, cl.poll_seconds);

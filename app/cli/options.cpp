@@ -117,6 +117,11 @@ void read_count(const char *value, int *target, tq_command_line *cl) {
   if (tq_read_option_integer(value, 1, 4096, cl, &count)) *target = static_cast<int>(count);
 }
 
+void read_port(const char *value, tq_command_line *cl) {
+  long port = 0;
+  if (tq_read_option_integer(value, 1, 65535, cl, &port)) cl->serving.port = static_cast<int>(port);
+}
+
 void read_dpi(const char *value, tq_command_line *cl) {
   char *end = nullptr;
   double dpi = strtod(value, &end);
@@ -260,6 +265,11 @@ const tq_option kOptions[] = {
      "exit with status 2 when a warning or an error was logged (the PDF is still written)"},
     {"watch", 0, nullptr, [](const char *, tq_command_line *cl) { cl->watch = true; },
      "after the run, render again whenever the deck or a file it uses changes, until Ctrl-C"},
+    {"serve", 0, nullptr, [](const char *, tq_command_line *cl) { cl->serve = true; },
+     "render and watch as --watch does, and show the cards live in the browser at a printed address"},
+    {"port", 0, "N", read_port, "with --serve, the port of the preview on 127.0.0.1 (a free one by default)"},
+    {"open", 0, nullptr, [](const char *, tq_command_line *cl) { cl->serving.open = true; },
+     "with --serve, open the preview in the desktop's browser"},
     {"min-dpi", 0, "DPI", read_min_dpi, "report raster images printed below DPI dots per inch (0: no check)"},
     {"allow-any-path", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.allow_any_path = true; },
      "let image files named by data rows lie outside the deck's folder and image paths"},

@@ -7,7 +7,7 @@
 
 #include "png_file.h"
 #include "raster_messages.h"
-#include "render_pool.h"
+#include "raster.h"
 
 #define YLOG_MODULE_NAME "raster"
 

@@ -21,29 +21,20 @@ std::string first_output(const tq_picture_options &options) {
   return options.png_dir ? options.png_dir : options.tts_dir ? options.tts_dir : options.sheet_file;
 }
 
-// A temporary file for the cards' PDF, removed when the run is done with it.
-class tq_temporary_pdf {
- public:
-  explicit tq_temporary_pdf(const std::string &folder) : path_(folder + "/.tq-cards-XXXXXX.pdf") {
-    int fd = mkstemps(path_.data(), 4);
-    if (fd < 0) {
-      path_.clear();
-      return;
-    }
-    close(fd);
-  }
-  ~tq_temporary_pdf() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  tq_temporary_pdf(const tq_temporary_pdf &) = delete;
-  tq_temporary_pdf &operator=(const tq_temporary_pdf &) = delete;
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
+
+tq_temporary_pdf::tq_temporary_pdf(const std::string &folder) : path_(folder + "/.tq-cards-XXXXXX.pdf") {
+  int fd = mkstemps(path_.data(), 4);
+  if (fd < 0) {
+    path_.clear();
+    return;
+  }
+  close(fd);
+}
+
+tq_temporary_pdf::~tq_temporary_pdf() {
+  if (!path_.empty()) unlink(path_.c_str());
+}
 
 bool tq_pictures_wanted(const tq_picture_options &options) {
   return options.png_dir || options.tts_dir || options.sheet_file;

@@ -4,7 +4,9 @@
 // sheet. The renderer of one page is usable on its own, for a preview.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,20 @@ bool tq_pictures_wanted(const tq_picture_options &options);
 // before its columns and rows are counted: one card per page, backs upright
 // after their fronts, no back offset and no encryption.
 void tq_prepare_for_pictures(tq_main *model);
+
+// A temporary file for a cards' PDF in `folder`, removed when its owner is
+// done with it; its path is empty when it could not be made.
+class tq_temporary_pdf {
+ public:
+  explicit tq_temporary_pdf(const std::string &folder);
+  ~tq_temporary_pdf();
+  tq_temporary_pdf(const tq_temporary_pdf &) = delete;
+  tq_temporary_pdf &operator=(const tq_temporary_pdf &) = delete;
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // One run of pictures: the cards of `model` (prepared and laid out) drawn
 // into a temporary PDF beside the first output, then its pages rendered into
@@ -101,3 +117,23 @@ class tq_card_pdf {
 // the file cannot be written.
 bool tq_encode_png(const tq_raster &raster, double dpi, std::string *bytes);
 bool tq_write_png(const std::string &path, const tq_raster &raster, double dpi, std::string *error);
+
+// Rendering the pages of the cards' PDF on several threads, one worker per
+// core by default, each with the PDF open on its own.
+
+// What stopped the workers: a page poppler could not render (`file` empty)
+// or a picture that could not be written, with the system's reason.
+struct tq_picture_error {
+  int page = 0;
+  std::string file, reason;
+};
+
+// The worker count for `jobs`: itself when positive, else the cores.
+int tq_worker_count(int jobs);
+
+// Runs `task` for every index below `count` on `jobs` workers. A task that
+// fails fills its error and stops the others from taking more work. False
+// when the PDF could not be opened or a task failed: the first failure is
+// logged for `operation`.
+bool tq_render_in_parallel(const std::string &pdf_path, int jobs, size_t count, const char *operation,
+                           const std::function<bool(const tq_card_pdf &, size_t, tq_picture_error *)> &task);

@@ -1,6 +1,6 @@
-// The render workers: a shared counter hands out the pages, and the first
+// The render workers (declared in raster.h): a shared counter hands out the pages, and the first
 // failure ends the work.
-#include "render_pool.h"
+#include "raster.h"
 
 #include <algorithm>
 #include <atomic>

@@ -16,7 +16,7 @@
 #include "picture_folder.h"
 #include "picture_outputs.h"
 #include "raster_messages.h"
-#include "render_pool.h"
+#include "raster.h"
 
 #define YLOG_MODULE_NAME "raster"
 

@@ -8,6 +8,7 @@
 // Loads that cannot find or decode their file return -1 instead of throwing.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <string>
@@ -113,6 +114,11 @@ double PDF_info_image(PDF *p, int image, const char *keyword, const char *optlis
 // Pages. Options: artbox, bleedbox, cropbox, trimbox, each "{x1 y1 x2 y2}".
 void PDF_begin_page_ext(PDF *p, double width, double height, const char *optlist);
 void PDF_end_page_ext(PDF *p, const char *optlist);
+// A digest of what has been drawn so far on the current page: its content
+// stream, not the resources that names (an image file changed in place keeps
+// its name). Pages drawn alike have the same digest within one process, so a
+// preview can tell which pages changed from one run to the next.
+uint64_t PDF_page_content_digest(PDF *p);
 
 // Graphics state.
 void PDF_save(PDF *p);

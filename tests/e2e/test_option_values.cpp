@@ -42,6 +42,13 @@ TEST(OptionValues, ARefusedValueIsOneLineNamingTheOptionAndNoPdf) {
       {"--watch -o -",
        "--watch reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or -o "
        "-"},
+      {"--serve -o -",
+       "--serve reads the deck from a file and writes the PDF to a file; it cannot be used with -i - or -o "
+       "-"},
+      {"--serve --calibration", "--serve shows the cards of a deck; it cannot be used with --calibration"},
+      {"--serve --port 0", "--port: '0' is not a whole number from 1 to 65535"},
+      {"--serve --port 65536", "--port: '65536' is not a whole number from 1 to 65535"},
+      {"--serve --port 80x", "--port: '80x' is not a whole number from 1 to 65535"},
   };
   for (const refused_case &c : cases) {
     SCOPED_TRACE(c.options);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "document_probe.h"
 #include "http_server.h"
 #include "pdf_probe.h"
@@ -160,15 +161,9 @@ class watch_run {
   // Sends SIGINT and returns the exit status, or -1 when the program did not
   // exit on its own in time.
   int interrupt() {
-    kill(pid_, SIGINT);
-    const auto give_up = std::chrono::steady_clock::now() + kPatience;
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > give_up) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int status = interrupt_child(pid_, kPatience);
+    reaped_ = status != -1;
+    return status;
   }
 
  private:

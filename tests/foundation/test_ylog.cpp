@@ -334,4 +334,25 @@ TEST_F(Ylog, RotationNamesNeverReplaceAnEarlierOne) {
   EXPECT_EQ(read_file(path), "");
 }
 
+// What the observer was given: level, module and text of each message.
+std::vector<std::string> observed;
+void observe(unsigned level, const char *module, const char *text, void *context) {
+  observed.push_back(std::to_string(level) + " " + module + " " + text + " " +
+                     static_cast<const char *>(context));
+}
+
+TEST_F(Ylog, ObserverSeesWarningsAndErrorsWhateverTheThreshold) {
+  observed.clear();
+  char context[] = "ctx";
+  ylog_set_observer(observe, context);
+  ylog_set_level(YLOG_CRIT);  // nothing reaches an output
+  ylog_write(YLOG_INFO, "conf", 1, "f", "note %d", 1);
+  ylog_write(YLOG_WARN, "conf", 2, "f", "Empty box [line %d].", 7);
+  ylog_write(YLOG_ERR, "draw", 3, "f", "%s", "broken %s");
+  ylog_set_observer(nullptr, nullptr);
+  ylog_write(YLOG_ERR, "draw", 4, "f", "after");
+  EXPECT_EQ(observed, (std::vector<std::string>{std::to_string(YLOG_WARN) + " conf Empty box [line 7]. ctx",
+                                                std::to_string(YLOG_ERR) + " draw broken %s ctx"}));
+}
+
 }  // namespace

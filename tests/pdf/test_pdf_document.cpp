@@ -306,3 +306,44 @@ TEST(PdfDocument, UncreatableFileGivesMinusOne) {
   // The handle stays usable for another document.
   begin(p, dir.file("ok.pdf"));
 }
+
+namespace {
+
+// The digest of a page with a square of `grey` drawn at `x`, and, when
+// `again`, the same square drawn twice.
+uint64_t square_page_digest(const std::string &path, double grey, double x, bool again = false) {
+  handle p;
+  begin(p, path);
+  PDF_begin_page_ext(p, 300, 400, "");
+  uint64_t empty = PDF_page_content_digest(p);
+  for (int i = 0; i < (again ? 2 : 1); ++i) {
+    PDF_setcolor(p, "fill", "gray", grey, 0, 0, 0);
+    PDF_rect(p, x, 50, 100, 100);
+    PDF_fill(p);
+  }
+  uint64_t digest = PDF_page_content_digest(p);
+  EXPECT_NE(digest, empty) << "drawing changes the digest";
+  PDF_end_page_ext(p, "");
+  PDF_end_document(p, "");
+  return digest;
+}
+
+TEST(PageContentDigest, SameDrawingSameDigestOtherwiseAnother) {
+  temp_dir dir;
+  const std::string path = dir.file("d.pdf");
+  uint64_t base = square_page_digest(path, 0.5, 50);
+  EXPECT_EQ(square_page_digest(path, 0.5, 50), base);
+  EXPECT_NE(square_page_digest(path, 0.25, 50), base);
+  EXPECT_NE(square_page_digest(path, 0.5, 51), base);
+  EXPECT_NE(square_page_digest(path, 0.5, 50, true), base);
+}
+
+TEST(PageContentDigest, OutsideAPageIsAKitError) {
+  temp_dir dir;
+  handle p;
+  begin(p, dir.file("d.pdf"));
+  EXPECT_THROW(PDF_page_content_digest(p), pdf_error);
+  EXPECT_STREQ(PDF_get_apiname(p), "PDF_page_content_digest");
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+# Writes OUTPUT, a C++ source holding each file of ASSETS (a list separated by
+# "|") as a byte array, and the table kPageAssets that names them; the
+# preview's page is then part of the program and needs no file at run time.
+string(REPLACE "|" ";" files "${ASSETS}")
+set(arrays "")
+set(rows "")
+set(index 0)
+foreach(file ${files})
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND arrays "const unsigned char kAsset${index}[] = {${bytes}0};\n")
+  string(APPEND rows "    {\"${name}\", kAsset${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE ${OUTPUT}.new "// Made by cmake/embed_assets.cmake from app/serve/assets/; do not edit.\n#include \"page_assets.h\"\n\nnamespace {\n${arrays}}  // namespace\n\nextern const tq_page_asset kPageAssets[] = {\n${rows}};\nextern const size_t kPageAssetCount = ${index};\n")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
