@@ -35,7 +35,7 @@ void tq_print_help(FILE *out) {
       "Exit status:\n"
       "  0  success\n"
       "  1  no PDF written (usage, unreadable input, no usable deck, output error)\n"
-      "  2  --strict run with warnings (the PDF is written)\n"
+      "  2  --strict run with warnings or a text cut at its box (the PDF is written)\n"
       "\n"
       "Example:\n"
       "  tavroquenel -p letter --margin 10 --back width -o cards.pdf deck.xml\n",

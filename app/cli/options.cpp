@@ -262,7 +262,8 @@ const tq_option kOptions[] = {
     {"verbose", 0, nullptr, [](const char *, tq_command_line *cl) { cl->verbosity = TQ_VERBOSITY_VERBOSE; },
      "show notes (INFO) as well as warnings and errors"},
     {"strict", 0, nullptr, [](const char *, tq_command_line *cl) { cl->strict = true; },
-     "exit with status 2 when a warning or an error was logged (the PDF is still written)"},
+     "exit with status 2 when a warning or an error was logged or a text was cut at its box (the PDF is "
+     "still written)"},
     {"watch", 0, nullptr, [](const char *, tq_command_line *cl) { cl->watch = true; },
      "after the run, render again whenever the deck or a file it uses changes, until Ctrl-C"},
     {"serve", 0, nullptr, [](const char *, tq_command_line *cl) { cl->serve = true; },
