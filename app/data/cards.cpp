@@ -30,7 +30,8 @@ class scratch_context {
     if (tq_expr_open_context(main_) != TQ_OK) return;
     main_->expr.precision = kept_.precision;
     for (const auto &value : kept_.variables) tq_expr_set_value(main_, value->name.c_str(), *value);
-    for (const auto &func : kept_.functions) tq_expr_add_func(main_, func->name.c_str(), func->arity, func->fn);
+    for (const auto &func : kept_.functions)
+      tq_expr_add_func(main_, func->name.c_str(), func->arity, func->fn);
   }
   ~scratch_context() {
     tq_expr_free(main_);

@@ -29,8 +29,9 @@ enum class tq_attribute_form {
 };
 
 // One attribute of an element, read and evaluated at construction with
-// `unit` for numbers written without a unit. An absent attribute is not evaluated and gives no message; a failed
-// evaluation has been logged by the evaluator.
+// `unit` for numbers written without a unit. An absent attribute is not
+// evaluated and gives no message; a failed evaluation has been logged by the
+// evaluator.
 class tq_attribute {
  public:
   tq_attribute(tq_main *main, const ydom_node_t *element, const char *name, tq_unit unit,

@@ -198,40 +198,40 @@ tq_expr_color tq_expr_parse_color(const char *hex) {
   return {components[0], components[1], components[2]};
 }
 
-ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_var(tq_main *main, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   if (!has_kind(x, TQ_EXPR_STRING, kOpExprVar)) return TQ_EINVAL;
   // A column named like a built-in variable is read here, and only here.
   if (tq_expr_get_var(main, tq_expr_shadowed_key(text_of(x)).c_str(), result) == TQ_OK) return TQ_OK;
   return tq_expr_get_var(main, text_of(x), result);
 }
 
-ystatus tq_expr_f_width(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_width(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprWidth)) return TQ_EINVAL;
   set_measure(result, x.element.width);
   return TQ_OK;
 }
 
-ystatus tq_expr_f_height(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_height(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprHeight)) return TQ_EINVAL;
   set_measure(result, x.element.height);
   return TQ_OK;
 }
 
-ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_landscape(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   if (!has_kind(x, TQ_EXPR_ELEMENT, kOpExprLandscape)) return TQ_EINVAL;
   result->kind = TQ_EXPR_ELEMENT;
   result->element = {x.element.height, x.element.width};
   return TQ_OK;
 }
 
-ystatus tq_expr_f_strlen(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_strlen(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   if (!has_kind(x, TQ_EXPR_STRING, kOpExprStrlen)) return TQ_EINVAL;
   set_scalar(result, static_cast<double>(strlen(text_of(x))));
   return TQ_OK;
 }
 
-ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, const tq_expr_value &font, const tq_expr_value &size,
-                           const tq_expr_value &text) {
+ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_arg font, tq_expr_arg size,
+                           tq_expr_arg text) {
   if (font.kind != TQ_EXPR_STRING || size.kind != TQ_EXPR_MEASURE || text.kind != TQ_EXPR_STRING) {
     warn_invalid_parameter(kOpExprStrwidth);
     return TQ_EINVAL;
@@ -250,15 +250,15 @@ ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, const tq_expr_v
   return TQ_OK;
 }
 
-ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, tq_expr_value *result) {
+ystatus tq_expr_trigonometry(tq_expr_angle_function fn, tq_expr_arg x, tq_expr_value *result) {
   const angle_function &function = kAngleFunctions[fn];
   if (!has_kind(x, TQ_EXPR_SCALAR, function.operation)) return TQ_EINVAL;
   set_scalar(result, function.fn(x.scalar));
   return TQ_OK;
 }
 
-ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &,
-                         const tq_expr_value &) {
+ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, tq_expr_arg x, tq_expr_arg,
+                         tq_expr_arg) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
   if (tq_expr_prints_as_written(main, x)) return tq_expr_set_text(result, *x.written);
   switch (x.kind) {
@@ -276,13 +276,13 @@ ystatus tq_expr_f_string(tq_main *main, tq_expr_value *result, const tq_expr_val
   }
 }
 
-ystatus tq_expr_f_scalar(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &,
-                         const tq_expr_value &) {
+ystatus tq_expr_f_scalar(tq_main *main, tq_expr_value *result, tq_expr_arg x, tq_expr_arg,
+                         tq_expr_arg) {
   set_scalar(result, scalar_of(main, x));
   return TQ_OK;
 }
 
-ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   tq_unit unit = main ? main->default_unit : TQ_POINT;
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
@@ -300,7 +300,7 @@ ystatus tq_expr_f_value(tq_main *main, tq_expr_value *result, const tq_expr_valu
   }
 }
 
-ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   if (x.kind == TQ_EXPR_ELEMENT) {
     result->kind = TQ_EXPR_ELEMENT;
     result->element = x.element;
@@ -317,7 +317,7 @@ ystatus tq_expr_f_element(tq_main *, tq_expr_value *result, const tq_expr_value 
   return TQ_OK;
 }
 
-ystatus tq_expr_f_color(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_color(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   switch (x.kind) {
     case TQ_EXPR_SCALAR:
       result->color = {x.scalar, x.scalar, x.scalar};

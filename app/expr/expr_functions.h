@@ -15,8 +15,8 @@ ystatus tq_expr_operate(tq_main *main, tq_expr_operator op, const tq_expr_value 
                         const tq_expr_value &right, tq_expr_value *result);
 // An operator in the shape of the function table.
 template <tq_expr_operator op>
-ystatus tq_expr_f_operator(tq_main *main, tq_expr_value *result, const tq_expr_value &left, const tq_expr_value &right,
-                           const tq_expr_value & = {}) {
+ystatus tq_expr_f_operator(tq_main *main, tq_expr_value *result, tq_expr_arg left, tq_expr_arg right,
+                           tq_expr_arg = {}) {
   return tq_expr_operate(main, op, left, right, result);
 }
 
@@ -29,17 +29,17 @@ enum tq_expr_angle_function {
   TQ_EXPR_ACOS,
   TQ_EXPR_ATAN
 };
-ystatus tq_expr_trigonometry(tq_expr_angle_function fn, const tq_expr_value &x, tq_expr_value *result);
+ystatus tq_expr_trigonometry(tq_expr_angle_function fn, tq_expr_arg x, tq_expr_value *result);
 // A trigonometric function in the shape of the function table.
 template <tq_expr_angle_function fn>
-ystatus tq_expr_f_trigonometric(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value & = {},
+ystatus tq_expr_f_trigonometric(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg = {},
                                 const tq_expr_value & = {}) {
   return tq_expr_trigonometry(fn, x, result);
 }
 
 // One-argument functions; the two trailing arguments are unused.
 #define TQ_EXPR_UNARY(name) \
-  ystatus name(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value & = {}, const tq_expr_value & = {})
+  ystatus name(tq_main *main, tq_expr_value *result, tq_expr_arg x, tq_expr_arg = {}, tq_expr_arg = {})
 TQ_EXPR_UNARY(tq_expr_f_var);
 TQ_EXPR_UNARY(tq_expr_f_width);
 TQ_EXPR_UNARY(tq_expr_f_height);
@@ -61,17 +61,17 @@ TQ_EXPR_UNARY(tq_expr_f_lower);
 #undef TQ_EXPR_UNARY
 
 // `then` when `condition` is true, else `otherwise`.
-ystatus tq_expr_f_if(tq_main *main, tq_expr_value *result, const tq_expr_value &condition, const tq_expr_value &then,
-                     const tq_expr_value &otherwise);
+ystatus tq_expr_f_if(tq_main *main, tq_expr_value *result, tq_expr_arg condition, tq_expr_arg then,
+                     tq_expr_arg otherwise);
 // 1 when the text form of `part` occurs in that of `text`, else 0.
-ystatus tq_expr_f_contains(tq_main *main, tq_expr_value *result, const tq_expr_value &text, const tq_expr_value &part,
-                           const tq_expr_value & = {});
+ystatus tq_expr_f_contains(tq_main *main, tq_expr_value *result, tq_expr_arg text, tq_expr_arg part,
+                           tq_expr_arg = {});
 // `text` with every occurrence of `from` replaced by `to`.
-ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, const tq_expr_value &text, const tq_expr_value &from,
-                          const tq_expr_value &to);
+ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, tq_expr_arg text, tq_expr_arg from,
+                          tq_expr_arg to);
 // `length` characters of `text` from character `start` (counted from 0).
-ystatus tq_expr_f_substr(tq_main *main, tq_expr_value *result, const tq_expr_value &text, const tq_expr_value &start,
-                         const tq_expr_value &length);
+ystatus tq_expr_f_substr(tq_main *main, tq_expr_value *result, tq_expr_arg text, tq_expr_arg start,
+                         tq_expr_arg length);
 
 // Functions that take any number of arguments, found by name before the
 // function table: join(separator, item, ...) joins the items that are not
@@ -83,8 +83,8 @@ ystatus tq_expr_f_join(tq_main *main, tq_expr_value *result, std::span<const tq_
 tq_expr_variadic_fn tq_expr_find_variadic(const char *name);
 
 // Width of `text` in the font named `font` at `size`, as a measure in points.
-ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, const tq_expr_value &font, const tq_expr_value &size,
-                           const tq_expr_value &text);
+ystatus tq_expr_f_strwidth(tq_main *main, tq_expr_value *result, tq_expr_arg font, tq_expr_arg size,
+                           tq_expr_arg text);
 
 // Makes `result` the string `text`. TQ_OK or TQ_ENOMEM.
 ystatus tq_expr_set_text(tq_expr_value *result, const std::string &text);

@@ -55,36 +55,36 @@ std::string change_case(std::string text, bool upper) {
 
 }  // namespace
 
-ystatus tq_expr_f_not(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_not(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   return set_truth(result, !tq_expr_is_true(x));
 }
 
-ystatus tq_expr_f_if(tq_main *, tq_expr_value *result, const tq_expr_value &condition, const tq_expr_value &then,
-                     const tq_expr_value &otherwise) {
+ystatus tq_expr_f_if(tq_main *, tq_expr_value *result, tq_expr_arg condition, tq_expr_arg then,
+                     tq_expr_arg otherwise) {
   *result = tq_expr_unnamed_copy(tq_expr_is_true(condition) ? then : otherwise);
   return TQ_OK;
 }
 
-ystatus tq_expr_f_empty(tq_main *, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_empty(tq_main *, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   return set_truth(result, x.kind == TQ_EXPR_STRING && x.string[0] == '\0');
 }
 
-ystatus tq_expr_f_contains(tq_main *main, tq_expr_value *result, const tq_expr_value &text, const tq_expr_value &part,
-                           const tq_expr_value &) {
+ystatus tq_expr_f_contains(tq_main *main, tq_expr_value *result, tq_expr_arg text, tq_expr_arg part,
+                           tq_expr_arg) {
   return set_truth(result,
                    tq_expr_text_form(main, text).find(tq_expr_text_form(main, part)) != std::string::npos);
 }
 
-ystatus tq_expr_f_upper(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_upper(tq_main *main, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   return tq_expr_set_text(result, change_case(tq_expr_text_form(main, x), true));
 }
 
-ystatus tq_expr_f_lower(tq_main *main, tq_expr_value *result, const tq_expr_value &x, const tq_expr_value &, const tq_expr_value &) {
+ystatus tq_expr_f_lower(tq_main *main, tq_expr_value *result, tq_expr_arg x, tq_expr_arg, tq_expr_arg) {
   return tq_expr_set_text(result, change_case(tq_expr_text_form(main, x), false));
 }
 
-ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, const tq_expr_value &text, const tq_expr_value &from,
-                          const tq_expr_value &to) {
+ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, tq_expr_arg text, tq_expr_arg from,
+                          tq_expr_arg to) {
   std::string source = tq_expr_text_form(main, text), pattern = tq_expr_text_form(main, from),
               replacement = tq_expr_text_form(main, to);
   if (pattern.empty()) return tq_expr_set_text(result, source);
@@ -99,8 +99,8 @@ ystatus tq_expr_f_replace(tq_main *main, tq_expr_value *result, const tq_expr_va
   return tq_expr_set_text(result, replaced);
 }
 
-ystatus tq_expr_f_substr(tq_main *main, tq_expr_value *result, const tq_expr_value &text, const tq_expr_value &start,
-                         const tq_expr_value &length) {
+ystatus tq_expr_f_substr(tq_main *main, tq_expr_value *result, tq_expr_arg text, tq_expr_arg start,
+                         tq_expr_arg length) {
   if (start.kind != TQ_EXPR_SCALAR || length.kind != TQ_EXPR_SCALAR || !(start.scalar >= 0) ||
       !(length.scalar >= 0)) {
     YLOG_SAY(kOpExprSubstr, kMsgInvalidParameter);

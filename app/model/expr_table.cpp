@@ -197,18 +197,21 @@ ystatus tq_expr_set_value(tq_main *main, const char *name, const tq_expr_value &
   switch (value.kind) {
     case TQ_EXPR_SCALAR:
       status = tq_expr_set_scalar(main, name, value.scalar);
-      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written->c_str()) : status;
+      break;
     case TQ_EXPR_MEASURE:
       status = tq_expr_set_measure(main, name, value.measure);
-      return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written->c_str()) : status;
+      break;
     case TQ_EXPR_STRING:
       return tq_expr_set_string(main, name, value.string.c_str());
     case TQ_EXPR_ELEMENT:
       return tq_expr_set_element(main, name, value.element.width, value.element.height);
     case TQ_EXPR_COLOR:
       return tq_expr_set_color(main, name, value.color.red, value.color.green, value.color.blue);
+    default:
+      return TQ_EINVAL;
   }
-  return TQ_EINVAL;
+  // A number or a length keeps the text it was written with.
+  return status == TQ_OK && value.written ? tq_expr_set_written(main, name, value.written->c_str()) : status;
 }
 
 ystatus tq_expr_add_func(tq_main *main, const char *name, int arity, tq_expr_fn fn) {

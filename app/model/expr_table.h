@@ -59,11 +59,14 @@ struct tq_expr_value {
   std::optional<std::string> written;
 };
 
+// An argument of a library function: read where it is, never copied.
+using tq_expr_arg = const tq_expr_value &;
+
 // A library function: fills `result` (made with `{}` by the caller) from its
 // arguments; unused arguments are `{}`.
 // Returns TQ_OK, or a failure code after logging.
-typedef ystatus (*tq_expr_fn)(tq_main *main, tq_expr_value *result, const tq_expr_value &arg1,
-                              const tq_expr_value &arg2, const tq_expr_value &arg3);
+typedef ystatus (*tq_expr_fn)(tq_main *main, tq_expr_value *result, tq_expr_arg arg1, tq_expr_arg arg2,
+                              tq_expr_arg arg3);
 
 struct tq_expr_func {
   std::string name;

@@ -256,7 +256,7 @@ TEST_F(ExprTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
 }
 
 TEST_F(ExprTest, FunctionOfMoreThanThreeArgumentsCannotBeCalled) {
-  auto four = [](tq_main *, tq_expr_value *, const tq_expr_value &, const tq_expr_value &, const tq_expr_value &) { return TQ_OK; };
+  auto four = [](tq_main *, tq_expr_value *, tq_expr_arg, tq_expr_arg, tq_expr_arg) { return TQ_OK; };
   ASSERT_EQ(tq_expr_add_func(main_, "four", 4, four), TQ_OK);
   messages().clear();
   EXPECT_EQ(eval("four(\"a\", 2, 3, 4)"), "failed");
