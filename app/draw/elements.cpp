@@ -87,7 +87,8 @@ constexpr tq_attribute_row kDataCardsAttributes[] = {optional(tq_attr::templates
                                                      optional("encoding", TQ_VALUE_TEXT),
                                                      optional("sheet", TQ_VALUE_TEXT),
                                                      kWhen,
-                                                     optional("text-columns", TQ_VALUE_TEXT)};
+                                                     optional("text-columns", TQ_VALUE_TEXT),
+                                                     optional(tq_attr::markup, TQ_VALUE_FLAG)};
 
 // Resources and search paths.
 constexpr tq_attribute_row kFontsAttributes[] = {
