@@ -37,11 +37,15 @@ std::string output_path(ydom_node_t *output, const char *name, const std::string
   tq_attribute_text value(output, name);
   if (!value.get()) return std::string();
   if (!stays_inside(value.get())) {
-    std::string where = std::string("<output ") + name + ">";
+    // Appended rather than concatenated: GCC 12 falsely warns about the
+    // concatenation at -O2.
+    std::string where = "<output ";
+    where.append(name).append(">");
     YLOG_SAY(kOpReadConf, kMsgOutputPathRefused, value.get(), where.c_str(), ydom_node_line(output));
     return std::string();
   }
-  return folder + value.get();
+  std::string path = folder;
+  return path.append(value.get());
 }
 
 }  // namespace
