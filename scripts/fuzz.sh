@@ -93,12 +93,16 @@ SEEDS
       for f in "$root"/examples/monsters/*.csv; do { printf ','; cat "$f"; } >"$dir/$(basename "$f")"; done
       printf ';a;"b\n""c"""\r\n1;"2\n3";4\n\n' >"$dir/semicolon.csv"
       printf '\t\xef\xbb\xbfa\tb\n1\t2\n"open\n' >"$dir/tabs.tsv" ;;
-    workbook)  # the first byte picks XLSX (0) or ODS (1); NUL ends the sheet part
+    workbook)  # the first byte picks XLSX (0) or ODS (1), +2 for markup; NUL ends the sheet part
       for f in "$root"/tests/fixtures/data/kinds.xlsx; do
         { printf '\0'; unzip -p "$f" xl/worksheets/sheet2.xml; printf '\0'; unzip -p "$f" xl/sharedStrings.xml; } \
           >"$dir/kinds_xlsx"
       done
-      { printf '\1'; unzip -p "$root"/tests/fixtures/data/kinds.ods content.xml; } >"$dir/kinds_ods" ;;
+      { printf '\1'; unzip -p "$root"/tests/fixtures/data/kinds.ods content.xml; } >"$dir/kinds_ods"
+      styled="$root"/tests/fixtures/data/styled
+      { printf '\2'; unzip -p "$styled.xlsx" xl/worksheets/sheet1.xml; printf '\0'; unzip -p "$styled.xlsx" xl/sharedStrings.xml; } \
+        >"$dir/styled_xlsx"
+      { printf '\3'; unzip -p "$styled.ods" content.xml; } >"$dir/styled_ods" ;;
     data_text)  # the first byte picks the encoding: 0 guess, 2 windows-1252, 5 UTF-16
       for f in "$root"/examples/monsters/*.csv; do { printf '\0'; cat "$f"; } >"$dir/$(basename "$f")"; done
       printf '\0Name;Cost\nCaf\xe9;1\n\x80;2\n' >"$dir/latin.csv"

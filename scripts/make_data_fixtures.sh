@@ -4,11 +4,13 @@
 # Python. The made files are committed, so the tests never need LibreOffice;
 # run this again only to change them.
 #
-# Usage: scripts/make_data_fixtures.sh
-#   tests/fixtures/data/kinds.{xlsx,ods}   cells of every kind on a second sheet
-#   examples/monsters/monsters.{xlsx,ods}  the monsters CSV as workbooks
-#   tests/fixtures/data/bomb.xlsx          a sheet part that unpacks to 250 MB
-#   tests/fixtures/data/strings.xlsx       a shared-string table that unpacks to 30 MB
+# Usage: scripts/make_data_fixtures.sh [kinds|styled|monsters|hostile]...
+# (all of them without an argument)
+#   kinds:    tests/fixtures/data/kinds.{xlsx,ods}   cells of every kind on a second sheet
+#   styled:   tests/fixtures/data/styled.{xlsx,ods}  bold, italic, underlined and struck-out runs, times
+#   monsters: examples/monsters/monsters.{xlsx,ods}  the monsters CSV as workbooks
+#   hostile:  tests/fixtures/data/bomb.xlsx          a sheet part that unpacks to 250 MB
+#             tests/fixtures/data/strings.xlsx       a shared-string table that unpacks to 30 MB
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v soffice >/dev/null || { echo "soffice is needed: sudo apt-get install libreoffice-calc-nogui" >&2; exit 2; }
@@ -16,12 +18,11 @@ out="$root/tests/fixtures/data"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
+wanted=" ${*:-kinds styled monsters hostile} "
+wants() { [[ $wanted == *" $1 "* ]]; }
 
-# Two sheets: "Notes", then "Monsters" with a text, whole and decimal numbers,
-# a boolean, a date, a formula, a cell merged over two columns, a text with a
-# bold run and one with two paragraphs, then an empty row and empty columns
-# that carry only formatting.
-cat >"$work/kinds.fods" <<'FODS'
+# The opening of every flat OpenDocument spreadsheet below, with its namespaces.
+cat >"$work/head.fods" <<'FODS'
 <?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
@@ -31,6 +32,13 @@ cat >"$work/kinds.fods" <<'FODS'
  xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
  xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+FODS
+
+# Two sheets: "Notes", then "Monsters" with a text, whole and decimal numbers,
+# a boolean, a date, a formula, a cell merged over two columns, a text with a
+# bold run and one with two paragraphs, then an empty row and empty columns
+# that carry only formatting.
+cat "$work/head.fods" - >"$work/kinds.fods" <<'FODS'
  <office:automatic-styles>
   <number:date-style style:name="iso"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
   <style:style style:name="date" style:family="table-cell" style:data-style-name="iso"/>
@@ -79,17 +87,70 @@ cat >"$work/kinds.fods" <<'FODS'
 </office:document>
 FODS
 
+# One sheet of styled text and times: runs in bold, italic, both, underlined
+# and struck out, a styled cell of two paragraphs, a plain cell, and times
+# shown as hours and minutes, with seconds, and as elapsed hours.
+cat "$work/head.fods" - >"$work/styled.fods" <<'FODS'
+ <office:automatic-styles>
+  <number:time-style style:name="hm"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/></number:time-style>
+  <number:time-style style:name="hms"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>
+  <number:time-style style:name="elapsed" number:truncate-on-overflow="false"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/></number:time-style>
+  <style:style style:name="hm" style:family="table-cell" style:data-style-name="hm"/>
+  <style:style style:name="hms" style:family="table-cell" style:data-style-name="hms"/>
+  <style:style style:name="elapsed" style:family="table-cell" style:data-style-name="elapsed"/>
+  <style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+  <style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+  <style:style style:name="BI" style:family="text"><style:text-properties fo:font-weight="bold" fo:font-style="italic"/></style:style>
+  <style:style style:name="U" style:family="text"><style:text-properties style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/></style:style>
+  <style:style style:name="S" style:family="text"><style:text-properties style:text-line-through-style="solid"/></style:style>
+ </office:automatic-styles>
+ <office:body><office:spreadsheet>
+  <table:table table:name="Cards">
+   <table:table-row>
+    <table:table-cell office:value-type="string"><text:p>Name</text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>Rule</text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>Time</text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>Exact</text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>Elapsed</text:p></table:table-cell>
+   </table:table-row>
+   <table:table-row>
+    <table:table-cell office:value-type="string"><text:p>Cave <text:span text:style-name="B">Goblin</text:span></text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>Deal <text:span text:style-name="B">3</text:span> damage to an <text:span text:style-name="I">exhausted</text:span> unit.</text:p></table:table-cell>
+    <table:table-cell table:style-name="hm" office:value-type="time" office:time-value="PT13H30M00S"><text:p>13:30</text:p></table:table-cell>
+    <table:table-cell table:style-name="hms" office:value-type="time" office:time-value="PT01H01M01S"><text:p>01:01:01</text:p></table:table-cell>
+    <table:table-cell table:style-name="elapsed" office:value-type="time" office:time-value="PT36H00M00S"><text:p>36:00</text:p></table:table-cell>
+   </table:table-row>
+   <table:table-row>
+    <table:table-cell office:value-type="string"><text:p><text:span text:style-name="BI">Ancient</text:span> Lich</text:p><text:p><text:span text:style-name="U">under</text:span> and <text:span text:style-name="S">struck</text:span></text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>Plain rule.</text:p></table:table-cell>
+    <table:table-cell table:style-name="hm" office:value-type="time" office:time-value="PT00H00M00S"><text:p>00:00</text:p></table:table-cell>
+    <table:table-cell table:style-name="hms" office:value-type="time" office:time-value="PT23H59M59S"><text:p>23:59:59</text:p></table:table-cell>
+    <table:table-cell table:style-name="elapsed" office:value-type="time" office:time-value="PT07H05M00S"><text:p>07:05</text:p></table:table-cell>
+   </table:table-row>
+  </table:table>
+ </office:spreadsheet></office:body>
+</office:document>
+FODS
+
 convert() {  # convert FILE FORMAT DIR [INFILTER]
   soffice --headless ${4:+--infilter="$4"} --convert-to "$2" --outdir "$3" "$1" >/dev/null
 }
-convert "$work/kinds.fods" xlsx "$out"
-convert "$work/kinds.fods" ods "$out"
-# CSV import: comma separated, double quotes, UTF-8 (76), from line 1.
-cp "$root/examples/monsters/monsters.csv" "$work/"
-convert "$work/monsters.csv" xlsx "$root/examples/monsters" "CSV:44,34,76,1"
-convert "$work/monsters.csv" ods "$root/examples/monsters" "CSV:44,34,76,1"
+if wants kinds; then
+  convert "$work/kinds.fods" xlsx "$out"
+  convert "$work/kinds.fods" ods "$out"
+fi
+if wants styled; then
+  convert "$work/styled.fods" xlsx "$out"
+  convert "$work/styled.fods" ods "$out"
+fi
+if wants monsters; then
+  # CSV import: comma separated, double quotes, UTF-8 (76), from line 1.
+  cp "$root/examples/monsters/monsters.csv" "$work/"
+  convert "$work/monsters.csv" xlsx "$root/examples/monsters" "CSV:44,34,76,1"
+  convert "$work/monsters.csv" ods "$root/examples/monsters" "CSV:44,34,76,1"
+fi
 
-python3 - "$out" <<'PY'
+wants hostile && python3 - "$out" <<'PY'
 import sys, zipfile
 out = sys.argv[1]
 workbook = ('<workbook><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>')

@@ -12,6 +12,8 @@ inline constexpr const char kOpWatch[] = "tq_watch";
 
 // Input and output.
 inline constexpr ylog_message kMsgUnreadableInput = {YLOG_ERR, "Unable to read input file '%s'"};
+inline constexpr ylog_message kMsgDeckPicturesFromStdin = {
+    YLOG_WARN, "The pictures the deck asks for (output) are not drawn from a deck read on standard input."};
 inline constexpr ylog_message kMsgOutputIsInput = {
     YLOG_ERR, "Output file '%s' is the input deck or one of its included files."};
 inline constexpr ylog_message kMsgOutputIsAnInput = {YLOG_ERR,

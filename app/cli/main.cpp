@@ -61,20 +61,45 @@ unsigned log_threshold(tq_verbosity verbosity) {
 // time. True when every picture output was written.
 bool render_pictures(const tq_command_line &cl, bool pdf_written) {
   if (pdf_written) ylog_set_level(YLOG_ERR);
-  tq_picture_run run(cl.pictures);
+  tq_deck_pictures asked;  // holds the paths the options take from the deck
+  tq_picture_options options = cl.pictures;
+  std::unique_ptr<tq_picture_run> run;
   bool drawn = false;
   bool readable = tq_input_is_readable(cl.input);
   tq_main *model = readable ? tq_init(cl.input, cl.include_dirs, cl.defines) : nullptr;
   if (model) {
+    asked = model->deck_pictures;
+    tq_add_deck_pictures(asked, &options);
+    run = std::make_unique<tq_picture_run>(options);
     if (cl.has_cards) model->card_selection = std::make_unique<tq_card_selection>(cl.cards);
     tq_apply_overrides(model, &cl.overrides);
     tq_prepare_for_pictures(model);
-    drawn = tq_compute_cols_rows(model) && run.draw(model);
+    drawn = tq_compute_cols_rows(model) && run->draw(model);
     tq_free_main(model);
   }
   ylog_set_level(log_threshold(cl.verbosity));
   if (readable && !model) YLOG_SAY(kOpMain, kMsgUnreadableInput, cl.input);
-  return drawn && run.write();
+  if (!drawn) return false;
+  tq_progress_listener progress{};
+  if (tq_progress_line_wanted(cl.verbosity == TQ_VERBOSITY_QUIET)) {
+    tq_progress_line_follow(&progress);
+    tq_follow_picture_rendering(&progress);
+  }
+  bool written = run->write();
+  tq_follow_picture_rendering(nullptr);
+  tq_progress_line_erase();
+  return written;
+}
+
+// True when pictures are to be drawn after the PDF: the command line asks
+// for some, or the deck does and can be read again (not from standard
+// input, which is said).
+bool pictures_asked(const tq_command_line &cl, const tq_render_result &result) {
+  if (tq_pictures_wanted(cl.pictures)) return true;
+  if (!result.deck_pictures) return false;
+  if (!is_standard_stream(cl.input)) return true;
+  YLOG_SAY(kOpMain, kMsgDeckPicturesFromStdin);
+  return false;
 }
 
 // Lays the overrides over the model and writes the document: true when it
@@ -129,6 +154,7 @@ bool render(const tq_command_line &cl, const char *input, const char *output, tq
   PDF_delete(model->pdf);  // not used when no document was made
   model->pdf = nullptr;
   result->files = model->used_files;  // kept beyond the model's release
+  result->deck_pictures = model->deck_pictures.any();
   tq_free_main(model);
   return written;
 }
@@ -232,7 +258,7 @@ int main(int argc, char *argv[]) {
   tq_render_result result;
   bool written = !cl.output || render(cl, input, piped ? to_stdout.path() : cl.output, &result);
   if (written && piped && !to_stdout.copy_to_stdout()) written = false;
-  if (written && tq_pictures_wanted(cl.pictures)) written = render_pictures(cl, cl.output != nullptr);
+  if (written && pictures_asked(cl, result)) written = render_pictures(cl, cl.output != nullptr);
   if (!written) return 1;
   // A text cut at the edge of its box fails a strict run even where it is
   // only reported as INFO.

@@ -32,15 +32,18 @@ line_state state;
 
 void draw(void) {
   const tq_progress_position &p = state.last;
-  fprintf(stderr, "\rpage %" PRId64 "/%" PRId64 " \u00b7 card %" PRId64 "/%" PRId64 "\033[K", p.page, p.pages,
-          p.card, p.cards);
+  if (p.picture > 0)
+    fprintf(stderr, "\rpicture %" PRId64 "/%" PRId64 "\033[K", p.picture, p.pictures);
+  else
+    fprintf(stderr, "\rpage %" PRId64 "/%" PRId64 " \u00b7 card %" PRId64 "/%" PRId64 "\033[K", p.page,
+            p.pages, p.card, p.cards);
   fflush(stderr);
   state.shown = 1;
 }
 
 void update(const tq_progress_position &position, void *) {
-  // Nothing to say before the first card is drawn.
-  if (position.card == 0) return;
+  // Nothing to say before the first card is drawn or picture rendered.
+  if (position.card == 0 && position.picture == 0) return;
   state.last = position;
   const progress_clock::time_point now = progress_clock::now();
   if (state.drawn_once && now - state.drawn_at < kRedrawInterval) return;

@@ -1,5 +1,5 @@
 // The progress line on a terminal: "page 12/334 · card 108/1000" on standard
-// error, redrawn in place at most ten times a second and erased when the
+// error (then "picture 40/1000" while pictures are rendered), redrawn in place at most ten times a second and erased when the
 // render ends. Log lines are written above it, never mixed with it.
 #pragma once
 

@@ -15,7 +15,8 @@ struct tq_render_result {
   unsigned long warnings = 0;
   int64_t text_overflows = 0;  // texts cut at the edge of their box
   std::vector<std::string> files;
-  bool reads_urls = false;  // the deck read data from URLs, which no file change announces
+  bool reads_urls = false;     // the deck read data from URLs, which no file change announces
+  bool deck_pictures = false;  // the deck asks for pictures (`output`) beside its PDF
 };
 
 // Runs `render`, prints its line on standard output, watches the directories

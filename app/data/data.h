@@ -58,6 +58,7 @@ struct tq_data_source {
   const char *sheet;      // of a workbook, by name or 1-based position; null: the first
   uint64_t max_size;      // bytes a file may hold once read (unpacked, for a workbook)
   int line;               // of the `cards` element, for messages
+  bool markup = false;    // styled runs of workbook cells become markup
 };
 // The limit of tq_data_source::max_size when the command line sets none.
 inline constexpr uint64_t kDataDefaultMaxSize = 200ull * 1000 * 1000;

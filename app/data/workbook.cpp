@@ -21,10 +21,10 @@ long tq_sheet_index(const std::vector<std::string> &names, const std::string &sh
 }
 
 bool tq_data_read_workbook(std::string_view bytes, const tq_data_source &source, tq_data_table *table) {
-  const std::string sheet = source.sheet ? source.sheet : "";
-  tq_workbook_status status = source.format == TQ_DATA_XLSX
-                                  ? tq_data_read_xlsx(bytes, sheet, source.max_size, table)
-                                  : tq_data_read_ods(bytes, sheet, source.max_size, table);
+  const tq_workbook_request request{source.sheet ? source.sheet : "", source.max_size, source.markup};
+  const std::string &sheet = request.sheet;
+  tq_workbook_status status = source.format == TQ_DATA_XLSX ? tq_data_read_xlsx(bytes, request, table)
+                                                            : tq_data_read_ods(bytes, request, table);
   const char *file = table->file.c_str();
   switch (status) {
     case tq_workbook_status::kOk:

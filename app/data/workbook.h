@@ -18,13 +18,22 @@ enum class tq_workbook_status { kOk, kNotAWorkbook, kNoSuchSheet, kTooLarge, kEm
 // first. -1 when there is no such sheet.
 long tq_sheet_index(const std::vector<std::string> &names, const std::string &sheet);
 
-// Each fills `table` (whose `file` names it in messages) from the chosen
-// sheet of the workbook in `bytes`; every byte unpacked and every cell kept
-// counts against `budget`. Rows past the header that are too long are
-// reported as in CSV; the other faults are left to the caller to report.
-tq_workbook_status tq_data_read_xlsx(std::string_view bytes, const std::string &sheet, size_t budget,
+// What to read from a workbook: the sheet (as tq_sheet_index takes it), the
+// bytes that unpacking and the cells kept may spend, and whether the styled
+// runs of a text cell become markup (`<b>`, `<i>`, `<u>`, `<s>`, `<br/>`).
+struct tq_workbook_request {
+  std::string sheet;
+  size_t budget;
+  bool markup = false;
+};
+
+// Each fills `table` (whose `file` names it in messages) from the sheet of
+// the workbook in `bytes` that `request` names. Rows past the header that
+// are too long are reported as in CSV; the other faults are left to the
+// caller to report.
+tq_workbook_status tq_data_read_xlsx(std::string_view bytes, const tq_workbook_request &request,
                                      tq_data_table *table);
-tq_workbook_status tq_data_read_ods(std::string_view bytes, const std::string &sheet, size_t budget,
+tq_workbook_status tq_data_read_ods(std::string_view bytes, const tq_workbook_request &request,
                                     tq_data_table *table);
 
 // Reads the workbook of `source` (XLSX or ODS) from `bytes`; false after a

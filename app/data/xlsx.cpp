@@ -1,13 +1,15 @@
 // XLSX workbooks (Office Open XML): the workbook part lists the sheets, its
-// relationships give each sheet's part, shared strings and cell styles
-// (which say which numbers are dates) are read first, then the chosen
-// sheet's cells in one pass.
+// relationships give each sheet's part, shared strings (with their styled
+// runs, kept as markup when asked) and cell styles (which say which numbers
+// are dates or times) are read first, then the chosen sheet's cells in one
+// pass.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "rich_text.h"
 #include "sheet_grid.h"
 #include "workbook.h"
 #include "xml_events.h"
@@ -51,74 +53,166 @@ class relations_part : public tq_xml_events {
   std::string id_;
 };
 
-// The texts of xl/sharedStrings.xml: each `si` is the text of its runs,
-// phonetic guides left out. An empty string costs more than its few bytes
-// of XML, so the strings are counted against the budget left.
+// What attribute `val` of a run property (`<b/>`, `<i val="0"/>`,
+// `<u val="none"/>`) says: on unless it is written off.
+bool property_on(const std::string &value) {
+  return value != "0" && value != "false" && value != "none";
+}
+
+// The text of a string item (`si` of the shared strings, `is` of an inline
+// string): its runs (`r`), each styled by its properties (`rPr`), and the
+// text outside runs; phonetic guides (`rPh`) left out.
+class string_runs {
+ public:
+  explicit string_runs(bool markup) : text_(markup) {}
+  void clear() { text_.clear(); }
+  std::string text() const { return text_.text(); }
+
+  void open(std::string_view name, const std::string &value) {
+    if (in_properties_) {
+      if (name == "b") style_.bold = property_on(value);
+      if (name == "i") style_.italic = property_on(value);
+      if (name == "u") style_.underline = property_on(value);
+      if (name == "strike") style_.strikeout = property_on(value);
+    }
+    if (name == "rPr") in_properties_ = true;
+    if (name == "rPh") in_phonetic_ = true;
+    if (name == "t") in_text_ = true;
+  }
+  void close(std::string_view name) {
+    if (name == "r") style_ = tq_run_style{};
+    if (name == "rPr") in_properties_ = false;
+    if (name == "rPh") in_phonetic_ = false;
+    if (name == "t") in_text_ = false;
+  }
+  void text(const std::string &text) {
+    if (in_text_ && !in_phonetic_) text_.append(text, style_);
+  }
+
+ private:
+  tq_rich_text text_;
+  tq_run_style style_;
+  bool in_properties_ = false, in_phonetic_ = false, in_text_ = false;
+};
+
+// The texts of xl/sharedStrings.xml, each `si` as string_runs reads it. An
+// empty string costs more than its few bytes of XML, so the strings are
+// counted against the budget left.
 class shared_strings_part : public tq_xml_events {
  public:
-  explicit shared_strings_part(size_t budget) : budget_(budget) {}
+  shared_strings_part(size_t budget, bool markup) : budget_(budget), runs_(markup) {}
   std::vector<std::string> strings;
   bool too_large = false;
 
-  void open(std::string_view name, const char *const *, size_t) override {
+  void open(std::string_view name, const char *const *attributes, size_t count) override {
     if (name == "si") {
       if ((strings.size() + 1) * sizeof(std::string) > budget_) {
         too_large = true;
         return stop();
       }
-      strings.emplace_back();
+      in_item_ = true;
+      runs_.clear();
+    } else if (in_item_) {
+      runs_.open(name, attribute(attributes, count, "val"));
     }
-    if (name == "rPh") in_phonetic_ = true;
-    if (name == "t") in_text_ = true;
   }
   void close(std::string_view name) override {
-    if (name == "rPh") in_phonetic_ = false;
-    if (name == "t") in_text_ = false;
+    if (name == "si") {
+      strings.push_back(runs_.text());
+      in_item_ = false;
+    } else if (in_item_) {
+      runs_.close(name);
+    }
   }
   void text(const char *text) override {
-    if (in_text_ && !in_phonetic_ && !strings.empty()) strings.back() += decoded(text);
+    if (in_item_) runs_.text(decoded(text));
   }
 
  private:
   size_t budget_;
-  bool in_phonetic_ = false, in_text_ = false;
+  string_runs runs_;
+  bool in_item_ = false;
 };
 
-// Built-in number formats 14 to 22 and 45 to 47 show dates and times.
-bool builtin_date_format(long id) {
-  return (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
+// How a cell style shows a number: as it is, as a date (with its time when
+// it has one), or as a time of day or, with `[h]`, elapsed hours.
+struct number_display {
+  enum kind { kNumber, kDate, kTime } kind = kNumber;
+  bool seconds = false;  // a time shows its seconds
+  bool elapsed = false;  // a time counts hours past 24
+};
+
+// Built-in number formats 14 to 17 and 22 show dates, 18 to 21 and 45 to 47
+// times.
+number_display builtin_format(long id) {
+  number_display display;
+  if ((id >= 14 && id <= 17) || id == 22) display.kind = number_display::kDate;
+  if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) display.kind = number_display::kTime;
+  display.seconds = id == 19 || id == 21 || id >= 45;
+  display.elapsed = id == 46;
+  return display;
 }
 
-// A custom format code shows a date when, outside quoted texts and
-// bracketed parts, it holds a day or a year.
-bool date_format_code(const std::string &code) {
-  bool quoted = false, bracketed = false;
-  for (char c : code) {
+// True for the inside of an elapsed-time bracket: `h`, `mm`, `ss`.
+bool elapsed_time_code(std::string_view inside) {
+  if (inside.empty()) return false;
+  for (char c : inside)
+    if (c != 'h' && c != 'H' && c != 'm' && c != 'M' && c != 's' && c != 'S') return false;
+  return true;
+}
+
+// A custom format code shows a date when, outside quoted texts, escaped
+// characters and bracketed parts, it holds a day or a year, and a time when
+// it holds hours or seconds instead (`[h]` counts elapsed hours).
+number_display custom_format(const std::string &code) {
+  bool quoted = false, date = false, time = false, seconds = false, elapsed = false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    char c = code[i];
     if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '[') bracketed = true;
-    if (c == ']') bracketed = false;
-    if (!bracketed && (c == 'd' || c == 'D' || c == 'y' || c == 'Y')) return true;
+    if (quoted || c == '"') continue;
+    if (c == '\\' || c == '_' || c == '*') {  // the next character is printed or fills
+      ++i;
+      continue;
+    }
+    if (c == '[') {
+      size_t end = code.find(']', i);
+      if (end == std::string::npos) break;
+      std::string_view inside = std::string_view(code).substr(i + 1, end - i - 1);
+      if (elapsed_time_code(inside)) {
+        time = elapsed = true;
+        seconds = seconds || inside.find_first_of("sS") != std::string_view::npos;
+      }
+      i = end;
+      continue;
+    }
+    date = date || c == 'd' || c == 'D' || c == 'y' || c == 'Y';
+    time = time || c == 'h' || c == 'H' || c == 's' || c == 'S';
+    seconds = seconds || c == 's' || c == 'S';
   }
-  return false;
+  number_display display;
+  if (date)
+    display.kind = number_display::kDate;
+  else if (time)
+    display = number_display{number_display::kTime, seconds, elapsed};
+  return display;
 }
 
-// For each cell style of xl/styles.xml (the `s` of a cell), whether it shows
-// a date.
+// For each cell style of xl/styles.xml (the `s` of a cell), how it shows a
+// number.
 class styles_part : public tq_xml_events {
  public:
-  std::vector<bool> is_date;
+  std::vector<number_display> displays;
 
   void open(std::string_view name, const char *const *attributes, size_t count) override {
     if (name == "numFmt") {
       long id = atol(attribute(attributes, count, "numFmtId", "0").c_str());
-      custom_dates_[id] = date_format_code(attribute(attributes, count, "formatCode"));
+      custom_[id] = custom_format(attribute(attributes, count, "formatCode"));
     } else if (name == "cellXfs") {
       in_cell_formats_ = true;
     } else if (name == "xf" && in_cell_formats_) {
       long id = atol(attribute(attributes, count, "numFmtId", "0").c_str());
-      auto custom = custom_dates_.find(id);
-      is_date.push_back(custom != custom_dates_.end() ? custom->second : builtin_date_format(id));
+      auto custom = custom_.find(id);
+      displays.push_back(custom != custom_.end() ? custom->second : builtin_format(id));
     }
   }
   void close(std::string_view name) override {
@@ -127,7 +221,7 @@ class styles_part : public tq_xml_events {
   void text(const char *) override {}
 
  private:
-  std::unordered_map<long, bool> custom_dates_;
+  std::unordered_map<long, number_display> custom_;
   bool in_cell_formats_ = false;
 };
 
@@ -164,6 +258,21 @@ std::string iso_date(double serial, bool date1904) {
   return text;
 }
 
+// A time serial (a fraction of a day) as "HH:MM" or "HH:MM:SS", 24-hour,
+// minutes cut as a spreadsheet shows them. A time of day drops whole days;
+// elapsed hours keep counting past 24.
+std::string time_text(double serial, const number_display &display) {
+  if (!std::isfinite(serial) || serial < 0 || serial > 3e6) return tq_sheet_number_text(serial);
+  long seconds = std::lround(serial * 86400);
+  if (!display.elapsed) seconds %= 86400;
+  char text[40];
+  if (display.seconds)
+    snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  else
+    snprintf(text, sizeof text, "%02ld:%02ld", seconds / 3600, seconds / 60 % 60);
+  return text;
+}
+
 // "BC12" to 0-based column 54 and row 11; false for a reference that is not
 // letters then digits or that lies past any sheet.
 bool read_reference(const std::string &reference, uint64_t *column, uint64_t *row) {
@@ -183,12 +292,14 @@ bool read_reference(const std::string &reference, uint64_t *column, uint64_t *ro
 // The cells of one worksheet part into the grid.
 class sheet_part : public tq_xml_events {
  public:
-  sheet_part(tq_sheet_grid *grid, const std::vector<std::string> &strings, const std::vector<bool> &dates,
-             bool date1904)
-      : grid_(grid), strings_(strings), dates_(dates), date1904_(date1904) {}
+  sheet_part(tq_sheet_grid *grid, const std::vector<std::string> &strings,
+             const std::vector<number_display> &displays, bool date1904, bool markup)
+      : grid_(grid), strings_(strings), displays_(displays), date1904_(date1904), inline_(markup) {}
 
   void open(std::string_view name, const char *const *attributes, size_t count) override {
-    if (name == "row") {
+    if (in_inline_) {
+      inline_.open(name, attribute(attributes, count, "val"));
+    } else if (name == "row") {
       uint64_t index = next_row_;
       std::string number = attribute(attributes, count, "r");
       if (!number.empty()) index = std::max<uint64_t>(next_row_, strtoull(number.c_str(), nullptr, 10) - 1);
@@ -202,25 +313,31 @@ class sheet_part : public tq_xml_events {
       type_ = attribute(attributes, count, "t", "n");
       style_ = strtoul(attribute(attributes, count, "s", "0").c_str(), nullptr, 10);
       value_.clear();
-    } else if (name == "v" || name == "t") {
+      inline_.clear();
+    } else if (name == "v") {
       in_value_ = true;
-    } else if (name == "rPh") {
-      in_phonetic_ = true;
+    } else if (name == "is") {
+      in_inline_ = true;
     }
     if (grid_->too_large()) stop();
   }
   void close(std::string_view name) override {
-    if (name == "c") {
+    if (name == "is") {
+      in_inline_ = false;
+    } else if (in_inline_) {
+      inline_.close(name);
+    } else if (name == "c") {
       grid_->put(column_, cell_text());
       next_column_ = column_ + 1;
-    } else if (name == "v" || name == "t") {
+    } else if (name == "v") {
       in_value_ = false;
-    } else if (name == "rPh") {
-      in_phonetic_ = false;
     }
   }
   void text(const char *text) override {
-    if (in_value_ && !in_phonetic_) value_ += decoded(text);
+    if (in_inline_)
+      inline_.text(decoded(text));
+    else if (in_value_)
+      value_ += decoded(text);
   }
 
  private:
@@ -229,22 +346,27 @@ class sheet_part : public tq_xml_events {
       size_t index = strtoul(value_.c_str(), nullptr, 10);
       return index < strings_.size() ? strings_[index] : std::string();
     }
+    if (type_ == "inlineStr") return inline_.text();
     if (type_ == "b") return value_ == "1" || value_ == "true" ? "1" : value_.empty() ? "" : "0";
     if (type_ == "n" && !value_.empty()) {
-      bool date = style_ < dates_.size() && dates_[style_];
-      return date ? iso_date(strtod(value_.c_str(), nullptr), date1904_) : tq_sheet_value_text(value_);
+      number_display display = style_ < displays_.size() ? displays_[style_] : number_display{};
+      double serial = strtod(value_.c_str(), nullptr);
+      if (display.kind == number_display::kDate) return iso_date(serial, date1904_);
+      if (display.kind == number_display::kTime) return time_text(serial, display);
+      return tq_sheet_value_text(value_);
     }
-    return value_;  // str (a formula's text), inlineStr, e (an error such as #DIV/0!), d (ISO date)
+    return value_;  // str (a formula's text), e (an error such as #DIV/0!), d (ISO date)
   }
 
   tq_sheet_grid *grid_;
   const std::vector<std::string> &strings_;
-  const std::vector<bool> &dates_;
+  const std::vector<number_display> &displays_;
   bool date1904_;
   uint64_t next_row_ = 0, next_column_ = 0, column_ = 0;
   std::string type_, value_;
   size_t style_ = 0;
-  bool in_value_ = false, in_phonetic_ = false;
+  bool in_value_ = false, in_inline_ = false;
+  string_runs inline_;
 };
 
 // The part a workbook relationship target names: relative to xl/ unless it
@@ -260,15 +382,15 @@ tq_workbook_status status_of(tq_zip_status status) {
 
 }  // namespace
 
-tq_workbook_status tq_data_read_xlsx(std::string_view bytes, const std::string &sheet, size_t budget,
+tq_workbook_status tq_data_read_xlsx(std::string_view bytes, const tq_workbook_request &request,
                                      tq_data_table *table) {
-  tq_zip_archive archive(bytes, budget);
+  tq_zip_archive archive(bytes, request.budget);
   std::string content;
   tq_zip_status status = archive.read("xl/workbook.xml", &content);
   workbook_part workbook;
   if (status != tq_zip_status::kOk) return status_of(status);
   if (!workbook.parse(content) || workbook.names.empty()) return tq_workbook_status::kNotAWorkbook;
-  long index = tq_sheet_index(workbook.names, sheet);
+  long index = tq_sheet_index(workbook.names, request.sheet);
   if (index < 0) return tq_workbook_status::kNoSuchSheet;
 
   relations_part relations(workbook.relations[index]);
@@ -276,7 +398,7 @@ tq_workbook_status tq_data_read_xlsx(std::string_view bytes, const std::string &
     return status_of(status);
   if (!relations.parse(content) || relations.target.empty()) return tq_workbook_status::kNotAWorkbook;
 
-  shared_strings_part strings(archive.remaining());
+  shared_strings_part strings(archive.remaining(), request.markup);
   if ((status = archive.read("xl/sharedStrings.xml", &content)) == tq_zip_status::kOk)
     strings.parse(content);
   else if (status != tq_zip_status::kMissing)
@@ -291,7 +413,7 @@ tq_workbook_status tq_data_read_xlsx(std::string_view bytes, const std::string &
   if ((status = archive.read(part_of_target(relations.target).c_str(), &content)) != tq_zip_status::kOk)
     return status_of(status);
   tq_sheet_grid grid(archive.remaining());
-  sheet_part cells(&grid, strings.strings, styles.is_date, workbook.date1904);
+  sheet_part cells(&grid, strings.strings, styles.displays, workbook.date1904, request.markup);
   cells.parse(content);
   if (grid.too_large()) return tq_workbook_status::kTooLarge;
   return grid.fill(table) ? tq_workbook_status::kOk : tq_workbook_status::kEmpty;

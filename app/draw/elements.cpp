@@ -68,6 +68,10 @@ constexpr tq_attribute_row kInfoAttributes[] = {
 constexpr tq_attribute_row kPdfAttributes[] = {optional("version", TQ_VALUE_TEXT),
                                                optional("master-password", TQ_VALUE_TEXT),
                                                optional("user-password", TQ_VALUE_TEXT)};
+// The pictures a deck asks for beside its PDF.
+constexpr tq_attribute_row kOutputAttributes[] = {
+    optional("png", TQ_VALUE_TEXT), optional("tts", TQ_VALUE_TEXT), optional("sheet", TQ_VALUE_TEXT)};
+constexpr tq_attribute_row kTtsAttributes[] = {optional("hidden", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kUnitAttributes[] = {optional("base", TQ_VALUE_TEXT)};
 constexpr tq_attribute_row kBackAttributes[] = {
     optional("side", TQ_VALUE_TEXT), optional("offset-x", TQ_VALUE_LENGTH),
@@ -87,7 +91,8 @@ constexpr tq_attribute_row kDataCardsAttributes[] = {optional(tq_attr::templates
                                                      optional("encoding", TQ_VALUE_TEXT),
                                                      optional("sheet", TQ_VALUE_TEXT),
                                                      kWhen,
-                                                     optional("text-columns", TQ_VALUE_TEXT)};
+                                                     optional("text-columns", TQ_VALUE_TEXT),
+                                                     optional(tq_attr::markup, TQ_VALUE_FLAG)};
 
 // Resources and search paths.
 constexpr tq_attribute_row kFontsAttributes[] = {
@@ -514,6 +519,8 @@ constexpr tq_element_kind kKinds[] = {
     row(TQ_KIND_ICON, "icon", TQ_PLACE_TEXT_CONTENT, TQ_PLACE_NONE, kIconAttributes),
     row(TQ_KIND_ICONS, "icons", TQ_PLACE_ROOT, TQ_PLACE_ICONS, kIconsAttributes),
     row(TQ_KIND_ICON_ENTRY, "icon", TQ_PLACE_ICONS, TQ_PLACE_NONE, kIconEntryAttributes),
+    row(TQ_KIND_OUTPUT, "output", TQ_PLACE_ROOT, TQ_PLACE_NONE, kOutputAttributes),
+    row(TQ_KIND_TTS, "tts", TQ_PLACE_ROOT, TQ_PLACE_NONE, kTtsAttributes),
 };
 static_assert(std::size(kKinds) == TQ_KIND_COUNT);
 static_assert(

@@ -180,6 +180,8 @@ enum tq_kind_id : int {
   TQ_KIND_ICON,
   TQ_KIND_ICONS,
   TQ_KIND_ICON_ENTRY,
+  TQ_KIND_OUTPUT,
+  TQ_KIND_TTS,
   TQ_KIND_COUNT
 };
 

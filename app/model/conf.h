@@ -140,6 +140,18 @@ struct tq_icon_table {
   std::string baseline;
 };
 
+// The pictures a deck asks for beside its PDF (`output` and `tts` at its top
+// level); the command line's own options win over them.
+struct tq_deck_pictures {
+  std::string png_dir;     // `png`: one PNG per card face; empty when not asked
+  std::string tts_dir;     // `tts`: Tabletop Simulator sheets and deck.json
+  std::string sheet_file;  // `sheet`: every front on one contact sheet
+  // `<tts hidden="back"/>`: the deck's back is the card shown for hidden
+  // cards, so no sheet keeps a cell for one.
+  bool tts_back_hidden = false;
+  bool any() const { return !png_dir.empty() || !tts_dir.empty() || !sheet_file.empty(); }
+};
+
 struct tq_main {
   PDF *pdf;
   std::vector<tq_document> documents;  // main file first
@@ -198,6 +210,7 @@ struct tq_main {
   // An image file named by a data row may lie anywhere (--allow-any-path);
   // otherwise only in the deck's folder and the image search paths.
   bool allow_any_path = false;
+  tq_deck_pictures deck_pictures;
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

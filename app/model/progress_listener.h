@@ -14,6 +14,11 @@ struct tq_progress_position {
   int64_t pages;  // the pages of the whole document
   int64_t card;   // the card being drawn, from 1, counted over every deck drawn
   int64_t cards;  // the cards of every deck drawn
+  // Once the document is drawn, the pictures rendered from it (--png,
+  // --tts, --sheet): the one being rendered, from 1, out of those asked for
+  // so far. 0 while the document is drawn.
+  int64_t picture;
+  int64_t pictures;
 };
 
 struct tq_progress_listener {

@@ -36,6 +36,15 @@ tq_temporary_pdf::~tq_temporary_pdf() {
   if (!path_.empty()) unlink(path_.c_str());
 }
 
+void tq_add_deck_pictures(const tq_deck_pictures &deck, tq_picture_options *options) {
+  // The command line names an output as a whole: a deck's folder never
+  // replaces a folder given with --png, --tts or --sheet.
+  if (!options->png_dir && !deck.png_dir.empty()) options->png_dir = deck.png_dir.c_str();
+  if (!options->tts_dir && !deck.tts_dir.empty()) options->tts_dir = deck.tts_dir.c_str();
+  if (!options->sheet_file && !deck.sheet_file.empty()) options->sheet_file = deck.sheet_file.c_str();
+  options->tts_back_hidden = deck.tts_back_hidden;
+}
+
 bool tq_pictures_wanted(const tq_picture_options &options) {
   return options.png_dir || options.tts_dir || options.sheet_file;
 }

@@ -24,7 +24,17 @@ struct tq_picture_options {
   const char *tts_url = nullptr;     // --tts-url: base URL of the sheets, null for file URLs
   int sheet_columns = 0;             // --sheet-columns; 0 chooses from the card count
   int jobs = 0;                      // --jobs: render workers; 0 for one per core
+  bool tts_back_hidden = false;      // `<tts hidden="back"/>`: the back shows hidden cards, no hidden cell
 };
+
+// Lays the pictures the deck asks for (`output`, `tts`) under `options`: each
+// output the command line does not name is taken from the deck, whose
+// paths `deck` holds and must outlive `options`.
+void tq_add_deck_pictures(const tq_deck_pictures &deck, tq_picture_options *options);
+
+// Reports every picture rendered to `listener` (null for none), from any of
+// the render workers, one at a time.
+void tq_follow_picture_rendering(tq_progress_listener *listener);
 
 // True when at least one picture output is asked for.
 bool tq_pictures_wanted(const tq_picture_options &options);

@@ -12,6 +12,37 @@
 
 #define YLOG_MODULE_NAME "raster"
 
+namespace {
+
+// Who follows the rendering, and the pictures counted for it so far.
+struct picture_progress {
+  std::mutex lock;
+  tq_progress_listener *listener = nullptr;
+  tq_progress_position position{};
+};
+picture_progress progress;
+
+// A batch of `count` pictures joins those asked for.
+void pictures_asked(size_t count) {
+  std::lock_guard<std::mutex> hold(progress.lock);
+  progress.position.pictures += static_cast<int64_t>(count);
+}
+
+void picture_rendered() {
+  std::lock_guard<std::mutex> hold(progress.lock);
+  ++progress.position.picture;
+  if (progress.listener && progress.listener->update)
+    progress.listener->update(progress.position, progress.listener->context);
+}
+
+}  // namespace
+
+void tq_follow_picture_rendering(tq_progress_listener *listener) {
+  std::lock_guard<std::mutex> hold(progress.lock);
+  progress.listener = listener;
+  progress.position = tq_progress_position{};
+}
+
 int tq_worker_count(int jobs) {
   if (jobs > 0) return jobs;
   return std::max(1u, std::thread::hardware_concurrency());
@@ -32,11 +63,15 @@ bool tq_render_in_parallel(const std::string &pdf_path, int jobs, size_t count, 
     }
     for (size_t i = next++; i < count && !failed; i = next++) {
       tq_picture_error error;
-      if (task(cards, i, &error)) continue;
+      if (task(cards, i, &error)) {
+        picture_rendered();
+        continue;
+      }
       std::lock_guard<std::mutex> hold(first_error_lock);
       if (!failed.exchange(true)) first_error = error;
     }
   };
+  pictures_asked(count);
   size_t workers = std::min(static_cast<size_t>(tq_worker_count(jobs)), std::max<size_t>(count, 1));
   std::vector<std::thread> threads;
   for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);

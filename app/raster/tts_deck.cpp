@@ -25,9 +25,17 @@ namespace {
 using json = nlohmann::ordered_json;
 
 // Tabletop Simulator reads sheets of at most 10 × 7 cells and 4096 pixels on
-// a side; the last cell of a sheet is the hidden card.
+// a side; the last cell of a sheet is the hidden card, unless the deck says
+// its back is hidden.
 constexpr int kMaxColumns = 10, kMaxRows = 7, kMaxSide = 4096;
-constexpr int kCardsPerSheet = kMaxColumns * kMaxRows - 1;
+
+// The cards a sheet holds, and the cells a sheet of `count` cards has.
+int cards_per_sheet(bool back_hidden) {
+  return kMaxColumns * kMaxRows - (back_hidden ? 0 : 1);
+}
+int cells_of(int count, bool back_hidden) {
+  return count + (back_hidden ? 0 : 1);
+}
 // The back of a deck without backs.
 constexpr uint8_t kPlainBack[3] = {0x3a, 0x3a, 0x3a};
 
@@ -36,12 +44,12 @@ struct tts_card {
   const tq_card_face *back;  // null when the deck has no backs
 };
 
-// The grid of a sheet of `count` cards and the hidden cell, with cells as
-// large as --dpi gives but the sheet within 4096 pixels a side.
-tq_grid_layout sheet_layout(int count, const tq_card_face &first, double dpi) {
+// The grid of a sheet of `cells` cells, with cells as large as --dpi gives
+// but the sheet within 4096 pixels a side.
+tq_grid_layout sheet_layout(int cells, const tq_card_face &first, double dpi) {
   tq_grid_layout layout;
-  layout.columns = std::min(kMaxColumns, count + 1);
-  layout.rows = (count + 1 + layout.columns - 1) / layout.columns;
+  layout.columns = std::min(kMaxColumns, cells);
+  layout.rows = (cells + layout.columns - 1) / layout.columns;
   double width = first.width - 2 * first.bleed, height = first.height - 2 * first.bleed;
   double scale = std::min({dpi / 72, kMaxSide / (layout.columns * width), kMaxSide / (layout.rows * height)});
   layout.cell_width = std::max(1, static_cast<int>(std::floor(width * scale)));
@@ -54,16 +62,16 @@ tq_grid_cell cell_of(const tq_card_face *face) {
   return face ? tq_grid_cell{face->page, face->bleed} : tq_grid_cell{};
 }
 
-// The cells of one sheet: the cards' fronts (or backs) in order, the
-// hidden cell last.
+// The cells of one sheet: the cards' fronts (or backs) in order, then the
+// hidden cell last unless the back is hidden.
 std::vector<tq_grid_cell> sheet_cells(const std::vector<tts_card> &cards, size_t first, int count,
-                                      const tq_grid_layout &layout, bool backs) {
+                                      const tq_grid_layout &layout, bool backs, bool back_hidden) {
   std::vector<tq_grid_cell> cells(static_cast<size_t>(layout.columns) * layout.rows);
   for (int i = 0; i < count; ++i) {
     const tts_card &card = cards[first + i];
     cells[i] = cell_of(backs ? card.back : card.front);
   }
-  cells.back() = cell_of(cards[first].back);
+  if (!back_hidden) cells.back() = cell_of(cards[first].back);
   return cells;
 }
 
@@ -132,11 +140,12 @@ json transform() {
 
 // The saved object: one custom deck holding every card in deck order, each
 // sheet its own CustomDeck entry, keyed from 1.
-json saved_object(const std::vector<tts_card> &cards, const json &custom_decks, const std::string &nickname) {
+json saved_object(const std::vector<tts_card> &cards, const json &custom_decks, const std::string &nickname,
+                  int per_sheet) {
   json deck_ids = json::array(), contained = json::array();
   for (size_t i = 0; i < cards.size(); ++i) {
-    int key = static_cast<int>(i / kCardsPerSheet) + 1;
-    int card_id = key * 100 + static_cast<int>(i % kCardsPerSheet);
+    int key = static_cast<int>(i / per_sheet) + 1;
+    int card_id = key * 100 + static_cast<int>(i % per_sheet);
     std::string key_text = std::to_string(key);
     deck_ids.push_back(card_id);
     contained.push_back({{"Name", "Card"},
@@ -211,8 +220,10 @@ bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces
       std::all_of(cards.begin(), cards.end(), [](const tts_card &c) { return c.back != nullptr; });
   if (!with_backs)
     for (tts_card &card : cards) card.back = nullptr;
-  tq_grid_layout largest =
-      sheet_layout(std::min<int>(cards.size(), kCardsPerSheet), *cards[0].front, options.dpi);
+  const bool back_hidden = options.tts_back_hidden;
+  const int per_sheet = cards_per_sheet(back_hidden);
+  tq_grid_layout largest = sheet_layout(cells_of(std::min<int>(cards.size(), per_sheet), back_hidden),
+                                        *cards[0].front, options.dpi);
   bool failed = false;
   bool unique_backs = with_backs && backs_differ(pdf, options.jobs, cards, largest, &failed);
   if (!failed && !unique_backs) {
@@ -223,29 +234,31 @@ bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces
                                   folder.path_of("back.png"), kOpWriteTts);
   }
   json custom_decks = json::object();
-  for (size_t first = 0, key = 1; !failed && first < cards.size(); first += kCardsPerSheet, ++key) {
-    int count = static_cast<int>(std::min<size_t>(kCardsPerSheet, cards.size() - first));
-    tq_grid_layout layout = sheet_layout(count, *cards[first].front, options.dpi);
+  for (size_t first = 0, key = 1; !failed && first < cards.size(); first += per_sheet, ++key) {
+    int count = static_cast<int>(std::min<size_t>(per_sheet, cards.size() - first));
+    tq_grid_layout layout = sheet_layout(cells_of(count, back_hidden), *cards[first].front, options.dpi);
     std::string face_file = "sheet-" + std::to_string(key) + ".png";
     std::string back_file = unique_backs ? "backs-" + std::to_string(key) + ".png" : "back.png";
-    failed = !tq_write_grid_sheet(pdf, options.jobs, layout, sheet_cells(cards, first, count, layout, false),
-                                  folder.path_of(face_file), kOpWriteTts) ||
-             (unique_backs &&
-              !tq_write_grid_sheet(pdf, options.jobs, layout, sheet_cells(cards, first, count, layout, true),
-                                   folder.path_of(back_file), kOpWriteTts));
+    failed =
+        !tq_write_grid_sheet(pdf, options.jobs, layout,
+                             sheet_cells(cards, first, count, layout, false, back_hidden),
+                             folder.path_of(face_file), kOpWriteTts) ||
+        (unique_backs && !tq_write_grid_sheet(pdf, options.jobs, layout,
+                                              sheet_cells(cards, first, count, layout, true, back_hidden),
+                                              folder.path_of(back_file), kOpWriteTts));
     custom_decks[std::to_string(key)] = {{"FaceURL", sheet_url(options, face_file)},
                                          {"BackURL", sheet_url(options, back_file)},
                                          {"NumWidth", layout.columns},
                                          {"NumHeight", layout.rows},
-                                         {"BackIsHidden", false},
+                                         {"BackIsHidden", back_hidden},
                                          {"UniqueBack", unique_backs},
                                          {"Type", 0}};
   }
   std::string nickname = options.tts_dir;
   while (nickname.size() > 1 && nickname.back() == '/') nickname.pop_back();
   nickname = nickname.substr(nickname.rfind('/') + 1);
-  if (!failed &&
-      !write_text(folder.path_of("deck.json"), saved_object(cards, custom_decks, nickname).dump(2) + "\n")) {
+  if (!failed && !write_text(folder.path_of("deck.json"),
+                             saved_object(cards, custom_decks, nickname, per_sheet).dump(2) + "\n")) {
     YLOG_SAY(kOpWriteTts, kMsgCannotWriteSavedObject, strerror(errno));
     failed = true;
   }

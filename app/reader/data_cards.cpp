@@ -89,7 +89,8 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
                         encoding,
                         sheet,
                         tq_data_current_settings().max_size,
-                        ydom_node_line(element)};
+                        ydom_node_line(element),
+                        tq_flag_is_set(attribute_text(element, "markup", &present).c_str())};
   std::unique_ptr<tq_data_table> table = tq_data_load(source);
   free(encoding);
   free(sheet);

@@ -16,6 +16,7 @@
 
 #include "conf_query.h"
 #include "data/data.h"
+#include "deck_outputs.h"
 #include "deck_reader.h"
 #include "expr/expr.h"
 #include "reader_messages.h"
@@ -296,14 +297,15 @@ ydom_node_t *find_root(ydom_t *doc) {
   return found.empty() ? nullptr : found.front();
 }
 
-// Reads the top level of one file whose root element is `root`. Returns
+// Reads the top level of one file, at `path`, whose root element is `root`. Returns
 // false when the main file's default unit is unknown.
-bool read_root(tq_main *main, ydom_node_t *root, int is_main) {
+bool read_root(tq_main *main, ydom_node_t *root, const char *path, int is_main) {
   read_info(main, root);
   read_pdf(main, root);
   if (is_main) {
     if (!read_unit(main, root)) return false;
     read_back(main, root);
+    tq_read_deck_pictures(main, root, path);
   }
   read_templates(main, root);
   read_fonts(main, root);
@@ -349,7 +351,7 @@ bool tq_read_conf(tq_main *main, const char *path, int is_main) {
   main->documents.push_back(std::move(doc));
   reading_guard guard(path);
   if (!read_before) tq_check_names(root, &deferral.names);
-  return read_root(main, root, is_main);
+  return read_root(main, root, path, is_main);
 }
 
 void tq_include_file(tq_main *main, const char *file, int line) {

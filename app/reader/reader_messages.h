@@ -96,3 +96,9 @@ inline constexpr ylog_message kMsgUnknownElement = {YLOG_WARN, "Unknown element 
 inline constexpr ylog_message kMsgUnknownAttributeSuggestion = {
     YLOG_WARN, "Unknown attribute '%s' on %s [line %d]; did you mean '%s'?"};
 inline constexpr ylog_message kMsgUnknownAttribute = {YLOG_WARN, "Unknown attribute '%s' on %s [line %d]"};
+
+// The pictures a deck asks for.
+inline constexpr ylog_message kMsgOutputPathRefused = {
+    YLOG_WARN, "Output '%s' of %s must be a relative path inside the deck's folder [line %d]: ignored."};
+inline constexpr ylog_message kMsgUnknownTtsHidden = {
+    YLOG_WARN, "Unknown hidden card '%s' [line %d]: only \"back\" is known; the last cell keeps the back."};

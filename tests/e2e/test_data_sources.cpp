@@ -93,6 +93,28 @@ TEST_F(DataSourceRuns, RefusesAWorkbookThatUnpacksPastTheLimit) {
   EXPECT_EQ(run("<cards data=\"m.csv\">", "--max-data-size 0").status, 1);
 }
 
+TEST_F(DataSourceRuns, StyledCellsDrawInTheirFacesWithMarkupOnCards) {
+  // The rule cells of the fixture hold a bold and an italic run. Read as
+  // markup they are drawn in Helvetica's bold and oblique faces; without
+  // markup="yes" on `cards` the cell is plain and only Helvetica is used.
+  auto fonts_of = [](const std::string &markup) {
+    return "<cards data=\"" + probe::fixture("data/styled.xlsx") + "\"" + markup +
+           "><text x=\"2\" y=\"20\" width=\"59\" height=\"30\" size=\"9\" color=\"#000000\" "
+           "markup=\"yes\"><value>$Rule</value></text>";
+  };
+  for (bool markup : {false, true}) {
+    // The deck's own text prints $Cost, which this sheet lacks.
+    probe::command_result result = run(fonts_of(markup ? " markup=\"yes\"" : ""), "-D Cost=1");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+    std::string fonts = probe::run("pdffonts " + probe::shell_quote(pdf()) + " 2>&1").output;
+    EXPECT_EQ(fonts.find("Helvetica-Bold ") != std::string::npos, markup) << fonts;
+    EXPECT_EQ(fonts.find("Helvetica-Oblique ") != std::string::npos, markup) << fonts;
+    EXPECT_NE(words_with(pdf(), "exhausted"), std::vector<std::string>{}) << markup;
+    EXPECT_EQ(words_with(pdf(), "<"), std::vector<std::string>{}) << "tags printed as text";
+  }
+}
+
 TEST_F(DataSourceRuns, UsesTheCacheOfAUrlOffline) {
   local_http_server server;
   if (server.port() == 0) GTEST_SKIP() << "python3 could not start the local HTTP server";

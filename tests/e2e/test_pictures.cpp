@@ -336,3 +336,79 @@ TEST(ContactSheet, HoldsEveryFrontInRows) {
   EXPECT_TRUE(probe::near(sheet.at(72 + 32, 72 + 32), background)) << "no fourth card";
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"deck.xml", "sheet.png"}));
 }
+
+// `<output>` in the deck asks for the pictures that --png, --tts and
+// --sheet give, in the deck's own folder, whatever the working directory;
+// the command line's own option wins over the deck's.
+TEST(DeckOutputs, WritesThePicturesTheDeckAsksForBesideIt) {
+  probe::temp_dir dir;
+  std::string deck =
+      write_deck(dir, "<output png=\"cards\" sheet=\"all.png\"/>", "<cardsize width=\"72\" height=\"72\"/>",
+                 solid_card("#ff0000") + solid_card("#00ff00"));
+  probe::command_result result =
+      probe::run("cd / && " + std::string(TQ_BINARY) + " -i " + probe::shell_quote(deck) + " -o " +
+                 probe::shell_quote(dir.file("deck.pdf")) + " --dpi 36");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(probe::page_count(dir.file("deck.pdf")), 1);
+  probe::png_pixels second = probe::read_png(dir.file("cards/1-2-front.png"));
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second.width, 36);
+  EXPECT_TRUE(probe::near(second.at(18, 18), kGreen));
+  EXPECT_TRUE(probe::read_png_header(dir.file("all.png")).ok);
+
+  ASSERT_EQ(run(deck, "--png " + dir.file("chosen") + " --dpi 36").status, 0);
+  EXPECT_TRUE(probe::read_png_header(dir.file("chosen/1-1-front.png")).ok);
+}
+
+// A deck names folders inside its own: an absolute path or one that climbs
+// out is refused with a warning, and the PDF is written all the same.
+TEST(DeckOutputs, RefusesPathsOutsideTheDecksFolder) {
+  probe::temp_dir dir;
+  const std::string refused[] = {"/tmp/tq-deck-output", "../outside", "cards/../../outside"};
+  for (const std::string &path : refused) {
+    std::string deck = write_deck(dir, "<output png=\"" + path + "\"/>",
+                                  "<cardsize width=\"72\" height=\"72\"/>", solid_card("#ff0000"));
+    probe::command_result result = run(deck, "-o " + dir.file("deck.pdf") + " 2>&1");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(
+        result.output.find("[WARN] tq_read_conf: Output '" + path +
+                           "' of <output png> must be a relative path inside the deck's folder [line 3]: "
+                           "ignored."),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"deck.pdf", "deck.xml"})) << path;
+  }
+}
+
+// `<tts hidden="back"/>`: the back is the hidden card, so every cell holds a
+// card, seventy to a sheet, and the saved object says BackIsHidden.
+TEST(TabletopSimulator, ABackThatIsHiddenLeavesNoHiddenCell) {
+  probe::temp_dir dir;
+  std::string cards;
+  for (int i = 0; i < 71; ++i) cards += solid_card(i == 69 ? "#0000ff" : "#ff0000", " back=\"y\"");
+  std::string deck = write_deck(dir, back_templates("y#ffff00") + "<tts hidden=\"back\"/>",
+                                "<cardsize width=\"63\" height=\"88\"/>", cards);
+  ASSERT_EQ(run(deck, "--tts " + dir.file("tts") + " --dpi 20").status, 0);
+  nlohmann::json object = read_json(dir.file("tts/deck.json"))["ObjectStates"][0];
+  ASSERT_EQ(object["DeckIDs"].size(), 71u);
+  EXPECT_EQ(object["DeckIDs"][69], 169);
+  EXPECT_EQ(object["DeckIDs"][70], 200);
+  const nlohmann::json &first = object["CustomDeck"]["1"], &second = object["CustomDeck"]["2"];
+  EXPECT_EQ(first["BackIsHidden"], true);
+  EXPECT_EQ(first["NumWidth"], 10);
+  EXPECT_EQ(first["NumHeight"], 7);
+  EXPECT_EQ(second["NumWidth"], 1);
+  EXPECT_EQ(second["NumHeight"], 1);
+  probe::png_pixels sheet = probe::read_png(dir.file("tts/sheet-1.png"));
+  ASSERT_TRUE(sheet.ok());
+  EXPECT_TRUE(probe::near(cell_colour(sheet, 10, 7, 69), probe::kBlue)) << "the 70th card, not the back";
+
+  // Any other value is warned about, and the hidden cell stays.
+  deck = write_deck(dir, back_templates("y#ffff00") + "<tts hidden=\"frog\"/>",
+                    "<cardsize width=\"63\" height=\"88\"/>", solid_card("#ff0000", " back=\"y\""));
+  probe::command_result result = run(deck, "--tts " + dir.file("tts") + " --dpi 20 2>&1");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Unknown hidden card 'frog' [line 3]"), std::string::npos) << result.output;
+  EXPECT_EQ(read_json(dir.file("tts/deck.json"))["ObjectStates"][0]["CustomDeck"]["1"]["NumWidth"], 2);
+}

@@ -128,6 +128,18 @@ TEST(ProgressLine, LogLinesAreWrittenAboveTheLine) {
   EXPECT_EQ(result.output.substr(result.output.size() - kErase.size()), kErase);
 }
 
+TEST(ProgressLine, CountsThePicturesAsTheyAreRendered) {
+  probe::temp_dir dir;
+  write_text(dir.file("deck.xml"), deck_text(5, false));
+  probe::command_result result =
+      run_on_terminal({"-i", dir.file("deck.xml"), "--png", dir.file("cards"), "--dpi", "10"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  // The first picture is always shown; later ones at most ten times a second.
+  EXPECT_NE(result.output.find("\rpicture 1/5\033[K"), std::string::npos) << result.output;
+  ASSERT_GE(result.output.size(), kErase.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - kErase.size()), kErase) << "erased at the end";
+}
+
 TEST(ProgressLine, QuietRunsShowNone) {
   probe::temp_dir dir;
   write_text(dir.file("deck.xml"), deck_text(9, false));

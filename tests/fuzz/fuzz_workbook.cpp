@@ -1,5 +1,6 @@
 // libFuzzer target: the XML parts of workbooks. The first byte picks the
-// kind (even: XLSX, odd: ODS); the rest, cut at its first NUL byte, gives
+// kind (its lowest bit: XLSX or ODS) and whether styled runs are kept as
+// markup (its second bit); the rest, cut at its first NUL byte, gives
 // the sheet part and, for XLSX, the shared-string table after it. The parts
 // are packed into a zip in memory, with a fixed workbook part for XLSX, so
 // that the fuzzer's bytes reach the XML readers rather than the zip checks.
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
   bool ods = data[0] & 1;
+  bool markup = data[0] & 2;  // styled runs kept as markup
   std::string_view rest(reinterpret_cast<const char *>(data) + 1, size - 1);
   size_t nul = rest.find('\0');
   std::string_view sheet = rest.substr(0, nul);
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   tq_data_table table;
   table.file = "fuzz";
   if (ods) {
-    tq_data_read_ods(packed({{"content.xml", sheet}}), "", kBudget, &table);
+    tq_data_read_ods(packed({{"content.xml", sheet}}), tq_workbook_request{"", kBudget, markup}, &table);
   } else {
     std::string bytes =
         packed({{"xl/workbook.xml",
@@ -73,11 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                  "<Relationships><Relationship Id=\"r1\" Target=\"sheet.xml\"/></Relationships>"},
                 {"xl/styles.xml",
                  "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy\"/>"
-                 "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
-                 "<xf numFmtId=\"164\"/></cellXfs></styleSheet>"},
+                 "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm:ss\"/></numFmts>"
+                 "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+                 "<xf numFmtId=\"20\"/><xf numFmtId=\"165\"/></cellXfs></styleSheet>"},
                 {"xl/sharedStrings.xml", strings},
                 {"xl/sheet.xml", sheet}});
-    tq_data_read_xlsx(bytes, "1", kBudget, &table);
+    tq_data_read_xlsx(bytes, tq_workbook_request{"1", kBudget, markup}, &table);
   }
   return 0;
 }

@@ -1,0 +1,68 @@
+// The pictures a deck asks for beside its PDF.
+#include "deck_outputs.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "conf_query.h"
+#include "reader_messages.h"
+
+#define YLOG_MODULE_NAME "conf"
+
+namespace {
+
+// True for a relative path none of whose parts is "..".
+bool stays_inside(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  for (size_t start = 0; start <= path.size();) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (path.substr(start, slash - start) == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+// The folder of the deck file `path`, with its trailing slash; empty for a
+// deck in the working directory.
+std::string folder_of(const char *path) {
+  const char *slash = strrchr(path, '/');
+  return slash ? std::string(path, slash - path + 1) : std::string();
+}
+
+// The output path written in attribute `name` of `output`, from the deck's
+// folder; empty when absent or refused.
+std::string output_path(ydom_node_t *output, const char *name, const std::string &folder) {
+  tq_attribute_text value(output, name);
+  if (!value.get()) return std::string();
+  if (!stays_inside(value.get())) {
+    // Appended rather than concatenated: GCC 12 falsely warns about the
+    // concatenation at -O2.
+    std::string where = "<output ";
+    where.append(name).append(">");
+    YLOG_SAY(kOpReadConf, kMsgOutputPathRefused, value.get(), where.c_str(), ydom_node_line(output));
+    return std::string();
+  }
+  std::string path = folder;
+  return path.append(value.get());
+}
+
+}  // namespace
+
+void tq_read_deck_pictures(tq_main *main, ydom_node_t *root, const char *path) {
+  tq_deck_pictures &pictures = main->deck_pictures;
+  if (ydom_node_t *output = tq_conf_first(root, "output")) {
+    std::string folder = folder_of(path);
+    pictures.png_dir = output_path(output, "png", folder);
+    pictures.tts_dir = output_path(output, "tts", folder);
+    pictures.sheet_file = output_path(output, "sheet", folder);
+  }
+  if (ydom_node_t *tts = tq_conf_first(root, "tts")) {
+    tq_attribute_text hidden(tts, "hidden");
+    if (hidden.get() && strcmp(hidden.get(), "back") == 0)
+      pictures.tts_back_hidden = true;
+    else if (hidden.get())
+      YLOG_SAY(kOpReadConf, kMsgUnknownTtsHidden, hidden.get(), ydom_node_line(tts));
+  }
+}

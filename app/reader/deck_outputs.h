@@ -1,0 +1,12 @@
+// The pictures a deck asks for at its top level: `<output png="cards"
+// tts="tts" sheet="sheet.png"/>` and `<tts hidden="back"/>`.
+#pragma once
+
+#include "model/model.h"
+
+// Reads them from `root`, the root element of the main file at `path`, into
+// `main->deck_pictures`. A deck names its outputs inside its own folder:
+// each path is taken from the deck's folder, and one that is absolute or
+// climbs out with ".." is refused with a warning, so that a deck from
+// elsewhere cannot replace a folder of pictures the user did not name.
+void tq_read_deck_pictures(tq_main *main, ydom_node_t *root, const char *path);
