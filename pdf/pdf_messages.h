@@ -19,6 +19,6 @@ inline constexpr ylog_message kMsgBadSourceDateEpoch = {
 inline constexpr ylog_message kMsgFontEmbeddedWhole = {
     YLOG_WARN, "Font file '%s' cannot be subset: it is embedded whole."};
 inline constexpr ylog_message kMsgPasswordCut = {
-    YLOG_WARN, "A password of %u bytes is cut to its first %u bytes, the most AES-256 readers use."};
+    YLOG_WARN, "A password of %u bytes is cut to its first %u bytes, as AES-256 readers cut it."};
 inline constexpr ylog_message kMsgMissingCharacter = {
     YLOG_WARN, "No font has the character U+%04X of a text in font '%s'."};
