@@ -49,6 +49,8 @@ QPDFObjectHandle text_string(const std::string &text) {
 
 // The last second of the year 9999: a PDF date has four digits for the year.
 constexpr long long last_date_second = 253402300799LL;
+// The most bytes of a password AES-256 (revision 6) uses.
+constexpr std::size_t kAesPasswordBytes = 127;
 
 // SOURCE_DATE_EPOCH, when set, fixes the date for reproducible output. A
 // value that is not a whole number of seconds from 1970 to the end of 9999
@@ -95,6 +97,17 @@ void set_encryption(QPDFWriter &writer, const pdf_document &doc) {
   }
 }
 
+// AES-256 readers use at most the first 127 bytes of a password's UTF-8,
+// cut where the count ends (qpdf does so even inside a character): the
+// password is cut as they cut it, so that the password typed whole still
+// opens the file. The message never shows the password.
+std::string aes_password(const std::string &password) {
+  if (password.size() <= kAesPasswordBytes) return password;
+  YLOG_SAY(kOpPdfBeginDocument, kMsgPasswordCut, static_cast<unsigned>(password.size()),
+           static_cast<unsigned>(kAesPasswordBytes));
+  return password.substr(0, kAesPasswordBytes);
+}
+
 // The RC4 revisions (1.3 to 1.5) take passwords in PDFDocEncoding, which is
 // what a reader turns the typed password into; AES-256 (1.7) takes UTF-8 as
 // it stands. Text that is not UTF-8 is taken as single-byte text already.
@@ -102,7 +115,8 @@ void set_encryption(QPDFWriter &writer, const pdf_document &doc) {
 // give a weaker password than the one typed. The message never shows the
 // password.
 std::string password_bytes(const std::string &password, const std::string &compatibility) {
-  if (compatibility == "1.7" || !is_valid_utf8(password)) return password;
+  if (compatibility == "1.7") return aes_password(password);
+  if (!is_valid_utf8(password)) return password;
   std::string encoded;
   if (!QUtil::utf8_to_pdf_doc(password, encoded))
     pdf_fail(PDF_ERR_OPTION,

@@ -6,6 +6,7 @@
 #include "ylog.h"
 
 // The kit operations that log.
+inline constexpr const char kOpPdfBeginDocument[] = "PDF_begin_document";
 inline constexpr const char kOpPdfEndDocument[] = "PDF_end_document";
 inline constexpr const char kOpPdfStringwidth[] = "PDF_stringwidth";
 inline constexpr const char kOpPdfShowBoxed[] = "PDF_show_boxed";
@@ -15,5 +16,9 @@ inline constexpr const char kOpPdfFitTextline[] = "PDF_fit_textline";
 inline constexpr ylog_message kMsgBadSourceDateEpoch = {
     YLOG_WARN,
     "SOURCE_DATE_EPOCH '%s' is not a number of seconds from 1970 to 9999; the current time is used."};
+inline constexpr ylog_message kMsgFontEmbeddedWhole = {
+    YLOG_WARN, "Font file '%s' cannot be subset: it is embedded whole."};
+inline constexpr ylog_message kMsgPasswordCut = {
+    YLOG_WARN, "A password of %u bytes is cut to its first %u bytes, as AES-256 readers cut it."};
 inline constexpr ylog_message kMsgMissingCharacter = {
     YLOG_WARN, "No font has the character U+%04X of a text in font '%s'."};

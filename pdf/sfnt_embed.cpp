@@ -6,8 +6,12 @@
 #include <string>
 
 #include "font_registry.h"
+#include "kit_error.h"
 #include "number_format.h"
 #include "pdf_document.h"
+#include "pdf_messages.h"
+
+#define YLOG_MODULE_NAME "pdf"
 
 namespace {
 
@@ -96,8 +100,21 @@ std::string to_unicode_cmap(const pdf_sfnt_font &font) {
   return cmap;
 }
 
-QPDFObjectHandle font_file(pdf_document &doc, const pdf_sfnt_font &font) {
+// The subset of the glyphs used, or, with a WARN, the whole face: the font
+// passed the subsetting test when it was loaded, and if the glyphs the
+// document used still cannot be subset, the document is written with the
+// whole font rather than lost. `whole` says which.
+std::string font_program(const pdf_sfnt_font &font, bool &whole) {
   std::string program = pdf_sfnt_subset(font);
+  whole = program.empty();
+  if (!whole) return program;
+  YLOG_SAY(kOpPdfEndDocument, kMsgFontEmbeddedWhole, font.path.c_str());
+  program = pdf_sfnt_whole(font);
+  if (program.empty()) pdf_fail(PDF_ERR_IO, "Cannot embed font '%s'.", font.path.c_str());
+  return program;
+}
+
+QPDFObjectHandle font_file(pdf_document &doc, const pdf_sfnt_font &font, const std::string &program) {
   QPDFObjectHandle stream = pdf_new_flate_stream(doc, program);
   if (font.cff)
     stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType0C"));
@@ -107,10 +124,11 @@ QPDFObjectHandle font_file(pdf_document &doc, const pdf_sfnt_font &font) {
   return stream;
 }
 
-QPDFObjectHandle cid_font(pdf_document &doc, const pdf_sfnt_font &font, const std::string &base_name) {
+QPDFObjectHandle cid_font(pdf_document &doc, const pdf_sfnt_font &font, const std::string &base_name,
+                          const std::string &program) {
   QPDFObjectHandle descriptor = pdf_font_descriptor(font.metrics);
   descriptor.replaceKey("/FontName", name_object(base_name));
-  descriptor.replaceKey(font.cff ? "/FontFile3" : "/FontFile2", font_file(doc, font));
+  descriptor.replaceKey(font.cff ? "/FontFile3" : "/FontFile2", font_file(doc, font, program));
   QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
   info.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
   info.replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
@@ -129,12 +147,15 @@ QPDFObjectHandle cid_font(pdf_document &doc, const pdf_sfnt_font &font, const st
 
 void write_type0(pdf_document &doc, const pdf_loaded_font &loaded) {
   const pdf_sfnt_font &font = *loaded.sfnt;
-  const std::string base_name = subset_tag(font) + "+" + font.metrics.name;
+  bool whole = false;
+  const std::string program = font_program(font, whole);
+  // A subset's name carries a tag; a font embedded whole keeps its own.
+  const std::string base_name = whole ? font.metrics.name : subset_tag(font) + "+" + font.metrics.name;
   QPDFObjectHandle type0 = loaded.object;
   type0.replaceKey("/BaseFont", name_object(base_name));
   type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
   QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
-  descendants.appendItem(cid_font(doc, font, base_name));
+  descendants.appendItem(cid_font(doc, font, base_name, program));
   type0.replaceKey("/DescendantFonts", descendants);
   type0.replaceKey("/ToUnicode", pdf_new_flate_stream(doc, to_unicode_cmap(font)));
 }

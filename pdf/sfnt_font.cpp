@@ -7,7 +7,6 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
-#include <hb-subset.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -15,7 +14,7 @@
 #include <cstring>
 
 #include "file_read.h"
-#include "kit_error.h"
+#include "sfnt_check.h"
 
 namespace {
 
@@ -166,9 +165,15 @@ bool open_face(pdf_sfnt_font &out, std::string &error) {
   error = unusable_reason(face.face, out.cff);
   if (!error.empty()) return false;
   out.units_per_em = face.face->units_per_EM > 0 ? face.face->units_per_EM : 1000;
-  out.glyph_count = static_cast<unsigned>(face.face->num_glyphs);
   out.subsetting_allowed = (FT_Get_FSType_Flags(face.face) & FT_FSTYPE_NO_SUBSETTING) == 0;
   if (!open_with_harfbuzz(out, error)) return false;
+  error = pdf_sfnt_inconsistency(out.face.get(), out.cff, static_cast<unsigned>(face.face->num_glyphs));
+  if (!error.empty()) return false;
+  out.glyph_count = hb_face_get_glyph_count(out.face.get());
+  if (!pdf_sfnt_subsets(out)) {
+    error = "a corrupt font (HarfBuzz cannot subset it)";
+    return false;
+  }
   read_metrics(face.face, out);
   return true;
 }
@@ -201,35 +206,6 @@ struct hb_buffer_guard {
   ~hb_buffer_guard() { hb_buffer_destroy(buffer); }
 };
 
-struct hb_input_guard {
-  hb_subset_input_t *input = hb_subset_input_create_or_fail();
-  ~hb_input_guard() {
-    if (input) hb_subset_input_destroy(input);
-  }
-};
-
-struct hb_face_guard {
-  hb_face_t *face = nullptr;
-  ~hb_face_guard() {
-    if (face) hb_face_destroy(face);
-  }
-};
-
-struct hb_blob_guard {
-  hb_blob_t *blob = nullptr;
-  ~hb_blob_guard() {
-    if (blob) hb_blob_destroy(blob);
-  }
-};
-
-// Tables the embedded program does not need: PDF viewers neither shape nor
-// look characters up in it.
-constexpr hb_tag_t kDroppedTables[] = {
-    HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
-    HB_TAG('k', 'e', 'r', 'n'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('J', 'S', 'T', 'F'),
-    HB_TAG('D', 'S', 'I', 'G'), HB_TAG('B', 'A', 'S', 'E'), HB_TAG('M', 'A', 'T', 'H'),
-};
-
 }  // namespace
 
 void pdf_hb_deleter::operator()(hb_blob_t *blob) const {
@@ -257,7 +233,7 @@ bool pdf_sfnt_open(std::string data, unsigned index, pdf_sfnt_font &out, std::st
 
 bool pdf_sfnt_has_char(const pdf_sfnt_font &font, char32_t c) {
   hb_codepoint_t gid = 0;
-  return hb_font_get_nominal_glyph(font.font.get(), c, &gid) && gid != 0;
+  return hb_font_get_nominal_glyph(font.font.get(), c, &gid) && gid != 0 && gid < font.glyph_count;
 }
 
 const pdf_shaped_segment &pdf_sfnt_shape(pdf_sfnt_font &font, std::u32string_view text) {
@@ -270,8 +246,12 @@ const pdf_shaped_segment &pdf_sfnt_shape(pdf_sfnt_font &font, std::u32string_vie
   hb_buffer_set_direction(buffer.buffer, HB_DIRECTION_LTR);
   hb_shape(font.font.get(), buffer.buffer, nullptr, 0);
   unsigned count = 0;
-  const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer.buffer, &count);
+  hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer.buffer, &count);
   const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buffer.buffer, &count);
+  // A glyph id past the glyph count (from a damaged cmap or GSUB) would
+  // point outside the embedded program: it shows as .notdef.
+  for (unsigned i = 0; i < count; ++i)
+    if (info[i].codepoint >= font.glyph_count) info[i].codepoint = 0;
   pdf_shaped_segment segment;
   segment.glyphs.reserve(count);
   for (unsigned i = 0; i < count; ++i) {
@@ -285,30 +265,4 @@ const pdf_shaped_segment &pdf_sfnt_shape(pdf_sfnt_font &font, std::u32string_vie
   }
   record_used(font, text, info, count);
   return font.shaped.emplace(std::u32string(text), std::move(segment)).first->second;
-}
-
-std::string pdf_sfnt_subset(const pdf_sfnt_font &font) {
-  hb_input_guard input;
-  if (!input.input) pdf_fail(PDF_ERR_MEMORY, "Out of memory while subsetting '%s'.", font.path.c_str());
-  hb_set_t *glyphs = hb_subset_input_glyph_set(input.input);
-  hb_set_add(glyphs, 0);
-  if (font.subsetting_allowed) {
-    for (const auto &entry : font.used) hb_set_add(glyphs, entry.first);
-  } else if (font.glyph_count > 0) {
-    hb_set_add_range(glyphs, 0, font.glyph_count - 1);
-  }
-  hb_set_clear(hb_subset_input_unicode_set(input.input));
-  hb_set_t *dropped = hb_subset_input_set(input.input, HB_SUBSET_SETS_DROP_TABLE_TAG);
-  for (hb_tag_t tag : kDroppedTables) hb_set_add(dropped, tag);
-  hb_subset_input_set_flags(input.input, HB_SUBSET_FLAGS_RETAIN_GIDS);
-  hb_face_guard subset;
-  subset.face = hb_subset_or_fail(font.face.get(), input.input);
-  if (!subset.face) pdf_fail(PDF_ERR_IO, "Cannot subset font '%s'.", font.path.c_str());
-  hb_blob_guard blob;
-  blob.blob = font.cff ? hb_face_reference_table(subset.face, HB_TAG('C', 'F', 'F', ' '))
-                       : hb_face_reference_blob(subset.face);
-  unsigned length = 0;
-  const char *bytes = hb_blob_get_data(blob.blob, &length);
-  if (bytes == nullptr || length == 0) pdf_fail(PDF_ERR_IO, "Cannot subset font '%s'.", font.path.c_str());
-  return std::string(bytes, length);
 }

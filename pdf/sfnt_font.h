@@ -80,6 +80,13 @@ bool pdf_sfnt_has_char(const pdf_sfnt_font &font, char32_t c);
 const pdf_shaped_segment &pdf_sfnt_shape(pdf_sfnt_font &font, std::u32string_view text);
 
 // The subset font program to embed: a TrueType file for TrueType outlines,
-// a bare CFF table for CFF outlines. Throws a kit error when HarfBuzz cannot
-// subset the font.
+// a bare CFF table for CFF outlines. Empty when HarfBuzz cannot subset the
+// font or its subset lacks a table readers need.
 std::string pdf_sfnt_subset(const pdf_sfnt_font &font);
+// Whether a subset of the font's printable ASCII glyphs can be made: checked
+// when the font is loaded, so that a font that cannot be embedded is
+// refused before any text uses it.
+bool pdf_sfnt_subsets(const pdf_sfnt_font &font);
+// The whole face as a program to embed, in the same form as a subset, for
+// when no subset can be made at the end.
+std::string pdf_sfnt_whole(const pdf_sfnt_font &font);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "font_registry.h"
+#include "kit_error.h"
 #include "pdf_messages.h"
 #include "symbol_unicode.h"
 
@@ -14,13 +16,17 @@ namespace {
 constexpr char32_t kReplacement = U'?';
 
 // The code of `c` in a single-byte font, or -1. Control characters keep
-// their code (the layout needs line feeds). A character below U+0100 that the
-// encoding lacks is the font's own code when the font has a glyph there, so
-// that "&#170;" in Symbol still prints the spade it printed as a byte.
+// their code (the layout needs line feeds). In Symbol and ZapfDingbats a
+// character below U+0100 is the font's own code whenever the font has a
+// glyph there, as old decks wrote them ("&#172;" is Symbol's arrowleft, not
+// the logical not of Unicode); characters above go through the glyph names.
+// A character below U+0100 that another encoding lacks is the font's own
+// code too when the font has a glyph there.
 int simple_code(const pdf_font_metrics &m, char32_t c) {
   if (c < 0x20) return static_cast<int>(c);
   int code = -1;
   if (m.encoding == pdf_encoding::builtin) {
+    if (c < 0x100 && m.widths[c] > 0) return static_cast<int>(c);
     code = pdf_symbolic_code(m.name, c);
   } else if (c < 0x80) {
     return static_cast<int>(c);
@@ -76,17 +82,34 @@ void warn_missing(pdf_document &doc, int font, char32_t c, const char *apiname) 
   YLOG_SAY(apiname, kMsgMissingCharacter, static_cast<unsigned>(c), pdf_font_at(doc, font).name.c_str());
 }
 
-// The replacement of a missing character in `font`: "?" when the font has
-// it, else the character itself, which a TrueType/OpenType font shows as
-// its .notdef glyph.
-void replace_missing(const pdf_loaded_font &font, pdf_prepared_text &out, std::size_t i) {
-  int code = 0;
-  if (font_has(font, kReplacement, code)) {
-    out.chars[i] = kReplacement;
-    out.codes[i] = static_cast<char>(code);
-  } else {
-    out.codes[i] = static_cast<char>(kReplacement);
+// Whether `font` has a real question mark, and its code: code 63 of Symbol
+// is one, that of ZapfDingbats a cross.
+bool has_question_mark(const pdf_loaded_font &font, int &code) {
+  if (font.metrics.encoding == pdf_encoding::builtin && !font.sfnt) {
+    code = pdf_symbolic_code(font.metrics.name, kReplacement);
+    return code >= 0;
   }
+  return font_has(font, kReplacement, code);
+}
+
+// The replacement of a missing character: "?" from the first of the text's
+// fonts that has one, else from Helvetica, loaded for it.
+void replace_missing(pdf_document &doc, const std::vector<int> &candidates, pdf_prepared_text &out,
+                     std::size_t i) {
+  out.chars[i] = kReplacement;
+  for (int handle : candidates) {
+    int code = 0;
+    if (!has_question_mark(pdf_font_at(doc, handle), code)) continue;
+    out.font[i] = handle;
+    out.codes[i] = static_cast<char>(code);
+    return;
+  }
+  std::string error;
+  const int helvetica = pdf_font_load(doc, pdf_font_files{}, "Helvetica", "winansi", "", error);
+  if (helvetica < 0)
+    pdf_fail(PDF_ERR_PARAMETER, "Cannot load Helvetica for a missing character: %s", error.c_str());
+  out.font[i] = helvetica;
+  out.codes[i] = static_cast<char>(kReplacement);
 }
 
 // Text that is not UTF-8 comes from single-byte decks: one character per
@@ -149,7 +172,7 @@ void pdf_prepare_text(pdf_document &doc, std::string_view text, int font, const 
   for (std::size_t i = 0; i < out.chars.size(); ++i) {
     if (assign(doc, candidates, out, i)) continue;
     warn_missing(doc, font, out.chars[i], apiname);
-    replace_missing(primary, out, i);
+    replace_missing(doc, candidates, out, i);
   }
 }
 

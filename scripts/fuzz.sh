@@ -3,7 +3,7 @@
 # a while, one after the other.
 #
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]
-#   TARGET: xml image afm type1 font eval_attribute deck csv workbook data_text art cell_markup (default: all of them)
+#   TARGET: xml image afm type1 font font_embed eval_attribute deck csv workbook data_text art cell_markup (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
 # Not part of CI. Everything lands in build-fuzz/: the CMake tree with one
@@ -13,7 +13,7 @@
 # the status is 1 when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(xml image afm type1 font eval_attribute deck csv workbook data_text art cell_markup)
+all_targets=(xml image afm type1 font font_embed eval_attribute deck csv workbook data_text art cell_markup)
 
 if [[ $# -ge 2 && ! $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]]; then set -- "$2" "$1"; fi
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
@@ -66,7 +66,7 @@ seed_corpus() {
       # a PFA whose eexec part is text, not a font program, with its trailer
       { printf '%%!PS-AdobeFont-1.0: Garbage\ncurrentfile eexec\n'; printf 'not an encrypted font %.0s' $(seq 20)
         printf '\n'; for _ in $(seq 8); do printf '%064d\n' 0; done; printf 'cleartomark\n'; } >"$dir/garbage.pfa" ;;
-    font)  # face 0 of small fonts of both outline kinds, and a cut one
+    font | font_embed)  # face 0 of small fonts of both outline kinds, and a cut one
       { printf '\0'; cat /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf; } >"$dir/truetype.ttf"
       { printf '\0'; cat "$root"/examples/fonts/*.otf; } >"$dir/example.otf"
       { printf '\0'; head -c 20000 /usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf; } >"$dir/cut.otf"
@@ -159,7 +159,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$findings"
   max_len=65536
   [[ $target == deck ]] && max_len=32768
-  [[ $target == font ]] && max_len=409600  # whole fonts, the TrueType seed included
+  [[ $target == font || $target == font_embed ]] && max_len=409600  # whole fonts, the TrueType seed included
   echo "== running fuzz_$target for ${seconds}s" >&2
   set +e
   (cd "$findings" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -1,6 +1,7 @@
 // The program's entry: options, reading, overrides, layout, PDF, release.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -222,6 +223,10 @@ bool tq_run_calibration(const tq_command_line *cl) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  // Under a file-size limit (ulimit -f) a write past it would kill the run
+  // with SIGXFSZ and no message; ignored, the write fails with EFBIG and the
+  // run ends with the usual error, its temporary file removed.
+  signal(SIGXFSZ, SIG_IGN);
   tq_command_line cl;
   switch (tq_parse_command_line(argc, argv, &cl)) {
     case TQ_CLI_HELP:

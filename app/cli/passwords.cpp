@@ -11,13 +11,16 @@
 
 namespace {
 
-// The first line of the file at `path`, without its line end.
+// The first line of the file at `path`, without its line end, and without
+// the UTF-8 byte order mark editors may put at the start of the file: it is
+// not part of the password anyone would type.
 bool read_first_line(const char *path, std::string *line) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::getline(in, *line);
   if (in.bad()) return false;
   if (!line->empty() && line->back() == '\r') line->pop_back();
+  if (line->starts_with("\xEF\xBB\xBF")) line->erase(0, 3);
   return true;
 }
 

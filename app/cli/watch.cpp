@@ -20,6 +20,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "cli_messages.h"
 #include "progress_line.h"
@@ -122,15 +123,24 @@ class watched_files {
   }
 
  private:
+  // Watches the directory of `file` for its name. A directory that is
+  // missing (the deck's folder renamed or removed, a data file's folder not
+  // made yet) is waited for in the nearest one that exists, so that its
+  // coming back is a change like any other.
   bool add(const std::string &file) {
     auto [dir, name] = split_path(file);
-    int wd = inotify_add_watch(fd_, dir.c_str(), kEvents | IN_ONLYDIR);
-    if (wd < 0) {
-      YLOG_SAY(kOpWatch, kMsgCannotWatchDirectory, dir.c_str(), strerror(errno));
-      return false;
+    for (;;) {
+      int wd = inotify_add_watch(fd_, dir.c_str(), kEvents | IN_ONLYDIR);
+      if (wd >= 0) {
+        names_[wd].insert(name);
+        return true;
+      }
+      if ((errno != ENOENT && errno != ENOTDIR) || dir == "/" || dir == ".") {
+        YLOG_SAY(kOpWatch, kMsgCannotWatchDirectory, dir.c_str(), strerror(errno));
+        return false;
+      }
+      std::tie(dir, name) = split_path(dir);
     }
-    names_[wd].insert(name);
-    return true;
   }
 
   bool concerns_us(const inotify_event &event) const {

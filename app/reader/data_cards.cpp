@@ -40,7 +40,14 @@ std::string locate(tq_main *main, const std::string &file, int line) {
   if (tq_file_exists(file.c_str())) return file;
   std::string found = file;
   if (!tq_find_in_dirs(main->include_paths, &found)) found.clear();
-  if (found.empty()) YLOG_SAY(kOpReadConf, kMsgDataFileNotFound, file.c_str(), line);
+  if (found.empty()) {
+    YLOG_SAY(kOpReadConf, kMsgDataFileNotFound, file.c_str(), line);
+    // --watch renders again when it is created where it is looked for.
+    tq_note_used_file(main, file.c_str());
+    if (file.front() != '/')
+      for (const std::string &dir : main->include_paths)
+        tq_note_used_file(main, tq_join_path(dir, file).c_str());
+  }
   return found;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,23 +243,37 @@ TEST(WatchMode, RendersAgainWhenTheDeckOrAnIncludedFileChanges) {
       << "no temporary file left";
 }
 
-TEST(WatchMode, RendersAgainWhenADataFileChanges) {
+// A deck of one card per row of rows.csv, which is looked for through -d;
+// `rows` is written first unless it is empty. Once the first render is
+// seen, five rows are saved, and the render that follows has two pages.
+void watch_rows_change(const std::string &rows) {
   probe::temp_dir dir;
   const std::string deck = dir.file("deck.xml"), pdf = dir.file("deck.pdf"), lines = dir.file("lines.txt");
   std::string text = deck_text(1, false);
   text.replace(text.find("<card/>"), 7, "<cards data=\"rows.csv\"/>");
   write_text(deck, text);
-  write_text(dir.file("rows.csv"), "Name\na\nb\n");
-  // The data file is found through -d: the path found is the one watched.
-  watch_run watch({"--watch", "-d", dir.path(), deck, "-o", pdf}, lines);
+  if (!rows.empty()) write_text(dir.file("rows.csv"), rows);
+  watch_run watch({"--watch", "-q", "-d", dir.path(), deck, "-o", pdf}, lines);
   ASSERT_TRUE(watch.started());
   ASSERT_TRUE(wait_for_lines(lines, 1)) << probe::read_file(lines);
-  EXPECT_EQ(probe::page_count(pdf), 1);
+  if (!rows.empty()) {
+    EXPECT_EQ(probe::page_count(pdf), 1);
+  }
   save_by_rename(dir.file("rows.csv"), "Name\na\nb\nc\nd\ne\n");
   ASSERT_TRUE(wait_for_lines(lines, 2)) << probe::read_file(lines);
   EXPECT_EQ(probe::page_count(pdf), 2);
   EXPECT_TRUE(is_render_line(lines_of(lines)[1], pdf, "2 pages, 0 warnings")) << lines_of(lines)[1];
   EXPECT_EQ(watch.interrupt(), 0);
+}
+
+// The data file is found through -d: the path found is the one watched.
+TEST(WatchMode, RendersAgainWhenADataFileChanges) {
+  watch_rows_change("Name\na\nb\n");
+}
+
+// Missing at the first render, it is watched where it is looked for.
+TEST(WatchMode, AMissingDataFileIsWatchedUntilItIsCreated) {
+  watch_rows_change("");
 }
 
 // No file announces a change of a URL's data: the deck is made again every
@@ -296,6 +311,30 @@ TEST(WatchMode, AFailedRenderIsSaidAndTheWatchGoesOn) {
   ASSERT_TRUE(wait_for_lines(lines, 2)) << probe::read_file(lines);
   EXPECT_EQ(probe::page_count(pdf), 1);
   EXPECT_EQ(watch.interrupt(), 0);
+}
+
+TEST(WatchMode, TheDecksFolderRenamedAwayAndBackIsWaitedFor) {
+  probe::temp_dir dir;
+  const std::string folder = dir.file("project"), moved = dir.file("elsewhere");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string deck = folder + "/deck.xml", pdf = dir.file("deck.pdf"), lines = dir.file("lines.txt");
+  write_text(deck, deck_text(1, false));
+  watch_run watch({"--watch", "-q", deck, "-o", pdf}, lines);
+  ASSERT_TRUE(watch.started());
+  ASSERT_TRUE(wait_for_lines(lines, 1)) << probe::read_file(lines);
+  ASSERT_EQ(rename(folder.c_str(), moved.c_str()), 0);
+  ASSERT_TRUE(wait_for_lines(lines, 2)) << probe::read_file(lines);
+  // Brought back with five cards: two sheets.
+  write_text(moved + "/deck.xml", deck_text(5, false));
+  ASSERT_EQ(rename(moved.c_str(), folder.c_str()), 0);
+  ASSERT_TRUE(wait_for_lines(lines, 3)) << probe::read_file(lines);
+  EXPECT_EQ(watch.interrupt(), 0) << "only Ctrl-C ends the watch";
+  const std::vector<std::string> printed = lines_of(lines);
+  ASSERT_GE(printed.size(), 3u);
+  EXPECT_TRUE(is_render_line(printed[0], pdf, "1 page, 0 warnings")) << printed[0];
+  EXPECT_TRUE(printed[1].find(": not written, ") != std::string::npos) << printed[1];
+  EXPECT_TRUE(is_render_line(printed.back(), pdf, "2 pages, 0 warnings")) << printed.back();
+  EXPECT_EQ(probe::page_count(pdf), 2);
 }
 
 // True when `dir` holds a temporary output file (".tq-" and six characters).

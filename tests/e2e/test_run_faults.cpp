@@ -158,3 +158,66 @@ TEST_F(RunFaults, PasswordWithoutPdfDocEncodingGivesNoPdf) {
   EXPECT_FALSE(has(result.output, "mega")) << result.output;
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"deck.xml"});
 }
+
+TEST_F(RunFaults, FileSizeLimitEndsTheRunWithAnErrorAndKeepsTheOldFile) {
+  if (probe::run("command -v prlimit").status != 0) GTEST_SKIP() << "prlimit (util-linux) is not installed";
+  std::string cards;
+  for (int i = 0; i < 400; ++i)
+    cards +=
+        "<card><text x=\"5\" y=\"5\" width=\"50\" height=\"9\" size=\"9\" color=\"#000000\" "
+        "font=\"Helvetica\">Card " +
+        std::to_string(i) + "</text></card>";
+  std::string deck = write_deck(
+      dir, "deck.xml", "<deck><paper type=\"a4\"/><cardsize width=\"63\" height=\"88\"/>" + cards + "</deck>",
+      false);
+  std::string pdf = dir.file("out.pdf");
+  std::ofstream(pdf) << "the old file";
+  // The limit lets the run start and write its small files, not the PDF.
+  probe::command_result result =
+      probe::run("prlimit --fsize=8192 " + probe::program_command(deck, pdf) + " 2>&1; echo \"status $?\"");
+  EXPECT_TRUE(has(result.output, "status 1\n")) << result.output;  // not killed by SIGXFSZ (153)
+  EXPECT_TRUE(has(result.output, "[ERR]")) << result.output;
+  EXPECT_TRUE(has(result.output, "File too large")) << result.output;
+  EXPECT_EQ(probe::read_file(pdf), "the old file");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"deck.xml", "out.pdf"})) << "no temporary file is left";
+  // Without the limit the same deck is written, so the limit was what failed.
+  EXPECT_EQ(probe::run_deck_file(deck, pdf).status, 0);
+  EXPECT_GT(probe::read_file(pdf).size(), 8192u);
+}
+
+TEST_F(RunFaults, LongAes256PasswordIsCutAs127BytesWithAWarning) {
+  // 126 ASCII bytes, then "é" (two bytes) across the 127-byte limit: the
+  // reader cuts the typed password inside the "é", and so do we.
+  const std::string user = std::string(126, 'p') + "é and more";
+  std::string pdf = dir.file("aes.pdf");
+  std::string deck = write_deck(dir, "deck.xml", "<pdf version=\"1.7\"/>");
+  probe::command_result result = probe::run_deck_file(deck, pdf, "-a owner -u " + probe::shell_quote(user));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(
+      has(result.output, "[WARN] PDF_begin_document: A password of 137 bytes is cut to its first 127 bytes"))
+      << result.output;
+  EXPECT_FALSE(has(result.output, "ppp")) << "the password is never shown:\n" << result.output;
+  const std::string check = "qpdf --check --password=";
+  for (const std::string &typed : {user, user.substr(0, 127), std::string("owner")})
+    EXPECT_EQ(probe::run(check + probe::shell_quote(typed) + " " + probe::shell_quote(pdf)).status, 0)
+        << typed;
+  for (const std::string &typed : {user.substr(0, 126), std::string("wrong")})
+    EXPECT_NE(probe::run(check + probe::shell_quote(typed) + " " + probe::shell_quote(pdf)).status, 0)
+        << typed;
+}
+
+TEST_F(RunFaults, ByteOrderMarkOfAPasswordFileIsNotPartOfThePassword) {
+  const std::string user = dir.file("user.txt"), owner = dir.file("owner.txt");
+  std::ofstream(user, std::ios::binary) << "\xEF\xBB\xBFus\xC3\xA9r\r\n";
+  std::ofstream(owner, std::ios::binary) << "\xEF\xBB\xBFown";
+  std::string pdf = dir.file("bom.pdf");
+  std::string deck = write_deck(dir, "deck.xml", "<pdf version=\"1.7\"/>");
+  probe::command_result result = probe::run_deck_file(
+      deck, pdf, "--user-password-file " + probe::shell_quote(user) + " --owner-password-file " + owner);
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string check = "qpdf --check --password=";
+  EXPECT_EQ(probe::run(check + probe::shell_quote("usér") + " " + probe::shell_quote(pdf)).status, 0);
+  EXPECT_EQ(probe::run(check + "own " + probe::shell_quote(pdf)).status, 0);
+  EXPECT_NE(probe::run(check + probe::shell_quote("\xEF\xBB\xBFown") + " " + probe::shell_quote(pdf)).status,
+            0);
+}

@@ -2,34 +2,13 @@
 // or PDF (odd), the rest is the file. It is loaded into a document, placed
 // recoloured and as it is, and the document written, as a deck would.
 // Not part of the CMake build: see README.md in this folder.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "pdflib.h"
-
-namespace {
-
-// A file holding `bytes`, removed when the object goes.
-struct temporary_file {
-  std::string path;
-  explicit temporary_file(const std::string &bytes) {
-    char name[] = "/tmp/fuzz_art_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0) return;
-    path = name;
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) path.clear();
-    close(fd);
-  }
-  ~temporary_file() {
-    if (!path.empty()) unlink(path.c_str());
-  }
-};
-
-}  // namespace
+#include "temporary_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0) return 0;

@@ -19,10 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   for (const char32_t *text : {U"AV office", U"Ωμέγα Привет", U"e\u0301 \u2605 ffi"})
     pdf_sfnt_shape(font, text);
-  try {
-    if (pdf_sfnt_subset(font).empty()) __builtin_trap();
-  } catch (const pdf_error &) {
-    // A font HarfBuzz cannot subset is a kit error, not a crash.
-  }
+  // A font that loaded always gives a program to embed: its subset, or the
+  // whole face when the glyphs used cannot be subset.
+  if (pdf_sfnt_subset(font).empty() && pdf_sfnt_whole(font).empty()) __builtin_trap();
   return 0;
 }

@@ -229,3 +229,37 @@ TEST(PdfSfnt, UnusableFontFilesAreRefusedWithTheirReason) {
     EXPECT_TRUE(contains(PDF_get_errmsg(p), c.reason)) << PDF_get_errmsg(p);
   }
 }
+
+TEST(PdfSfnt, SymbolCodesBelow256AreTheFontsOwnAndAMissingCharacterIsARealQuestionMark) {
+  struct code_case {
+    const char *font;
+    const char *text;  // UTF-8, as a deck's references give it
+    const char *read;  // as pdftotext reads the glyphs back
+  };
+  const code_case cases[] = {
+      // logical not, micro, multiply and divide are Symbol's arrowleft,
+      // proportional and dotmath at those codes, as in old decks
+      {"Symbol", "\u00ac\u00b5\u00d7", "←∝⋅"},
+      {"Symbol", "\u00b0\u00b1", "°±"},  // the same code either way
+      {"Symbol", "\u2200x", "∀ξ"},       // above U+00FF: by glyph name
+      {"ZapfDingbats", "\u00ac", "①"},
+      // no font has it: the question mark comes from a font that has one
+      {"ZapfDingbats", "a\u4e2d", "❁?"},
+      {"Symbol", "\u4e2d", "?"},
+  };
+  warnings.clear();
+  ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
+  ylog_set_callback(capture);
+  for (const code_case &c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + c.text);
+    temp_dir dir;
+    std::string path = dir.file("codes.pdf");
+    write_page(path, 300, 100, [&](PDF *p) {
+      PDF_setfont(p, PDF_load_font(p, c.font, 0, "builtin", ""), 14);
+      PDF_fit_textline(p, c.text, 0, 10, 50, "");
+    });
+    EXPECT_EQ(squeeze(text_of(path)).substr(0, std::string(c.read).size()), c.read) << text_of(path);
+  }
+  ylog_reset(YLOG_WARN);
+  EXPECT_EQ(warnings.size(), 2u) << "each missing character is reported";
+}
