@@ -378,7 +378,7 @@ TEST(FailedRun, ExitsWithOneSaysWhyAndLeavesTheOutputAlone) {
        dir.file("absent.xml"),
        older,
        "",
-       {"[ERR] main: Unable to read input file '" + dir.file("absent.xml") + "'"}},
+       {"[ERR] tq_input_is_readable: Cannot read '" + dir.file("absent.xml") + "': No such file or directory"}},
       {"missing password file",
        probe::fixture("cli/warning.xml"),
        older,
