@@ -21,15 +21,17 @@ int card_count(const tq_deck *deck) {
   return static_cast<int>(deck->cards.size());
 }
 
-// A malformed band colour gives no band; say so once per deck rather than
-// once per page.
-void warn_bad_band_colors(const tq_main *main, const tq_deck *deck) {
-  tq_rgb unused;
-  if (deck->hidden_odd && !tq_parse_band_color(deck->hidden_odd->c_str(), &unused))
-    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_odd->c_str(), deck->line);
-  if (main->back_side != TQ_BACK_NONE && deck->hidden_even &&
-      !tq_parse_band_color(deck->hidden_even->c_str(), &unused))
-    YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, deck->hidden_even->c_str(), deck->line);
+// A band that cannot be painted (a malformed colour, a gradient whose stops
+// do not evaluate) gives no band; say so once per deck rather than once per
+// page, and drop it so that its pages neither try nor warn again.
+void drop_unpaintable_bands(tq_main *main, tq_deck *deck) {
+  bool backs = main->back_side != TQ_BACK_NONE;
+  for (tq_optional_text *band : {&deck->hidden_odd, &deck->hidden_even}) {
+    if (!*band || tq_band_is_paintable(main, (*band)->c_str())) continue;
+    if (band == &deck->hidden_odd || backs)
+      YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, (*band)->c_str(), deck->line);
+    band->reset();
+  }
 }
 
 // The sheets needed for every card of the deck; the column and row counts
@@ -207,7 +209,7 @@ bool tq_process_deck(tq_main *main, tq_deck *deck) {
     YLOG_SAY(kOpProcessDeck, kMsgDeckWithoutPlaces, deck->line);
     return true;
   }
-  warn_bad_band_colors(main, deck);
+  drop_unpaintable_bands(main, deck);
   int per_page = deck->columns * deck->rows;
   int64_t sheets = sheet_count(deck);
   say_deck_sheets(deck, per_page, sheets);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "draw/draw.h"
 #include "pdflib.h"
 
 namespace {
@@ -46,15 +47,38 @@ void add_mark_segments(PDF *pdf, const tq_sheet &sheet, const std::vector<double
   }
 }
 
-// Fills the band when the page has a valid colour for it; returns the
-// luminance that chooses the inner marks' colour (0 without a band). The
-// band stays out of the strips kept clear for registration marks.
-double draw_band(PDF *pdf, const tq_deck_layout &layout, const tq_optional_text &band_text) {
-  tq_rgb color;
-  if (!band_text || !tq_parse_band_color(band_text->c_str(), &color)) return 0;
+// The mean colour of a gradient's stops, which stands for the whole band
+// when the inner marks choose between black and white.
+tq_rgb mean_color(const tq_gradient &gradient) {
+  tq_rgb mean{0, 0, 0};
+  for (const tq_gradient_stop &stop : gradient.stops) {
+    mean.red += stop.color.red;
+    mean.green += stop.color.green;
+    mean.blue += stop.color.blue;
+  }
+  double count = static_cast<double>(gradient.stops.size());
+  return tq_rgb{mean.red / count, mean.green / count, mean.blue / count};
+}
+
+// Fills the band when the page has a valid colour or gradient for it (a
+// deck's band that cannot be painted was warned about and dropped before
+// its pages); returns the luminance that chooses the inner marks' colour (0
+// without a band). The band stays out of the strips kept clear for
+// registration marks.
+double draw_band(tq_main *main, const tq_deck_layout &layout, const tq_optional_text &band_text) {
+  if (!band_text) return 0;
+  PDF *pdf = main->pdf;
   const tq_sheet &sheet = layout.sheet;
   double x = std::max(sheet.margin_width / 2, layout.clear_width);
   double y = std::max(sheet.margin_height / 2, layout.clear_height);
+  tq_gradient gradient;
+  if (tq_parse_gradient(main, band_text->c_str(), &gradient)) {
+    PDF_rect(pdf, x, y, sheet.width - 2 * x, sheet.height - 2 * y);
+    PDF_fill_gradient(pdf, tq_gradient_options(gradient, false).c_str());
+    return tq_luminance(mean_color(gradient));
+  }
+  tq_rgb color;
+  if (!tq_parse_band_color(band_text->c_str(), &color)) return 0;
   PDF_setcolor(pdf, "fill", "rgb", color.red, color.green, color.blue, 0);
   PDF_rect(pdf, x, y, sheet.width - 2 * x, sheet.height - 2 * y);
   PDF_fill(pdf);
@@ -173,6 +197,13 @@ bool tq_parse_band_color(const char *text, tq_rgb *color) {
   return true;
 }
 
+bool tq_band_is_paintable(tq_main *main, const char *text) {
+  tq_rgb unused_color;
+  tq_gradient unused_gradient;
+  if (tq_is_gradient_text(text)) return tq_parse_gradient(main, text, &unused_gradient);
+  return tq_parse_band_color(text, &unused_color);
+}
+
 double tq_luminance(const tq_rgb &color) {
   return 0.299 * color.red + 0.587 * color.green + 0.114 * color.blue;
 }
@@ -219,7 +250,7 @@ void tq_draw_marks(tq_main *main, const tq_deck *deck, const tq_layout_side &sid
   PDF *pdf = main->pdf;
   const tq_sheet &sheet = deck->layout.sheet;
   PDF_save(pdf);
-  double luminance = draw_band(pdf, deck->layout, side.back ? deck->hidden_even : deck->hidden_odd);
+  double luminance = draw_band(main, deck->layout, side.back ? deck->hidden_even : deck->hidden_odd);
   PDF_restore(pdf);
   const mark_setting m = {deck->marks, deck->layout.marks};
   if (m.marks.style == TQ_MARKS_NONE || tq_registration_of(m.marks.style) ||

@@ -34,6 +34,9 @@ struct tq_rgb {
 
 // Reads a band colour written "#rrggbb". False for any other text.
 bool tq_parse_band_color(const char *text, tq_rgb *color);
+// True when the band can be painted from `text`: a "#rrggbb" colour, or a
+// gradient (`linear(...)`, `radial(...)`) whose stops all evaluate.
+bool tq_band_is_paintable(tq_main *main, const char *text);
 // Luminance of a colour: 0.299 R + 0.587 G + 0.114 B.
 double tq_luminance(const tq_rgb &color);
 // Inner cut marks are black on a band of luminance 0.1 or more, otherwise

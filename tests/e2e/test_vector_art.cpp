@@ -295,6 +295,40 @@ TEST_F(VectorArt, GradientsAreShadingsWithTheirColoursInPlace) {
   }
 }
 
+TEST_F(VectorArt, TheBandTakesAGradientAndOneThatCannotBePaintedIsSaidOnce) {
+  // Two pages of one card each, the band reaching from 20 pt to 180 pt.
+  auto run_band = [this](const std::string &band) {
+    std::string deck = write("band.xml",
+                             "<brunhaven:tavro-quenel>\n  <unit base=\"pt\"/>\n  <deck>\n"
+                             "    <paper width=\"200\" height=\"200\" margin=\"40\"/>\n"
+                             "    <cardsize width=\"120\" height=\"120\" space=\"0\"/>\n"
+                             "    <hidden-ditch odd=\"" +
+                                 band +
+                                 "\"/>\n"
+                                 "    <card></card>\n    <card></card>\n  </deck>\n</brunhaven:tavro-quenel>\n");
+    run_result result;
+    result.pdf = dir_.file("band.pdf");
+    probe::command_result run = probe::run(probe::program_command(deck, result.pdf) + " >/dev/null");
+    result.status = run.status;
+    result.log = run.output;
+    return result;
+  };
+  run_result run = run_band("linear(#ff0000, #0000ff)");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log, "");
+  EXPECT_EQ(raster_count(run.pdf), 0);
+  probe::raster page = rendering(run.pdf);
+  EXPECT_TRUE(probe::near(page.at_point(100, 178), {255, 0, 0}, 30)) << page.at_point(100, 178);
+  EXPECT_TRUE(probe::near(page.at_point(100, 100), {128, 0, 128}, 30)) << page.at_point(100, 100);
+  EXPECT_TRUE(probe::near(page.at_point(100, 22), {0, 0, 255}, 30)) << page.at_point(100, 22);
+
+  run_result bad = run_band("linear(#ff0000)");
+  ASSERT_EQ(bad.status, 0) << bad.log;
+  EXPECT_EQ(count_of(bad.log, "Invalid hidden-ditch colour 'linear(#ff0000)' [line 3]. No band drawn."), 1)
+      << bad.log;
+  EXPECT_TRUE(probe::near(rendering(bad.pdf).at_point(100, 100), probe::kWhite)) << bad.log;
+}
+
 TEST_F(VectorArt, GradientsFillEveryShapeAndAreOutlined) {
   run_result run = run_card(
       "<circle x=\"50\" y=\"50\" radius=\"40\" fill-color=\"radial(#ff0000, #ff0000)\" "
