@@ -24,10 +24,9 @@ void evaluate(benchmark::State &state, const char *text, int precision) {
   tq_main *main = make_model();
   main->expr.precision = precision;
   for (auto _ : state) {
-    tq_expr_value value = {};
+    tq_expr_value value;
     if (tq_eval_attribute(main, text, &value, TQ_MILLIMETER) != 1) state.SkipWithError("evaluation failed");
     benchmark::DoNotOptimize(value);
-    tq_expr_free_value(&value, 1);
   }
   tq_free_main(main);
 }
