@@ -48,13 +48,17 @@ class scratch_context {
 void set_row_variables(tq_main *main, const tq_data_table &table, const tq_data_row &row, uint32_t copy) {
   tq_expr_set_scalar(main, "ROW", row.number);
   tq_expr_set_scalar(main, "COPY", copy);
-  for (size_t i = 0; i < table.columns.size(); ++i)
-    if (!table.columns[i].empty())
-      tq_data_set_variable(main, tq_data_variable_key(table.columns[i]).c_str(), row.cells[i]);
+  for (size_t i = 0; i < table.variable_keys.size(); ++i)
+    if (!table.variable_keys[i].empty())
+      tq_data_set_variable(main, table.variable_keys[i].c_str(), row.cells[i]);
 }
 
-// Warns once for each column of `table` named like a built-in variable.
-void warn_about_builtin_columns(const tq_data_table &table, int line) {
+// Finds the variable each column of `table` sets, once for all its rows, and
+// warns once for each column named like a built-in variable.
+void key_columns(tq_data_table &table, int line) {
+  table.variable_keys.clear();
+  for (const std::string &column : table.columns)
+    table.variable_keys.push_back(column.empty() ? std::string() : tq_data_variable_key(column));
   for (const std::string &column : table.columns)
     if (tq_expr_is_builtin_name(column))
       YLOG_SAY(kOpReadDeckData, kMsgBuiltinColumn, column.c_str(), table.file.c_str(), column.c_str(),
@@ -146,7 +150,7 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
   uint32_t index = static_cast<uint32_t>(data->tables.size());
   char *copies = tq_node_attribute(element, "copies");
   tq_owned_text when(tq_node_attribute(element, "when"));
-  warn_about_builtin_columns(*table, ydom_node_line(element));
+  key_columns(*table, ydom_node_line(element));
   {
     scratch_context scratch(main);
     for (uint32_t r = 0; r < table->rows.size(); ++r) {

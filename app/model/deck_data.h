@@ -29,6 +29,10 @@ struct tq_data_row {
 struct tq_data_table {
   std::string file;  // as found, for messages
   std::vector<std::string> columns;
+  // The variable each column sets, found once when its cards are added: the
+  // column's name, or for a name of a built-in variable the key that only
+  // var() reads (empty for a column without a name).
+  std::vector<std::string> variable_keys;
   std::vector<tq_data_row> rows;
 };
 
