@@ -6,6 +6,10 @@
 #   TARGET: xml image afm type1 font font_embed eval_attribute deck csv workbook data_text art cell_markup (default: all of them)
 #   scripts/fuzz.sh TARGET SECONDS is accepted too.
 #
+# TQ_FUZZ_RELEASE=1 optimises like a release build (-O2) and keeps the
+# assertions (no NDEBUG), in build-fuzz-release/; TQ_FUZZ_TIMEOUT sets the
+# seconds one input may take (default 20; raise it on a busy machine).
+#
 # Not part of CI. Everything lands in build-fuzz/: the CMake tree with one
 # program per target (fuzz_TARGET), its corpus (corpus-TARGET, seeded from the fixtures
 # and the examples) and findings (crash-*, leak-*, timeout-*, oom-* in
@@ -26,13 +30,15 @@ for target in "${targets[@]}"; do
   [[ " ${all_targets[*]} " == *" $target "* ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 done
 out="$root/build-fuzz"
+optimise="-O1 -g"
+if [[ ${TQ_FUZZ_RELEASE:-0} == 1 ]]; then out="$root/build-fuzz-release"; optimise="-O2 -g"; fi
 TQ_ROOT=$root
 . "$root/scripts/setup.sh"
 # CMake builds the targets (tests/fuzz/fuzz_TARGET.cpp) with the layers they
 # need, every source compiled with coverage and the sanitizers (TQ_FUZZ).
 echo "== building ${targets[*]}" >&2
 TQ_TARGETS="${targets[*]/#/fuzz_}" CMAKE_BUILD_PARALLEL_LEVEL=2 tq_build "$out" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DTQ_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$optimise" -DTQ_FUZZ=ON \
   -DBUILD_TESTING=OFF >&2
 
 seed_corpus() {
@@ -163,7 +169,7 @@ for target in "${targets[@]}"; do
   echo "== running fuzz_$target for ${seconds}s" >&2
   set +e
   (cd "$findings" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$out/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    "$out/fuzz_$target" -max_total_time="$seconds" -timeout="${TQ_FUZZ_TIMEOUT:-20}" -rss_limit_mb=2048 \
     -max_len=$max_len -print_final_stats=1 "$out/corpus-$target") >"$out/log-$target.txt" 2>&1
   rc=$?
   set -e
