@@ -111,6 +111,10 @@ struct tq_font {
   // absent when not declared; and the faces already warned about.
   tq_optional_text faces[3];
   uint8_t warned_faces;
+  // The font's own `fallback` list (ids separated by commas or blanks),
+  // tried before the deck-wide one; and the line that declares the font.
+  tq_optional_text fallback;
+  int32_t line;
 };
 
 struct tq_image {
