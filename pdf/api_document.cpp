@@ -31,10 +31,12 @@ std::pair<std::string, std::string> font_file_entry(const std::string &value, co
   return {value.substr(0, equals), value.substr(equals + 1)};
 }
 
-// "fallbackfonts": font handles separated by blanks, each loaded already.
-std::vector<int> font_handles(pdf_document &doc, const std::string &value) {
+// "fallbackfonts" (or the list of `key`): font handles separated by
+// blanks, each loaded already.
+std::vector<int> font_handles(pdf_document &doc, const std::string &value,
+                              const char *key = "fallbackfonts") {
   std::vector<int> handles;
-  for (double number : pdf_option_number_list(value, "fallbackfonts")) {
+  for (double number : pdf_option_number_list(value, key)) {
     const int handle = static_cast<int>(number);
     if (handle != number)
       pdf_fail(PDF_ERR_HANDLE, "Font handle %s is not valid.", pdf_number_text(number).c_str());
@@ -205,6 +207,14 @@ int PDF_load_font(PDF *p, const char *fontname, int len, const char *encoding, c
       pdf_record_error(p, failure, "PDF_load_font");
     }
     return handle;
+  });
+}
+
+void PDF_set_font_fallbacks(PDF *p, int font, const char *handles) {
+  pdf_run_api(p, "PDF_set_font_fallbacks", [&] {
+    pdf_document &doc = pdf_require_document(p);
+    pdf_font_at(doc, font);
+    doc.fonts.fonts[font].fallback_fonts = font_handles(doc, handles ? handles : "", "handles");
   });
 }
 

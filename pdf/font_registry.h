@@ -21,6 +21,7 @@ struct pdf_loaded_font {
   pdf_font_metrics metrics;
   std::shared_ptr<pdf_sfnt_font> sfnt;  // TrueType/OpenType fonts only
   QPDFObjectHandle object;              // their Type0 dictionary, completed by pdf_fonts_finish
+  std::vector<int> fallback_fonts;      // this font's own fallbacks, tried before the document's
 };
 
 struct pdf_font_registry {

@@ -130,6 +130,13 @@ void prepare_single_bytes(std::string_view text, int font, pdf_prepared_text &ou
   out.font.assign(text.size(), font);
 }
 
+// Appends the fonts of `fallbacks` that `candidates` does not hold yet.
+void add_candidates(std::vector<int> &candidates, const std::vector<int> &fallbacks) {
+  for (int fallback : fallbacks)
+    if (std::find(candidates.begin(), candidates.end(), fallback) == candidates.end())
+      candidates.push_back(fallback);
+}
+
 }  // namespace
 
 int pdf_symbolic_code(std::string_view font_name, char32_t c) {
@@ -167,8 +174,8 @@ void pdf_prepare_text(pdf_document &doc, std::string_view text, int font, const 
   out.font.assign(out.chars.size(), font);
   out.codes.assign(out.chars.size(), '\0');
   std::vector<int> candidates{font};
-  for (int fallback : doc.fallback_fonts)
-    if (fallback != font) candidates.push_back(fallback);
+  add_candidates(candidates, primary.fallback_fonts);
+  add_candidates(candidates, doc.fallback_fonts);
   for (std::size_t i = 0; i < out.chars.size(); ++i) {
     if (assign(doc, candidates, out, i)) continue;
     warn_missing(doc, font, out.chars[i], apiname);

@@ -1,7 +1,7 @@
 // Text as the layer receives it (UTF-8, or single-byte text from old
 // decks) turned into characters, each given the font that prints it: the
 // text's own font when it has the character, else the first fallback font
-// that has it. Widths and drawing then go run by run: a run is a stretch of
+// that has it: the font's own fallbacks first, then the document's. Widths and drawing then go run by run: a run is a stretch of
 // characters in one font, and in a TrueType/OpenType font also a single word
 // or a single stretch of blanks, the unit that is shaped. Measuring and
 // drawing cut a range into the same runs, so a width always matches what is
@@ -26,7 +26,8 @@ struct pdf_prepared_text {
 bool pdf_prints_as_bytes(const pdf_loaded_font &font, std::string_view text);
 
 // Decodes `text` and picks the font of every character, starting from
-// `font` and trying the document's fallback fonts. A character that no font
+// `font` and trying its own fallback fonts, then the document's (each font
+// once). A character that no font
 // has prints as "?" (or the font's .notdef) and is reported once per font
 // and character for the document, under the operation `apiname`.
 // The result goes into `out`, whose buffers are reused.

@@ -59,6 +59,7 @@ bool write_document(const char *path, tq_main *main) {
     tq_set_deck_variables(main, deck, static_cast<int>(i + 1));
     if (!tq_process_deck(main, deck)) return false;  // the unfinished document is discarded
   }
+  tq_process_hidden_card(main);
   tq_close_images(main);
   // A picture named by a data row is known only once drawn: the document
   // must not replace it.

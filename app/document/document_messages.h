@@ -20,6 +20,8 @@ inline constexpr ylog_message kMsgOutputIsAnInput = {YLOG_ERR,
 inline constexpr ylog_message kMsgSystemReason = {YLOG_ERR, "%s"};
 inline constexpr ylog_message kMsgPdfException = {YLOG_ERR, "PDFlib exception: [%d] %s: %s"};
 inline constexpr ylog_message kMsgCannotUseFontFile = {YLOG_WARN, "Unable to use font file '%s': %s."};
+inline constexpr ylog_message kMsgUnknownFallbackFont = {
+    YLOG_WARN, "Unknown fallback font '%s' of font '%s' [line %d]."};
 inline constexpr ylog_message kMsgBadBandColour = {
     YLOG_WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn."};
 inline constexpr ylog_message kMsgCardNotReadAgain = {

@@ -1,10 +1,10 @@
-// Declared fonts registered with the PDF document, and the fallback fonts
-// tried for the characters a text's font lacks.
+// Declared fonts registered with the PDF document.
 #include <string>
 
 #include "document.h"
 #include "document_messages.h"
 #include "expr/expr.h"
+#include "font_fallbacks.h"
 #include "pdflib.h"
 
 #define YLOG_MODULE_NAME "document"
@@ -36,25 +36,6 @@ void load_font_file(tq_main *main, tq_font *font) {
     YLOG_SAY(kOpCreateDocument, kMsgCannotUseFontFile, font->file->c_str(), PDF_get_errmsg(main->pdf));
 }
 
-// Hands the handles of the `fallback` list (ids separated by commas or
-// blanks) to the PDF layer; a name that is no font is reported and skipped.
-void set_fallback_fonts(tq_main *main) {
-  std::string handles;
-  const std::string &list = *main->fallback_fonts;
-  for (std::size_t pos = 0; pos < list.size();) {
-    const std::size_t begin = list.find_first_not_of(", \t\r\n", pos);
-    if (begin == std::string::npos) break;
-    std::size_t end = list.find_first_of(", \t\r\n", begin);
-    if (end == std::string::npos) end = list.size();
-    const int handle = tq_get_font(main, list.substr(begin, end - begin).c_str());
-    pos = end;
-    if (handle < 0) continue;
-    if (!handles.empty()) handles += ' ';
-    handles += std::to_string(handle);
-  }
-  PDF_set_parameter(main->pdf, "fallbackfonts", handles.c_str());
-}
-
 }  // namespace
 
 void tq_load_fonts(tq_main *main) {
@@ -71,5 +52,5 @@ void tq_load_fonts(tq_main *main) {
     font->handle =
         PDF_load_font(main->pdf, font->id ? font->id->c_str() : "", 0, "iso8859-15", "embedding=true");
   }
-  if (main->fallback_fonts) set_fallback_fonts(main);
+  tq_set_fallback_fonts(main);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/data.h"
+#include "document.h"
 #include "document_messages.h"
 #include "draw/draw.h"
 #include "pdflib.h"
@@ -167,6 +168,25 @@ void say_deck_sheets(const tq_deck *deck, int per_page, int64_t sheets) {
     YLOG_SAY(kOpProcessDeck, kMsgDeckSheets, cards, per_page, static_cast<long long>(sheets));
 }
 
+// Begins a page of the deck's page size, uncounted by the progress.
+void begin_uncounted_page(tq_main *main, const tq_deck *deck) {
+  const tq_deck_layout &layout = deck->layout;
+  double width = layout.page_width, height = layout.page_height;
+  pdf_optlist options;
+  for (const char *box : {"artbox", "bleedbox", "cropbox"}) options.numbers(box, {0, 0, width, height});
+  // A page of one card is the card and its bleed; its trim box is the card.
+  double trim = layout.per_card ? layout.bleed : 0;
+  options.numbers("trimbox", {trim, trim, width - trim, height - trim});
+  PDF_begin_page_ext(main->pdf, width, height, options.c_str());
+}
+
+// The first deck that has places for cards.
+tq_deck *first_deck_with_places(tq_main *main) {
+  for (const std::unique_ptr<tq_deck> &deck : main->decks)
+    if (deck->columns > 0 && deck->rows > 0) return deck.get();
+  return nullptr;
+}
+
 }  // namespace
 
 bool tq_sheet_is_drawn(const tq_main *main, const tq_deck *deck, int64_t sheet) {
@@ -180,15 +200,23 @@ int64_t tq_deck_sheet_count(const tq_deck *deck) {
 }
 
 void tq_begin_page(tq_main *main, const tq_deck *deck) {
-  const tq_deck_layout &layout = deck->layout;
-  double width = layout.page_width, height = layout.page_height;
-  pdf_optlist options;
-  for (const char *box : {"artbox", "bleedbox", "cropbox"}) options.numbers(box, {0, 0, width, height});
-  // A page of one card is the card and its bleed; its trim box is the card.
-  double trim = layout.per_card ? layout.bleed : 0;
-  options.numbers("trimbox", {trim, trim, width - trim, height - trim});
-  PDF_begin_page_ext(main->pdf, width, height, options.c_str());
+  begin_uncounted_page(main, deck);
   tq_progress_page(main);
+}
+
+void tq_process_hidden_card(tq_main *main) {
+  tq_deck *deck = first_deck_with_places(main);
+  if (main->hidden_card_template.empty() || !deck) return;
+  // Pages begun so far, counted by the progress: the new page's index.
+  main->hidden_card_page = main->progress ? main->progress->position.page : -1;
+  tq_set_deck_variables(main, deck, 1);
+  tq_expr_set_scalar(main, "CARD_INDEX", 0);
+  begin_uncounted_page(main, deck);
+  const tq_point place = tq_card_place(deck, deck->layout.front, 0);
+  uint32_t next = 0;
+  while (ydom_node_t *found = tq_find_template(main, main->hidden_card_template.c_str(), &next))
+    draw_card(main, deck, found, place, deck->layout.front);
+  PDF_end_page_ext(main->pdf, "");
 }
 
 void tq_back_transform(tq_main *main, const tq_deck *deck) {

@@ -25,6 +25,10 @@ void tq_process_back_pages(tq_main *main, tq_deck *deck, int sheet, int per_page
 // Begins a page of the deck's page size whose four boxes are the whole page;
 // a page of one card has the card as its trim box.
 void tq_begin_page(tq_main *main, const tq_deck *deck);
+// With `hidden_card_template` set: a last page, the size of a page of the
+// first deck with places, holding that template drawn alone as a card at the
+// first place, with the deck's variables; `hidden_card_page` says which.
+void tq_process_hidden_card(tq_main *main);
 // Turns the page half a turn about its centre: (x, y) is drawn at (W-x, H-y).
 // Applying it twice restores the frame.
 void tq_back_transform(tq_main *main, const tq_deck *deck);

@@ -104,7 +104,8 @@ constexpr tq_attribute_row kFontAttributes[] = {optional("id", TQ_VALUE_ID),
                                                 optional("index", TQ_VALUE_NUMBER),
                                                 optional(tq_attr::bold, TQ_VALUE_ID),
                                                 optional(tq_attr::italic, TQ_VALUE_ID),
-                                                optional(tq_attr::bold_italic, TQ_VALUE_ID)};
+                                                optional(tq_attr::bold_italic, TQ_VALUE_ID),
+                                                optional("fallback", TQ_VALUE_ID)};
 constexpr tq_attribute_row kImageDeclarationAttributes[] = {
     optional("id", TQ_VALUE_ID),      optional("file", TQ_VALUE_TEXT),    optional("mask", TQ_VALUE_TEXT),
     optional("mask-id", TQ_VALUE_ID), optional("width", TQ_VALUE_LENGTH), optional("height", TQ_VALUE_LENGTH),

@@ -111,6 +111,10 @@ struct tq_font {
   // absent when not declared; and the faces already warned about.
   tq_optional_text faces[3];
   uint8_t warned_faces;
+  // The font's own `fallback` list (ids separated by commas or blanks),
+  // tried before the deck-wide one; and the line that declares the font.
+  tq_optional_text fallback;
+  int32_t line;
 };
 
 struct tq_image {
@@ -149,6 +153,11 @@ struct tq_deck_pictures {
   // `<tts hidden="back"/>`: the deck's back is the card shown for hidden
   // cards, so no sheet keeps a cell for one.
   bool tts_back_hidden = false;
+  // `<tts hidden="TEMPLATE-ID"/>`: the template drawn as a card fills the
+  // hidden cell of every sheet; empty for the back. `tts_line` is where
+  // `tts` stands.
+  std::string tts_hidden_template;
+  int32_t tts_line = 0;
   bool any() const { return !png_dir.empty() || !tts_dir.empty() || !sheet_file.empty(); }
 };
 
@@ -211,6 +220,11 @@ struct tq_main {
   // otherwise only in the deck's folder and the image search paths.
   bool allow_any_path = false;
   tq_deck_pictures deck_pictures;
+  // A template drawn alone as a card on a last page of its own, after every
+  // deck (the hidden card of Tabletop Simulator sheets); empty for none.
+  // The document sets `hidden_card_page` to that page, from 0.
+  std::string hidden_card_template;
+  int64_t hidden_card_page = -1;
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

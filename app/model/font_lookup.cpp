@@ -73,6 +73,14 @@ int load_standard_font(tq_main *main, const char *name) {
 
 }  // namespace
 
+int tq_find_font(tq_main *main, const char *name) {
+  if (!main || !name) return -1;
+  if (const tq_font *font = find_font(main, name)) return font->handle;
+  // Without a document there is nothing to load a standard font into.
+  if (main->pdf && is_standard_font(name)) return load_standard_font(main, name);
+  return -1;
+}
+
 int tq_get_font(tq_main *main, const char *name) {
   if (!main) return -1;
   if (!name && !main->default_font) {
@@ -80,22 +88,27 @@ int tq_get_font(tq_main *main, const char *name) {
     return -1;
   }
   if (!name) name = main->default_font->c_str();
-  if (const tq_font *font = find_font(main, name)) return font->handle;
-  // Without a document there is nothing to load a standard font into.
-  if (main->pdf && is_standard_font(name)) return load_standard_font(main, name);
-  YLOG_SAY(kOpGetFont, kMsgFontNotFound, name);
-  return -1;
+  const int handle = tq_find_font(main, name);
+  if (handle < 0 && !find_font(main, name)) YLOG_SAY(kOpGetFont, kMsgFontNotFound, name);
+  return handle;
+}
+
+const char *tq_family_face_name(tq_main *main, const char *name, tq_font_face face) {
+  if (!main || !name) return nullptr;
+  if (face == TQ_FACE_REGULAR) return name;
+  const tq_font *font = find_font(main, name);
+  if (font && font->faces[face - 1]) return font->faces[face - 1]->c_str();
+  // A declared font named like a standard one is that font, not the family.
+  if (!font || (!font->metrics && !font->file)) return standard_face(name, face);
+  return nullptr;
 }
 
 const char *tq_font_face_name(tq_main *main, const char *name, tq_font_face face) {
   if (!main || (!name && !main->default_font)) return nullptr;
   if (!name) name = main->default_font->c_str();
+  if (const char *family_face = tq_family_face_name(main, name, face)) return family_face;
   if (face == TQ_FACE_REGULAR) return name;
   tq_font *font = find_font(main, name);
-  if (font && font->faces[face - 1]) return font->faces[face - 1]->c_str();
-  // A declared font named like a standard one is that font, not the family.
-  if (!font || (!font->metrics && !font->file))
-    if (const char *standard = standard_face(name, face)) return standard;
   if (!font && tq_get_font(main, name) < 0) return nullptr;
   font = find_font(main, name);
   const uint8_t bit = static_cast<uint8_t>(1u << face);

@@ -43,6 +43,7 @@ void tq_add_deck_pictures(const tq_deck_pictures &deck, tq_picture_options *opti
   if (!options->tts_dir && !deck.tts_dir.empty()) options->tts_dir = deck.tts_dir.c_str();
   if (!options->sheet_file && !deck.sheet_file.empty()) options->sheet_file = deck.sheet_file.c_str();
   options->tts_back_hidden = deck.tts_back_hidden;
+  if (!deck.tts_hidden_template.empty()) options->tts_hidden_template = deck.tts_hidden_template.c_str();
 }
 
 bool tq_pictures_wanted(const tq_picture_options &options) {
@@ -64,6 +65,7 @@ struct tq_picture_run::impl {
   const tq_picture_options &options;
   tq_temporary_pdf pdf;
   tq_face_collector collector;
+  int64_t hidden_card_page = -1;  // the page of the hidden cell's card, or -1
 };
 
 tq_picture_run::tq_picture_run(const tq_picture_options &options)
@@ -86,7 +88,12 @@ bool tq_picture_run::draw(tq_main *model) {
   tq_progress_listener *before = model->progress;
   model->progress = &listener;
   model->pdf = nullptr;
+  const tq_picture_options &options = impl_->options;
+  // The hidden cell's card is drawn once, on a page after the cards.
+  if (options.tts_dir && options.tts_hidden_template && !options.tts_back_hidden)
+    model->hidden_card_template = options.tts_hidden_template;
   bool drawn = tq_create_document(path.c_str(), model);
+  impl_->hidden_card_page = model->hidden_card_page;
   model->progress = before;
   if (drawn && impl_->collector.faces().empty()) {
     YLOG_SAY(kOpWritePictures, kMsgNoCardToPicture);
@@ -102,7 +109,7 @@ bool tq_picture_run::write() {
   const std::vector<tq_card_face> &faces = impl_->collector.faces();
   bool written = true;
   if (options.png_dir) written = tq_write_card_pngs(pdf, faces, options);
-  if (written && options.tts_dir) written = tq_write_tts(pdf, faces, options);
+  if (written && options.tts_dir) written = tq_write_tts(pdf, faces, options, impl_->hidden_card_page);
   if (written && options.sheet_file) written = tq_write_contact_sheet(pdf, faces, options);
   return written;
 }

@@ -25,6 +25,7 @@ struct tq_picture_options {
   int sheet_columns = 0;             // --sheet-columns; 0 chooses from the card count
   int jobs = 0;                      // --jobs: render workers; 0 for one per core
   bool tts_back_hidden = false;      // `<tts hidden="back"/>`: the back shows hidden cards, no hidden cell
+  const char *tts_hidden_template = nullptr;  // `<tts hidden="TEMPLATE-ID"/>`: the hidden cell's card
 };
 
 // Lays the pictures the deck asks for (`output`, `tts`) under `options`: each

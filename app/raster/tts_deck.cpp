@@ -15,8 +15,8 @@
 #include "grid_sheet.h"
 #include "picture_folder.h"
 #include "picture_outputs.h"
-#include "raster_messages.h"
 #include "raster.h"
+#include "raster_messages.h"
 
 #define YLOG_MODULE_NAME "raster"
 
@@ -63,15 +63,17 @@ tq_grid_cell cell_of(const tq_card_face *face) {
 }
 
 // The cells of one sheet: the cards' fronts (or backs) in order, then the
-// hidden cell last unless the back is hidden.
+// hidden cell last unless the back is hidden: `hidden` when it shows a page,
+// else the sheet's first back.
 std::vector<tq_grid_cell> sheet_cells(const std::vector<tts_card> &cards, size_t first, int count,
-                                      const tq_grid_layout &layout, bool backs, bool back_hidden) {
+                                      const tq_grid_layout &layout, bool backs, bool back_hidden,
+                                      const tq_grid_cell &hidden) {
   std::vector<tq_grid_cell> cells(static_cast<size_t>(layout.columns) * layout.rows);
   for (int i = 0; i < count; ++i) {
     const tts_card &card = cards[first + i];
     cells[i] = cell_of(backs ? card.back : card.front);
   }
-  if (!back_hidden) cells.back() = cell_of(cards[first].back);
+  if (!back_hidden) cells.back() = hidden.page >= 0 ? hidden : cell_of(cards[first].back);
   return cells;
 }
 
@@ -212,7 +214,7 @@ std::vector<tts_card> pair_faces(const std::vector<tq_card_face> &faces) {
 }  // namespace
 
 bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces,
-                  const tq_picture_options &options) {
+                  const tq_picture_options &options, int64_t hidden_card_page) {
   std::vector<tts_card> cards = pair_faces(faces);
   tq_picture_folder folder;
   if (cards.empty() || !folder.prepare(options.tts_dir)) return false;
@@ -221,6 +223,10 @@ bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces
   if (!with_backs)
     for (tts_card &card : cards) card.back = nullptr;
   const bool back_hidden = options.tts_back_hidden;
+  // The hidden card's page has the bleed of the first deck, as the first card.
+  const tq_grid_cell hidden = hidden_card_page >= 0
+                                  ? tq_grid_cell{static_cast<int>(hidden_card_page), cards[0].front->bleed}
+                                  : tq_grid_cell{};
   const int per_sheet = cards_per_sheet(back_hidden);
   tq_grid_layout largest = sheet_layout(cells_of(std::min<int>(cards.size(), per_sheet), back_hidden),
                                         *cards[0].front, options.dpi);
@@ -239,13 +245,13 @@ bool tq_write_tts(const std::string &pdf, const std::vector<tq_card_face> &faces
     tq_grid_layout layout = sheet_layout(cells_of(count, back_hidden), *cards[first].front, options.dpi);
     std::string face_file = "sheet-" + std::to_string(key) + ".png";
     std::string back_file = unique_backs ? "backs-" + std::to_string(key) + ".png" : "back.png";
-    failed =
-        !tq_write_grid_sheet(pdf, options.jobs, layout,
-                             sheet_cells(cards, first, count, layout, false, back_hidden),
-                             folder.path_of(face_file), kOpWriteTts) ||
-        (unique_backs && !tq_write_grid_sheet(pdf, options.jobs, layout,
-                                              sheet_cells(cards, first, count, layout, true, back_hidden),
-                                              folder.path_of(back_file), kOpWriteTts));
+    failed = !tq_write_grid_sheet(pdf, options.jobs, layout,
+                                  sheet_cells(cards, first, count, layout, false, back_hidden, hidden),
+                                  folder.path_of(face_file), kOpWriteTts) ||
+             (unique_backs && !tq_write_grid_sheet(
+                                  pdf, options.jobs, layout,
+                                  sheet_cells(cards, first, count, layout, true, back_hidden, tq_grid_cell{}),
+                                  folder.path_of(back_file), kOpWriteTts));
     custom_decks[std::to_string(key)] = {{"FaceURL", sheet_url(options, face_file)},
                                          {"BackURL", sheet_url(options, back_file)},
                                          {"NumWidth", layout.columns},

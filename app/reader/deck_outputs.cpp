@@ -60,9 +60,27 @@ void tq_read_deck_pictures(tq_main *main, ydom_node_t *root, const char *path) {
   }
   if (ydom_node_t *tts = tq_conf_first(root, "tts")) {
     tq_attribute_text hidden(tts, "hidden");
+    pictures.tts_line = ydom_node_line(tts);
     if (hidden.get() && strcmp(hidden.get(), "back") == 0)
       pictures.tts_back_hidden = true;
     else if (hidden.get())
-      YLOG_SAY(kOpReadConf, kMsgUnknownTtsHidden, hidden.get(), ydom_node_line(tts));
+      pictures.tts_hidden_template = hidden.get();
   }
+}
+
+void tq_check_deck_pictures(tq_main *main) {
+  tq_deck_pictures &pictures = main->deck_pictures;
+  const std::string &id = pictures.tts_hidden_template;
+  uint32_t from = 0;
+  if (id.empty() || tq_find_template(main, id.c_str(), &from)) return;
+  std::vector<const char *> ids;
+  std::vector<tq_optional_text> texts;
+  texts.reserve(main->templates.size());
+  for (ydom_node_t *element : main->templates)
+    if ((texts.emplace_back(tq_node_optional_attribute(element, "id")))) ids.push_back(texts.back()->c_str());
+  if (const char *closest = tq_closest_name(id.c_str(), ids))
+    YLOG_SAY(kOpReadConf, kMsgUnknownTtsHiddenNear, id.c_str(), pictures.tts_line, closest);
+  else
+    YLOG_SAY(kOpReadConf, kMsgUnknownTtsHidden, id.c_str(), pictures.tts_line);
+  pictures.tts_hidden_template.clear();
 }

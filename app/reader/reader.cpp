@@ -388,5 +388,6 @@ tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<c
     return nullptr;
   }
   tq_expand_data_cards(main);
+  tq_check_deck_pictures(main);
   return main;
 }

@@ -101,4 +101,7 @@ inline constexpr ylog_message kMsgUnknownAttribute = {YLOG_WARN, "Unknown attrib
 inline constexpr ylog_message kMsgOutputPathRefused = {
     YLOG_WARN, "Output '%s' of %s must be a relative path inside the deck's folder [line %d]: ignored."};
 inline constexpr ylog_message kMsgUnknownTtsHidden = {
-    YLOG_WARN, "Unknown hidden card '%s' [line %d]: only \"back\" is known; the last cell keeps the back."};
+    YLOG_WARN, "Unknown hidden card '%s' [line %d]: no template has that id; the last cell keeps the back."};
+inline constexpr ylog_message kMsgUnknownTtsHiddenNear = {
+    YLOG_WARN,
+    "Unknown hidden card '%s' [line %d]: the closest template is '%s'; the last cell keeps the back."};

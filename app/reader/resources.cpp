@@ -149,6 +149,8 @@ void tq_import_font(tq_main *main, ydom_node_t *element) {
   font->faces[0] = tq_node_optional_attribute(element, "bold");
   font->faces[1] = tq_node_optional_attribute(element, "italic");
   font->faces[2] = tq_node_optional_attribute(element, "bold-italic");
+  font->fallback = tq_node_optional_attribute(element, "fallback");
+  font->line = ydom_node_line(element);
   font->handle = -1;
   if (font->file) {
     import_font_file(main, std::move(font), element);

@@ -99,6 +99,10 @@ double PDF_get_value(PDF *p, const char *key, double modifier);
 // then shaped and the font embedded as a subset. Text given to every text
 // operation is UTF-8; text that is not valid UTF-8 is read as single bytes.
 int PDF_load_font(PDF *p, const char *fontname, int len, const char *encoding, const char *optlist);
+// The fallback fonts of `font` alone (handles separated by blanks, each
+// loaded already): tried in order for a character that a text in `font`
+// lacks, before the document's fallbackfonts. An empty list clears them.
+void PDF_set_font_fallbacks(PDF *p, int font, const char *handles);
 
 // Images: type "jpeg", "gif" or "png"; options "", "mask", "masked N".
 // Vector art: type "svg" (drawn by librsvg) or "pdf" (option "page N", from

@@ -2,6 +2,7 @@
 // characters of a deck in whole runs: pdffonts for the embedding, pdftotext
 // for the text read back, the log for the warnings.
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "text_support.h"
@@ -153,6 +154,147 @@ TEST_F(FontFiles, CharacterReferencesAreUtf8InAUtf8Deck) {
   run_result run = run_card(text_element("café d&#233;j&#xE0; &#128;"), kFonts);
   ASSERT_EQ(run.status, 0) << run.log;
   EXPECT_TRUE(has(text_of(run.pdf), "café déjà €")) << text_of(run.pdf);
+}
+
+// The fonts that the Tf operators of the PDF select, by their names without
+// a subset prefix, read from qpdf's uncompressed form: the fonts characters
+// were drawn with (pdffonts lists every font loaded, used or not).
+std::set<std::string> fonts_drawn(const std::string &pdf) {
+  const std::string qdf =
+      probe::run("qpdf --qdf --object-streams=disable " + probe::shell_quote(pdf) + " - 2>/dev/null").output;
+  std::set<std::string> resources;  // "/F3" of every "/F3 12 Tf"
+  for (std::size_t tf = qdf.find(" Tf\n"); tf != std::string::npos; tf = qdf.find(" Tf\n", tf + 1)) {
+    const std::size_t line = qdf.rfind('\n', tf) + 1;
+    resources.insert(qdf.substr(line, qdf.find(' ', line) - line));
+  }
+  std::set<std::string> names;
+  for (const std::string &resource : resources) {
+    const std::size_t entry = qdf.find("    " + resource + " ");  // "    /F3 11 0 R" in /Font
+    if (entry == std::string::npos) continue;
+    const std::size_t number = entry + 5 + resource.size();
+    const std::size_t object = qdf.find("\n" + qdf.substr(number, qdf.find(' ', number) - number) + " 0 obj");
+    const std::size_t base = qdf.find("/BaseFont /", object);
+    if (object == std::string::npos || base == std::string::npos) continue;
+    std::string name = qdf.substr(base + 11, qdf.find('\n', base) - base - 11);
+    if (name.size() > 7 && name[6] == '+') name.erase(0, 7);  // the subset prefix
+    names.insert(name);
+  }
+  return names;
+}
+
+std::string listed(const std::set<std::string> &names) {
+  std::string text;
+  for (const std::string &name : names) text += name + " ";
+  return text;
+}
+
+// A font's own fallback list, checked by the fonts each text was drawn with
+// and the text read back with pdftotext.
+class OwnFallbacks : public FontFiles {
+ protected:
+  void SetUp() override {
+    FontFiles::SetUp();
+    for (const std::string &file : {kDejaVu, kDejaVuBold, kDejaVuMono, kNimbusSans, kNimbusSansBold})
+      if (!std::ifstream(file))
+        GTEST_SKIP() << "font " << file << " is not installed (fonts-dejavu-core, fonts-urw-base35)";
+  }
+
+  // Title is NimbusSans (neither ★ nor א) with its bold face; Sym is
+  // DejaVuSans (both) with its bold face; Mono is DejaVuSansMono (★, no א)
+  // without one.
+  static std::string fonts(const std::string &fonts_attributes, const std::string &title_fallback) {
+    return "<fonts default=\"Helvetica\"" + fonts_attributes + ">" + "<font id=\"Title\" file=\"" +
+           kNimbusSans + "\" bold=\"TitleBold\" fallback=\"" + title_fallback + "\"/>" +
+           "<font id=\"TitleBold\" file=\"" + kNimbusSansBold + "\"/>" + "<font id=\"Sym\" file=\"" +
+           kDejaVu + "\" bold=\"SymBold\"/>" + "<font id=\"SymBold\" file=\"" + kDejaVuBold + "\"/>" +
+           "<font id=\"Mono\" file=\"" + kDejaVuMono + "\"/></fonts>";
+  }
+
+  static inline const std::string kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static inline const std::string kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  static inline const std::string kNimbusSans = kUrwOtfDir + "/NimbusSans-Regular.otf";
+  static inline const std::string kNimbusSansBold = kUrwOtfDir + "/NimbusSans-Bold.otf";
+};
+
+TEST_F(OwnFallbacks, GlyphMissingFromTheFontComesFromItsOwnFallbackOnly) {
+  run_result run =
+      run_card(text_element("A ★ star", "Title") + text_element("<br/>B ★", "Helvetica"), fonts("", "Sym"));
+  ASSERT_EQ(run.status, 0) << run.log;
+  const std::string text = text_of(run.pdf);
+  EXPECT_TRUE(has(text, "A ★ star")) << text;
+  EXPECT_TRUE(fonts_drawn(run.pdf).count("DejaVuSans")) << listed(fonts_drawn(run.pdf));
+  // Helvetica has no list of its own and there is no deck-wide one.
+  EXPECT_TRUE(has(text, "B?")) << text;
+  EXPECT_EQ(count(run.log, "[WARN]"), 1u) << run.log;
+  EXPECT_TRUE(has(run.log,
+                  "[WARN] PDF_show_boxed: No font has the character U+2605 of a text in font 'Helvetica'.\n"))
+      << run.log;
+}
+
+TEST_F(OwnFallbacks, OwnListIsTriedBeforeTheDeckWideOne) {
+  // ★ is in both Mono and Sym: Mono, the title's own, prints it; א is only
+  // in Sym, the deck-wide fallback, which still serves the title.
+  run_result run = run_card(text_element("★א", "Title"), fonts(" fallback=\"Sym\"", "Mono"));
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log, "");
+  EXPECT_TRUE(has(text_of(run.pdf), "★")) << text_of(run.pdf);
+  EXPECT_TRUE(has(text_of(run.pdf), "א")) << text_of(run.pdf);
+  const std::set<std::string> drawn = fonts_drawn(run.pdf);
+  EXPECT_TRUE(drawn.count("DejaVuSansMono")) << listed(drawn);
+  EXPECT_TRUE(drawn.count("DejaVuSans")) << listed(drawn);
+}
+
+TEST_F(OwnFallbacks, BoldRunFallsBackToTheBoldFaceOfTheFallbackFamily) {
+  struct fallback_case {
+    const char *list;
+    const char *face_used;    // the fallback face that prints the bold ★
+    const char *face_unused;  // the other face of the same family
+  } cases[] = {
+      {"Sym", "DejaVuSans-Bold", "DejaVuSans"},
+      // Mono declares no bold face: its regular face prints the bold ★.
+      {"Mono", "DejaVuSansMono", "DejaVuSansMono-Bold"},
+  };
+  for (const fallback_case &c : cases) {
+    run_result run = run_card(text_element("<b>Bold ★</b>", "Title"), fonts("", c.list));
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.log, "") << c.list;
+    EXPECT_TRUE(has(text_of(run.pdf), "Bold ★")) << c.list << text_of(run.pdf);
+    const std::set<std::string> drawn = fonts_drawn(run.pdf);
+    EXPECT_TRUE(drawn.count("NimbusSans-Bold")) << c.list << ": " << listed(drawn);
+    EXPECT_TRUE(drawn.count(c.face_used)) << c.list << ": " << listed(drawn);
+    EXPECT_FALSE(drawn.count(c.face_unused)) << c.list << ": " << listed(drawn);
+  }
+}
+
+TEST_F(OwnFallbacks, StandardFallbackGivesItsFamilysBoldFace) {
+  // A declared Type 1 font has ISO-8859-15 codes, without the en dash and
+  // the trade mark sign that Times has in WinAnsi.
+  const std::string urw = "/usr/share/fonts/type1/urw-base35";
+  if (!std::ifstream(urw + "/NimbusSans-Bold.t1"))
+    GTEST_SKIP() << "fonts-urw-base35 Type 1 files are not installed";
+  const std::string fonts =
+      "<fonts default=\"Helvetica\"><path dir=\"" + urw + "\"/>" +
+      "<font id=\"Body\" outline=\"NimbusSans-Regular.t1\" "
+      "metrics=\"NimbusSans-Regular.afm\" bold=\"BodyBold\" fallback=\"Times-Roman\"/>"
+      "<font id=\"BodyBold\" outline=\"NimbusSans-Bold.t1\" metrics=\"NimbusSans-Bold.afm\"/>"
+      "</fonts>";
+  run_result run = run_card(text_element("<b>a–b™</b> c–d", "Body"), fonts);
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log, "");
+  EXPECT_TRUE(has(text_of(run.pdf), "a–b™ c–d")) << text_of(run.pdf);
+  const std::set<std::string> drawn = fonts_drawn(run.pdf);
+  EXPECT_TRUE(drawn.count("Times-Bold")) << listed(drawn);
+  EXPECT_TRUE(drawn.count("Times-Roman")) << listed(drawn);
+}
+
+TEST_F(OwnFallbacks, UnknownIdInTheListIsReportedWithItsLine) {
+  run_result run = run_card(text_element("A ★", "Title"), fonts("", "Nope, Sym"));
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(count(run.log, "[WARN]"), 1u) << run.log;
+  EXPECT_TRUE(
+      has(run.log, "[WARN] tq_create_document: Unknown fallback font 'Nope' of font 'Title' [line 3].\n"))
+      << run.log;
+  EXPECT_TRUE(has(text_of(run.pdf), "★")) << text_of(run.pdf);
 }
 
 // A deck that declares ISO-8859-1 prints what the same bytes printed when

@@ -412,3 +412,65 @@ TEST(TabletopSimulator, ABackThatIsHiddenLeavesNoHiddenCell) {
   EXPECT_NE(result.output.find("Unknown hidden card 'frog' [line 3]"), std::string::npos) << result.output;
   EXPECT_EQ(read_json(dir.file("tts/deck.json"))["ObjectStates"][0]["CustomDeck"]["1"]["NumWidth"], 2);
 }
+
+// The back template "y" in yellow and a template "hidden" in magenta.
+const std::string kBackAndHidden =
+    back_templates("y#ffff00") +
+    "<templates><template id=\"hidden\"><box x=\"0\" y=\"0\" width=\"$CARD_TRIM_WIDTH\" "
+    "height=\"$CARD_TRIM_HEIGHT\" fill-color=\"#ff00ff\"/></template></templates>";
+
+// `<tts hidden="TEMPLATE-ID"/>`: the template, drawn as a card of the deck's
+// size, fills the hidden cell of every sheet of fronts; the saved object is
+// the one the back as hidden card gives, and the back stays the back.
+TEST(TabletopSimulator, HiddenCellShowsTheTemplateOnEverySheet) {
+  probe::temp_dir dir;
+  const probe::rgb kMagenta = {255, 0, 255};
+  std::string cards;
+  for (int i = 0; i < 71; ++i) cards += solid_card("#ff0000", " back=\"y\"");
+  const std::string size = "<cardsize width=\"63\" height=\"88\" bleed=\"9\"/>";
+  const std::string url = " --tts-url https://example.org/d --dpi 20";
+  std::string deck = write_deck(dir, kBackAndHidden + "<tts hidden=\"hidden\"/>",
+                                size, cards);
+  probe::command_result result = run(deck, "--tts " + dir.file("tts") + url + " 2>&1");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, "");
+  probe::png_pixels first = probe::read_png(dir.file("tts/sheet-1.png"));
+  probe::png_pixels second = probe::read_png(dir.file("tts/sheet-2.png"));
+  ASSERT_TRUE(first.ok() && second.ok());
+  EXPECT_TRUE(probe::near(cell_colour(first, 10, 7, 68), probe::kRed));
+  EXPECT_TRUE(probe::near(cell_colour(first, 10, 7, 69), kMagenta)) << "the hidden cell of sheet 1";
+  EXPECT_TRUE(probe::near(cell_colour(second, 3, 1, 1), probe::kRed));
+  EXPECT_TRUE(probe::near(cell_colour(second, 3, 1, 2), kMagenta)) << "the hidden cell of sheet 2";
+  probe::png_pixels back = probe::read_png(dir.file("tts/back.png"));
+  ASSERT_TRUE(back.ok());
+  EXPECT_TRUE(probe::near(back.at(back.width / 2, back.height / 2), kYellow));
+
+  // The same deck with the back in the hidden cell writes the same deck.json.
+  probe::temp_dir other;
+  std::string plain = write_deck(other, kBackAndHidden, size, cards);
+  ASSERT_EQ(run(plain, "--tts " + other.file("tts") + url).status, 0);
+  std::ifstream with_template(dir.file("tts/deck.json")), with_back(other.file("tts/deck.json"));
+  std::string json_template((std::istreambuf_iterator<char>(with_template)), {});
+  std::string json_back((std::istreambuf_iterator<char>(with_back)), {});
+  EXPECT_FALSE(json_back.empty());
+  EXPECT_TRUE(json_template == json_back) << "deck.json differs";
+  EXPECT_TRUE(probe::near(cell_colour(probe::read_png(other.file("tts/sheet-1.png")), 10, 7, 69), kYellow));
+}
+
+// A hidden card that names no template is reported with the closest id,
+// and the back keeps the hidden cell.
+TEST(TabletopSimulator, UnknownHiddenTemplateIsReportedAndTheBackKept) {
+  probe::temp_dir dir;
+  std::string deck =
+      write_deck(dir, kBackAndHidden + "<tts hidden=\"hiden\"/>",
+                 "<cardsize width=\"63\" height=\"88\"/>", solid_card("#ff0000", " back=\"y\""));
+  probe::command_result result = run(deck, "--tts " + dir.file("tts") + " --dpi 20 2>&1");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("[WARN] tq_read_conf: Unknown hidden card 'hiden' [line 3]: the closest template "
+                               "is 'hidden'; the last cell keeps the back."),
+            std::string::npos)
+      << result.output;
+  probe::png_pixels sheet = probe::read_png(dir.file("tts/sheet-1.png"));
+  ASSERT_TRUE(sheet.ok());
+  EXPECT_TRUE(probe::near(cell_colour(sheet, 2, 1, 1), kYellow));
+}

@@ -164,6 +164,29 @@ TEST(PdfSfnt, MissingCharacterComesFromTheFallbackFont) {
   EXPECT_TRUE(contains(text_of(path), "A ★ star")) << text_of(path);
 }
 
+TEST(PdfSfnt, FontsOwnFallbacksServeThatFontBeforeTheDocumentsList) {
+  temp_dir dir;
+  std::string path = dir.file("own.pdf");
+  write_page(path, 300, 200, [&](PDF *p) {
+    int helvetica = PDF_load_font(p, "Helvetica", 0, "host", "");
+    int courier = PDF_load_font(p, "Courier", 0, "host", "");
+    int dejavu = load_file_font(p, "Symbols", kDejaVu);
+    int nimbus = load_file_font(p, "Nimbus", kNimbusOtf);
+    PDF_set_font_fallbacks(p, helvetica, (std::to_string(nimbus) + " " + std::to_string(dejavu)).c_str());
+    PDF_set_parameter(p, "fallbackfonts", std::to_string(nimbus).c_str());
+    // Nimbus lacks the star: Helvetica's own list goes on to DejaVu, the
+    // document's list (Nimbus alone) leaves Courier without it.
+    EXPECT_NEAR(PDF_stringwidth(p, "★", helvetica, 10), PDF_stringwidth(p, "★", dejavu, 10), 1e-9);
+    PDF_setfont(p, helvetica, 12);
+    PDF_show_boxed(p, "A ★", 10, 100, 280, 50, "left", "");
+    PDF_setfont(p, courier, 12);
+    PDF_show_boxed(p, "B ★", 10, 10, 280, 50, "left", "");
+  });
+  const std::string text = text_of(path);
+  EXPECT_TRUE(contains(text, "★")) << text;
+  EXPECT_TRUE(contains(text, "B ?")) << text;
+}
+
 TEST(PdfSfnt, CharacterNoFontHasIsReplacedAndReportedOnce) {
   warnings.clear();
   ylog_init(YLOG_CALLBACK, nullptr, nullptr, 0);
