@@ -1,12 +1,12 @@
 // Whole runs that embed the standard fonts, `<pdf embed-fonts="yes"/>` or
 // --embed-fonts, read back with pdffonts, pdftotext -bbox and qpdf.
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shapes_support.h"
+#include "render_compare.h"
 
 namespace {
 
@@ -91,13 +91,10 @@ TEST(EmbedFonts, DeckAttributeAndOptionEmbedEveryStandardFontWithoutMovingText) 
     probe::raster a = probe::render_page(plain, dir.file("plain-page"), options);
     probe::raster b = probe::render_page(pdf, dir.file("embedded-page"), options);
     ASSERT_TRUE(a.ok() && b.ok() && a.pixels.size() == b.pixels.size());
-    std::size_t ink = 0, differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-      ink += a.pixels[i] < 128;
-      differing += std::abs(a.pixels[i] - b.pixels[i]) > 64;
-    }
-    EXPECT_GT(ink, 500u);
-    EXPECT_LE(differing, ink / 100) << differing << " of " << ink << " inked pixels differ";
+    const probe::render_difference difference = probe::compare_renders(a, b);
+    EXPECT_GT(difference.ink, 500u);
+    EXPECT_LE(difference.differing, difference.ink / 100)
+        << difference.differing << " of " << difference.ink << " inked pixels differ";
   }
   // The option asks for exactly what the attribute asks for.
   EXPECT_TRUE(probe::read_file(by_deck) == probe::read_file(by_option));

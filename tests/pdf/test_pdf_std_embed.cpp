@@ -5,11 +5,11 @@
 // missing face reported with the font left unembedded.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "pdf_tool_support.h"
+#include "render_compare.h"
 #include "ylog.h"
 
 using namespace pdf_test;
@@ -157,13 +157,10 @@ TEST(PdfStandardEmbedding, TextStaysWhereItWasWithoutEmbedding) {
          b = render_page(embedded, dir.file("embedded"), options);
   ASSERT_TRUE(a.ok() && b.ok());
   ASSERT_EQ(a.pixels.size(), b.pixels.size());
-  std::size_t ink = 0, differing = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-    ink += a.pixels[i] < 128;
-    differing += std::abs(a.pixels[i] - b.pixels[i]) > 64;
-  }
-  EXPECT_GT(ink, 1000u);
-  EXPECT_LE(differing, ink / 100) << differing << " of " << ink << " inked pixels differ";
+  const render_difference difference = compare_renders(a, b);
+  EXPECT_GT(difference.ink, 1000u);
+  EXPECT_LE(difference.differing, difference.ink / 100)
+      << difference.differing << " of " << difference.ink << " inked pixels differ";
 }
 
 // Each glyph stands alone in a cell of its own: a code that reached no glyph
