@@ -151,6 +151,8 @@ void PDF_set_parameter(PDF *p, const char *key, const char *value) {
       p->font_files.afm.push_back(font_file_entry(text, "FontAFM"));
     else if (pdf_iequals(name, "FontOutline"))
       p->font_files.outline.push_back(font_file_entry(text, "FontOutline"));
+    else if (pdf_iequals(name, "StandardFontFolder"))
+      p->font_files.standard_folder = required_text(value, "standard font folder");
     else if (pdf_iequals(name, "fallbackfonts"))
       pdf_require_document(p).fallback_fonts = font_handles(pdf_require_document(p), text);
     else if (pdf_iequals(name, "underline"))
@@ -215,6 +217,17 @@ void PDF_set_font_fallbacks(PDF *p, int font, const char *handles) {
     pdf_document &doc = pdf_require_document(p);
     pdf_font_at(doc, font);
     doc.fonts.fonts[font].fallback_fonts = font_handles(doc, handles ? handles : "", "handles");
+  });
+}
+
+double PDF_info_font(PDF *p, int font, const char *keyword, const char *optlist) {
+  return pdf_run_api(p, "PDF_info_font", [&]() -> double {
+    pdf_document &doc = pdf_require_document(p);
+    pdf_parse_options(optlist, {});
+    const pdf_loaded_font &loaded = pdf_font_at(doc, font);
+    std::string name = required_text(keyword, "keyword");
+    if (pdf_iequals(name, "embedded")) return loaded.embedded ? 1 : 0;
+    pdf_fail(PDF_ERR_PARAMETER, "Unknown keyword '%s'.", name.c_str());
   });
 }
 

@@ -9,7 +9,11 @@
 #include "number_format.h"
 #include "option_list.h"
 #include "pdf_document.h"
+#include "pdf_messages.h"
+#include "std_font_embed.h"
 #include "type1.h"
+
+#define YLOG_MODULE_NAME "pdf"
 
 namespace {
 
@@ -50,11 +54,15 @@ QPDFObjectHandle name_object(const std::string &name) {
   return QPDFObjectHandle::newName("/" + name);
 }
 
-QPDFObjectHandle widths_array(const pdf_font_metrics &metrics) {
+// /FirstChar, /LastChar and /Widths of a simple font whose program is
+// embedded: viewers place its text by these widths, not by the program's.
+void add_widths(QPDFObjectHandle &dict, const pdf_font_metrics &metrics) {
   QPDFObjectHandle widths = QPDFObjectHandle::newArray();
   for (int code = kFirstChar; code <= kLastChar; ++code)
     widths.appendItem(QPDFObjectHandle::newInteger(metrics.widths[code]));
-  return widths;
+  dict.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(kFirstChar));
+  dict.replaceKey("/LastChar", QPDFObjectHandle::newInteger(kLastChar));
+  dict.replaceKey("/Widths", widths);
 }
 
 QPDFObjectHandle font_file_stream(pdf_document &doc, const pdf_type1_font &program) {
@@ -144,11 +152,27 @@ bool load_declared(pdf_document &doc, const pdf_font_files &files, const std::st
     if (!pdf_load_type1(outline_path, program, error)) return false;
   }
   dict = font_dictionary(font.metrics);
-  dict.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(kFirstChar));
-  dict.replaceKey("/LastChar", QPDFObjectHandle::newInteger(kLastChar));
-  dict.replaceKey("/Widths", widths_array(font.metrics));
+  add_widths(dict, font.metrics);
   dict.replaceKey("/FontDescriptor", font_descriptor(doc, font.metrics, embed ? &program : nullptr));
+  font.embedded = embed;
   return true;
+}
+
+// A standard font asked for with embedding takes its OpenType face from the
+// standard font folder; its program and descriptor are written when the
+// document ends. A face that cannot be used leaves the font as it is without
+// embedding: the document is still written.
+void embed_standard(const pdf_font_files &files, pdf_loaded_font &font, QPDFObjectHandle &dict) {
+  std::string path, error;
+  if (!pdf_std_embed_open(files.standard_folder, font, path, error)) {
+    YLOG_SAY(kOpPdfLoadFont, kMsgStandardFontNotEmbedded, font.metrics.name.c_str(), path.c_str(),
+             error.c_str());
+    return;
+  }
+  font.embedded = true;
+  add_widths(dict, font.metrics);
+  QPDFObjectHandle encoding = pdf_std_glyph_encoding(font.metrics);
+  if (!encoding.isNull()) dict.replaceKey("/Encoding", encoding);
 }
 
 bool is_known_encoding(const std::string &encoding) {
@@ -209,6 +233,7 @@ int load_sfnt(pdf_document &doc, const pdf_font_files &files, const std::string 
   font.request = std::move(request);
   font.metrics = sfnt->metrics;
   font.sfnt = sfnt;
+  font.embedded = true;
   QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
   dict.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
   dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
@@ -236,6 +261,7 @@ int pdf_font_load(pdf_document &doc, const pdf_font_files &files, const std::str
     if (!load_declared(doc, files, name, embed, font, dict, error)) return -1;
   } else if (pdf_std_font_metrics(name, font.metrics)) {
     dict = font_dictionary(font.metrics);
+    if (embed) embed_standard(files, font, dict);
   } else {
     error = "Font '" + name + "' not found.";
     return -1;

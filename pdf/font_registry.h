@@ -1,4 +1,5 @@
-// Fonts loaded into a document: the fourteen standard fonts (not embedded),
+// Fonts loaded into a document: the fourteen standard fonts (embedded on
+// request from their OpenType faces, else not),
 // declared Type 1 fonts (AFM metrics + outline, embedded whole) and
 // TrueType/OpenType fonts (embedded as subsets when the document ends).
 #pragma once
@@ -13,6 +14,7 @@
 
 struct pdf_document;
 struct pdf_font_files;
+struct pdf_std_embedding;
 
 struct pdf_loaded_font {
   std::string name;           // as given to PDF_load_font
@@ -20,8 +22,11 @@ struct pdf_loaded_font {
   std::string resource_name;  // "F0", "F1", ...
   pdf_font_metrics metrics;
   std::shared_ptr<pdf_sfnt_font> sfnt;  // TrueType/OpenType fonts only
-  QPDFObjectHandle object;              // their Type0 dictionary, completed by pdf_fonts_finish
-  std::vector<int> fallback_fonts;      // this font's own fallbacks, tried before the document's
+  QPDFObjectHandle object;              // the font dictionary, completed by pdf_fonts_finish
+  // A standard font embedded from its OpenType face; null for any other.
+  std::shared_ptr<pdf_std_embedding> standard;
+  bool embedded = false;  // the font's program is written into the file
+  std::vector<int> fallback_fonts;  // this font's own fallbacks, tried before the document's
 };
 
 struct pdf_font_registry {
@@ -32,10 +37,11 @@ struct pdf_font_registry {
 // embedding) first, else one of the standard fonts. Returns the handle, or -1
 // with `error` set when the font or its files cannot be found or read.
 // Encoding: "host", "winansi", "iso8859-15" or "builtin"; options
-// "embedding true|false". Encoding "unicode" loads the TrueType/OpenType
-// file declared through FontOutline, face "index N" (default 0); the same
-// file and face loaded again gives the same handle. Malformed options are
-// kit errors.
+// "embedding true|false" (a standard font asked for with embedding is
+// embedded from its face in the standard font folder; when that face cannot
+// be read, a WARN names it and the font loads without embedding). Encoding "unicode" loads the
+// TrueType/OpenType file declared through FontOutline, face "index N" (default 0); the same file and face
+// loaded again gives the same handle. Malformed options are kit errors.
 int pdf_font_load(pdf_document &doc, const pdf_font_files &files, const std::string &name,
                   const std::string &encoding, const char *optlist, std::string &error);
 
@@ -47,5 +53,6 @@ const pdf_loaded_font &pdf_font_at(const pdf_document &doc, int handle);
 QPDFObjectHandle pdf_font_descriptor(const pdf_font_metrics &metrics);
 
 // Writes the subsets, widths, descriptors and ToUnicode maps of the
-// TrueType/OpenType fonts, once every text has been shaped.
+// TrueType/OpenType fonts, and the subsets of the embedded standard fonts,
+// once every text has been drawn.
 void pdf_fonts_finish(pdf_document &doc);

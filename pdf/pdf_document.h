@@ -20,6 +20,7 @@
 #include "image_registry.h"
 #include "page_spill.h"
 #include "pdflib.h"
+#include "std_font_embed.h"
 
 enum class pdf_scope { object, document, page };
 
@@ -95,12 +96,14 @@ struct pdf_document {
   std::u32string shaping_text;  // the characters of a run being shaped, reused from run to run
 };
 
-// Where declared font files are looked for (PDF_set_parameter keys SearchPath,
-// FontAFM, FontOutline); kept by the handle across documents.
+// Where font files are looked for (PDF_set_parameter keys SearchPath,
+// FontAFM, FontOutline, StandardFontFolder); kept by the handle across
+// documents.
 struct pdf_font_files {
   std::vector<std::string> search_paths;
   std::vector<std::pair<std::string, std::string>> afm;      // font name, file
   std::vector<std::pair<std::string, std::string>> outline;  // font name, file
+  std::string standard_folder = kPdfStandardFontFolder;      // faces of the standard fonts
 };
 
 struct PDF_s {

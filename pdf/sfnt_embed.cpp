@@ -2,6 +2,8 @@
 // with Identity-H encoding over a CIDFontType2 (TrueType outlines) or
 // CIDFontType0 (CFF outlines) whose CIDs are the glyph ids, holding a subset
 // of the glyphs used, their widths, a font descriptor and a ToUnicode map.
+#include "sfnt_embed.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,9 +23,9 @@ QPDFObjectHandle name_object(const std::string &name) {
   return QPDFObjectHandle::newName("/" + name);
 }
 
-// Six capital letters derived from the glyphs kept, so that two different
-// subsets of one font get different names and the output stays reproducible.
-std::string subset_tag(const pdf_sfnt_font &font) {
+}  // namespace
+
+std::string pdf_sfnt_subset_tag(const pdf_sfnt_font &font) {
   uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](uint64_t value) {
     hash ^= value;
@@ -39,6 +41,8 @@ std::string subset_tag(const pdf_sfnt_font &font) {
   }
   return tag;
 }
+
+namespace {
 
 // /W: runs of consecutive glyph ids, each "first [w1 w2 ...]".
 QPDFObjectHandle widths_array(const pdf_sfnt_font &font) {
@@ -100,11 +104,12 @@ std::string to_unicode_cmap(const pdf_sfnt_font &font) {
   return cmap;
 }
 
-// The subset of the glyphs used, or, with a WARN, the whole face: the font
-// passed the subsetting test when it was loaded, and if the glyphs the
-// document used still cannot be subset, the document is written with the
-// whole font rather than lost. `whole` says which.
-std::string font_program(const pdf_sfnt_font &font, bool &whole) {
+}  // namespace
+
+// The font passed the subsetting test when it was loaded, and if the glyphs
+// the document used still cannot be subset, the document is written with the
+// whole font rather than lost.
+std::string pdf_sfnt_program(const pdf_sfnt_font &font, bool &whole) {
   std::string program = pdf_sfnt_subset(font);
   whole = program.empty();
   if (!whole) return program;
@@ -113,6 +118,8 @@ std::string font_program(const pdf_sfnt_font &font, bool &whole) {
   if (program.empty()) pdf_fail(PDF_ERR_IO, "Cannot embed font '%s'.", font.path.c_str());
   return program;
 }
+
+namespace {
 
 QPDFObjectHandle font_file(pdf_document &doc, const pdf_sfnt_font &font, const std::string &program) {
   QPDFObjectHandle stream = pdf_new_flate_stream(doc, program);
@@ -148,9 +155,10 @@ QPDFObjectHandle cid_font(pdf_document &doc, const pdf_sfnt_font &font, const st
 void write_type0(pdf_document &doc, const pdf_loaded_font &loaded) {
   const pdf_sfnt_font &font = *loaded.sfnt;
   bool whole = false;
-  const std::string program = font_program(font, whole);
+  const std::string program = pdf_sfnt_program(font, whole);
   // A subset's name carries a tag; a font embedded whole keeps its own.
-  const std::string base_name = whole ? font.metrics.name : subset_tag(font) + "+" + font.metrics.name;
+  const std::string base_name =
+      whole ? font.metrics.name : pdf_sfnt_subset_tag(font) + "+" + font.metrics.name;
   QPDFObjectHandle type0 = loaded.object;
   type0.replaceKey("/BaseFont", name_object(base_name));
   type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
@@ -163,6 +171,8 @@ void write_type0(pdf_document &doc, const pdf_loaded_font &loaded) {
 }  // namespace
 
 void pdf_fonts_finish(pdf_document &doc) {
-  for (const pdf_loaded_font &font : doc.fonts.fonts)
+  for (const pdf_loaded_font &font : doc.fonts.fonts) {
     if (font.sfnt) write_type0(doc, font);
+    if (font.standard) pdf_std_embed_finish(doc, font);
+  }
 }

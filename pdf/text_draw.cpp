@@ -143,10 +143,12 @@ void pdf_draw_text_line(pdf_document &doc, const pdf_text_state &text, const pdf
   pdf_for_each_run(doc, prepared, begin, end, [&](const pdf_text_run &run) {
     if (run.resource_name != current) content.font_op(run.resource_name, text.size);
     current = run.resource_name;
-    if (run.shaped)
+    if (run.shaped) {
       content.op(glyph_operations(*run.shaped, *run.font->sfnt, text.size, word_spacing));
-    else
+    } else {
+      pdf_std_note_codes(*run.font, run.codes);
       content.show_text(run.codes);
+    }
     if (measured) width += pdf_run_width(run, text.size, text.charspacing, word_spacing, text.horizscaling);
   });
   end_line(content, text, font.metrics, spaced, x, y, width);
@@ -158,6 +160,7 @@ void pdf_draw_byte_line(pdf_document &doc, const pdf_text_state &text, std::stri
   const pdf_loaded_font &font = pdf_font_at(doc, text.font);
   pdf_content_stream &content = doc.page.content;
   const bool spaced = begin_line(content, text, font.resource_name, text.wordspacing, x, y);
+  pdf_std_note_codes(font, codes);
   content.show_text(codes);
   const double width = decorated(text) ? pdf_text_width(font.metrics, codes, text.size, text.charspacing,
                                                         text.wordspacing, text.horizscaling)

@@ -274,6 +274,8 @@ const tq_option kOptions[] = {
     {"min-dpi", 0, "DPI", read_min_dpi, "report raster images printed below DPI dots per inch (0: no check)"},
     {"allow-any-path", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.allow_any_path = true; },
      "let image files named by data rows lie outside the deck's folder and image paths"},
+    {"embed-fonts", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.embed_fonts = true; },
+     "embed the standard fonts too (from the URW base 35 faces), as print services ask"},
     {"help", 0, nullptr, [](const char *, tq_command_line *cl) { cl->help = true; },
      "show this help and exit"},
     {"offline", 0, nullptr, [](const char *, tq_command_line *cl) { cl->data.offline = true; },

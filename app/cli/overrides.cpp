@@ -47,6 +47,7 @@ void tq_apply_overrides(tq_main *main, const tq_overrides *overrides) {
   }
   if (overrides->has_min_dpi) main->min_dpi = overrides->min_dpi;
   if (overrides->allow_any_path) main->allow_any_path = true;
+  if (overrides->embed_fonts) main->embed_fonts = true;
   override_passwords(main, overrides);
   if (overrides->author) main->author = overrides->author;
   if (overrides->title) main->title = overrides->title;

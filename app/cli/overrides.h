@@ -35,6 +35,7 @@ struct tq_overrides {
   bool has_min_dpi;  // --min-dpi
   double min_dpi;
   bool allow_any_path;  // --allow-any-path
+  bool embed_fonts;     // --embed-fonts
 };
 
 // Applies the overrides to every deck and to the model, in the order the

@@ -65,9 +65,9 @@ constexpr tq_attribute_row kInfoAttributes[] = {
     optional("subject", TQ_VALUE_TEXT),   optional("keywords", TQ_VALUE_TEXT),
     optional("copyright", TQ_VALUE_TEXT), optional("version", TQ_VALUE_TEXT),
     optional("lang", TQ_VALUE_TEXT),      optional("note", TQ_VALUE_TEXT)};
-constexpr tq_attribute_row kPdfAttributes[] = {optional("version", TQ_VALUE_TEXT),
-                                               optional("master-password", TQ_VALUE_TEXT),
-                                               optional("user-password", TQ_VALUE_TEXT)};
+constexpr tq_attribute_row kPdfAttributes[] = {
+    optional("version", TQ_VALUE_TEXT), optional("master-password", TQ_VALUE_TEXT),
+    optional("user-password", TQ_VALUE_TEXT), optional("embed-fonts", TQ_VALUE_FLAG)};
 // The pictures a deck asks for beside its PDF.
 constexpr tq_attribute_row kOutputAttributes[] = {
     optional("png", TQ_VALUE_TEXT), optional("tts", TQ_VALUE_TEXT), optional("sheet", TQ_VALUE_TEXT)};

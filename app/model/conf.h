@@ -219,6 +219,9 @@ struct tq_main {
   // An image file named by a data row may lie anywhere (--allow-any-path);
   // otherwise only in the deck's folder and the image search paths.
   bool allow_any_path = false;
+  // The standard fonts are embedded too, from their URW faces (`embed-fonts`
+  // of `pdf`, --embed-fonts), as print services ask.
+  bool embed_fonts = false;
   tq_deck_pictures deck_pictures;
   // A template drawn alone as a card on a last page of its own, after every
   // deck (the hidden card of Tabletop Simulator sheets); empty for none.

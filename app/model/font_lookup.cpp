@@ -60,10 +60,10 @@ const char *standard_face(const char *name, tq_font_face face) {
 
 constexpr const char *kFaceNames[] = {"regular", "bold", "italic", "bold-italic"};
 
-// Loads a standard font and keeps its record; the handle is stored as the
-// kit gives it.
+// Loads a standard font (embedded when the run asks for it) and keeps its
+// record; the handle is stored as the kit gives it.
 int load_standard_font(tq_main *main, const char *name) {
-  int handle = PDF_load_font(main->pdf, name, 0, "host", "");
+  int handle = PDF_load_font(main->pdf, name, 0, "host", main->embed_fonts ? "embedding true" : "");
   auto font = std::make_unique<tq_font>();
   font->id = name;
   font->handle = handle;

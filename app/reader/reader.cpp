@@ -111,7 +111,11 @@ void read_pdf(tq_main *main, ydom_node_t *root) {
   main->compatibility = TQ_PDF_14;
   tq_pdf_version_code(version, &main->compatibility);
   free(version);
-  if (pdf) read_passwords(main, pdf);
+  if (!pdf) return;
+  read_passwords(main, pdf);
+  char *embed_fonts = tq_node_attribute(pdf, "embed-fonts");
+  if (tq_flag_is_set(embed_fonts)) main->embed_fonts = true;
+  free(embed_fonts);
 }
 
 struct unit_name {

@@ -80,6 +80,8 @@ int PDF_open_output(PDF *p, const char *filename, int len);
 void PDF_end_document(PDF *p, const char *optlist);
 void PDF_set_info(PDF *p, const char *key, const char *value);
 // Keys: SearchPath, FontAFM ("name=file"), FontOutline ("name=file"),
+// StandardFontFolder (the folder of the OpenType faces that the standard
+// fonts are embedded from, /usr/share/fonts/opentype/urw-base35 until set),
 // underline, overline, strikeout ("true"/"false"), fallbackfonts (font
 // handles separated by blanks: the fonts tried in order for a character
 // that a text's font lacks), hyphenate ("true"/"false": in PDF_show_boxed and
@@ -98,11 +100,19 @@ double PDF_get_value(PDF *p, const char *key, double modifier);
 // FontOutline (option "index N" picks the face of a collection); text is
 // then shaped and the font embedded as a subset. Text given to every text
 // operation is UTF-8; text that is not valid UTF-8 is read as single bytes.
+// Option "embedding true" embeds a declared Type 1 font whole and a standard
+// font as a subset of its face from the StandardFontFolder (same widths and
+// encoding, so text lands where it would without embedding); a standard
+// font whose face cannot be used is loaded without embedding, with a WARN.
 int PDF_load_font(PDF *p, const char *fontname, int len, const char *encoding, const char *optlist);
 // The fallback fonts of `font` alone (handles separated by blanks, each
 // loaded already): tried in order for a character that a text in `font`
 // lacks, before the document's fallbackfonts. An empty list clears them.
 void PDF_set_font_fallbacks(PDF *p, int font, const char *handles);
+// Keyword "embedded": 1 when the font's program is written into the file
+// (TrueType/OpenType fonts, Type 1 fonts loaded with embedding, standard
+// fonts embedded from their faces), 0 otherwise.
+double PDF_info_font(PDF *p, int font, const char *keyword, const char *optlist);
 
 // Images: type "jpeg", "gif" or "png"; options "", "mask", "masked N".
 // Vector art: type "svg" (drawn by librsvg) or "pdf" (option "page N", from
