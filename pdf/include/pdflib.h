@@ -100,6 +100,17 @@ double PDF_get_value(PDF *p, const char *key, double modifier);
 // operation is UTF-8; text that is not valid UTF-8 is read as single bytes.
 int PDF_load_font(PDF *p, const char *fontname, int len, const char *encoding, const char *optlist);
 
+// The fonts of the document in the order loaded: the name each was loaded
+// by and whether its font program is in the file. Asked after
+// PDF_end_document, it tells of the document just written, whose fonts are
+// complete by then; asked while a document is open, of the fonts as they
+// stand (subsets are completed when the document ends).
+struct pdf_font_entry {
+  std::string name;
+  bool embedded = false;
+};
+std::vector<pdf_font_entry> PDF_document_fonts(PDF *p);
+
 // Images: type "jpeg", "gif" or "png"; options "", "mask", "masked N".
 // Vector art: type "svg" (drawn by librsvg) or "pdf" (option "page N", from
 // 1), both kept vector as Form XObjects; option "recolor {r g b}" turns
