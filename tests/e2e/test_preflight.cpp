@@ -4,6 +4,7 @@
 // prints after the document, --strict's exit status, and when the check
 // runs at all. The PDF itself is checked by pdffonts and qpdf.
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct finding_case {
   std::string expected;  // the finding's line, or empty for a clean deck
 };
 
+// Names a case by its name in gtest's messages.
+void PrintTo(const finding_case &c, std::ostream *out) {
+  *out << c.name;
+}
+
 std::vector<finding_case> finding_cases() {
   std::string wide = probe::fixture("shapes/wide.png");  // 4 by 2 pixels
   std::string image_resources = "<images><image id=\"w\" file=\"" + wide + "\"/></images>";
@@ -104,7 +110,7 @@ std::vector<finding_case> finding_cases() {
   cases.push_back({"white card", white, "", ""});
   deck_parts near;
   near.front = std::string(kFullBackground) +
-               R"(<text x="1" y="40" width="40" height="10" size="12" color="#ffffff" font="Body">)"
+               R"(<text x="1" y="40" width="40" height="30" size="12" color="#ffffff" font="Body">)"
                "Near the edge of the card, a long sentence</text>";
   cases.push_back(
       {"text near the trim", near, "",
