@@ -119,6 +119,7 @@ void PDF_end_document(PDF *p, const char *optlist) {
     pdf_parse_options(optlist, {});
     try {
       pdf_fonts_finish(*p->doc);
+      p->written_fonts = pdf_font_entries(*p->doc);
       pdf_document_write(*p->doc);
     } catch (...) {
       end_open_document(p);
@@ -259,4 +260,11 @@ const char *PDF_get_apiname(PDF *p) {
 
 const char *PDF_get_errmsg(PDF *p) {
   return p ? p->last_error.message.c_str() : "No PDF handle given.";
+}
+
+std::vector<pdf_font_entry> PDF_document_fonts(PDF *p) {
+  return pdf_run_api(p, "PDF_document_fonts", [&] {
+    if (p->scope == pdf_scope::object) return p->written_fonts;
+    return pdf_font_entries(pdf_require_document(p));
+  });
 }

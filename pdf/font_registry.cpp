@@ -270,6 +270,25 @@ int pdf_font_load(pdf_document &doc, const pdf_font_files &files, const std::str
   return add_font(doc, std::move(font), doc.qpdf.makeIndirectObject(dict));
 }
 
+namespace {
+
+bool has_font_program(QPDFObjectHandle font) {
+  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+  if (descendants.isArray() && descendants.getArrayNItems() > 0) font = descendants.getArrayItem(0);
+  QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+  if (!descriptor.isDictionary()) return false;
+  return descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") || descriptor.hasKey("/FontFile3");
+}
+
+}  // namespace
+
+std::vector<pdf_font_entry> pdf_font_entries(const pdf_document &doc) {
+  std::vector<pdf_font_entry> entries;
+  for (const pdf_loaded_font &font : doc.fonts.fonts)
+    entries.push_back({font.name, has_font_program(font.object)});
+  return entries;
+}
+
 const pdf_loaded_font &pdf_font_at(const pdf_document &doc, int handle) {
   if (handle < 0 || handle >= static_cast<int>(doc.fonts.fonts.size()))
     pdf_fail(PDF_ERR_HANDLE, "Font handle %d is not valid.", handle);

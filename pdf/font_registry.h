@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "font_metrics.h"
+#include "pdflib.h"
 #include "sfnt_font.h"
 
 struct pdf_document;
@@ -51,6 +52,10 @@ const pdf_loaded_font &pdf_font_at(const pdf_document &doc, int handle);
 // A font descriptor dictionary (direct) with the values of `metrics`,
 // without a font file.
 QPDFObjectHandle pdf_font_descriptor(const pdf_font_metrics &metrics);
+
+// The fonts loaded into `doc` and whether each one's dictionary (or its
+// descendant's, for a composite font) points at a font program.
+std::vector<pdf_font_entry> pdf_font_entries(const pdf_document &doc);
 
 // Writes the subsets, widths, descriptors and ToUnicode maps of the
 // TrueType/OpenType fonts, and the subsets of the embedded standard fonts,

@@ -113,6 +113,8 @@ struct PDF_s {
   pdf_font_files font_files;
   pdf_atomic_output opened_output;  // from PDF_open_output, until PDF_begin_document takes it
   int boxed_lines = 0;              // lines placed by the last PDF_show_boxed
+  // The fonts of the document last ended, for PDF_document_fonts.
+  std::vector<pdf_font_entry> written_fonts;
   struct {
     int errnum = 0;
     std::string apiname;

@@ -26,7 +26,7 @@ _tavroquenel() {
       --owner-password-file --user-password-file --quiet --verbose --strict
       --watch --serve --port --open --help --version --offline --max-data-size --poll
       --png --dpi --png-name --png-bleed --png-corners --tts --tts-url --sheet --sheet-columns --jobs --min-dpi
-      --allow-any-path --embed-fonts' -- "$cur"))
+      --preflight --allow-any-path --embed-fonts' -- "$cur"))
   else
     COMPREPLY=($(compgen -f -X '!*.[xX][mM][lL]' -- "$cur") $(compgen -d -- "$cur"))
   fi

@@ -42,6 +42,7 @@ struct tq_command_line {
   const char *cut_file;         // --cut-file: the cards' outlines, SVG or DXF by the name's ending
   tq_picture_options pictures;  // --png, --tts, --sheet and their settings
   bool serve = false;           // --serve: watch and show the cards in the browser
+  bool preflight = false;       // --preflight: the print-shop check of every deck
   tq_serve_options serving;     // --port, --open (and --jobs, copied after parsing)
 };
 

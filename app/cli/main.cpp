@@ -103,6 +103,19 @@ bool pictures_asked(const tq_command_line &cl, const tq_render_result &result) {
   return false;
 }
 
+// The print-shop check once the PDF at `output` is written: the art at the
+// bleed edge read from its pages (unless a password keeps them from being
+// read), then the block of findings.
+void finish_preflight(const tq_command_line &cl, tq_main *model, const char *output) {
+  tq_preflight *check = model->preflight.get();
+  bool encrypted = model->master_password && model->user_password;
+  if (!check->faces.empty() && encrypted)
+    check->edges_unchecked = true;
+  else if (!check->faces.empty())
+    tq_check_bleed_edges(output, check, cl.pictures.jobs);
+  tq_preflight_report(model);
+}
+
 // Lays the overrides over the model and writes the document: true when it
 // was completed. Its pages and cards are counted, for --watch's line and, on a
 // terminal, for the progress line.
@@ -122,10 +135,12 @@ bool render_model(const tq_command_line &cl, tq_main *model, const char *output,
     YLOG_SAY(kOpMain, kMsgOutputIsAnInput, output, input);
   } else {
     tq_apply_overrides(model, &cl.overrides);
+    tq_preflight_start(model, cl.preflight);
     written = tq_compute_cols_rows(model) && cards_are_chosen(cl, model) && tq_create_document(output, model);
   }
   // The cut file follows the PDF's layout, so it is written only with it.
   if (written && cl.cut_file) written = tq_write_cut_file(model, cl.cut_file);
+  if (written && model->preflight) finish_preflight(cl, model, output);
   tq_progress_line_erase();
   model->progress = nullptr;
   result->pages = progress.position.page;

@@ -272,6 +272,9 @@ const tq_option kOptions[] = {
     {"open", 0, nullptr, [](const char *, tq_command_line *cl) { cl->serving.open = true; },
      "with --serve, open the preview in the desktop's browser"},
     {"min-dpi", 0, "DPI", read_min_dpi, "report raster images printed below DPI dots per inch (0: no check)"},
+    {"preflight", 0, nullptr, [](const char *, tq_command_line *cl) { cl->preflight = true; },
+     "after the PDF, report what a print service's preflight would reject (always on with one card per "
+     "page)"},
     {"allow-any-path", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.allow_any_path = true; },
      "let image files named by data rows lie outside the deck's folder and image paths"},
     {"embed-fonts", 0, nullptr, [](const char *, tq_command_line *cl) { cl->overrides.embed_fonts = true; },

@@ -3,6 +3,7 @@
 // PDF layer's errors.
 #include "document.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "document_messages.h"
@@ -32,6 +33,15 @@ void write_information(tq_main *main) {
   set_info_when_set(pdf, "Version", main->version);
   set_info_when_set(pdf, "Language", main->lang);
   set_info_when_set(pdf, "Note", main->note);
+}
+
+// The print-shop check names each font the written file does not embed,
+// once, however many encodings it was loaded in.
+void note_unembedded_fonts(tq_main *main) {
+  std::vector<std::string> &names = main->preflight->unembedded_fonts;
+  for (const pdf_font_entry &font : PDF_document_fonts(main->pdf))
+    if (!font.embedded && std::find(names.begin(), names.end(), font.name) == names.end())
+      names.push_back(font.name);
 }
 
 void set_element_group(tq_main *main, const char *const names[3], tq_measure width, tq_measure height) {
@@ -68,6 +78,7 @@ bool write_document(const char *path, tq_main *main) {
     return false;
   }
   PDF_end_document(main->pdf, "");
+  if (main->preflight) note_unembedded_fonts(main);
   return true;
 }
 

@@ -92,6 +92,7 @@ void draw_cards(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sh
     tq_point place = tq_card_place(deck, side, i);
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
     tq_data_enter_card(main, deck, n);
+    if (main->preflight) tq_preflight_face_begins(main, deck, n, side, tq_card_box_on_page(deck, side, i));
     draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side);
     tq_progress_face_drawn(main, deck, n, side.back);
   }
@@ -202,6 +203,7 @@ int64_t tq_deck_sheet_count(const tq_deck *deck) {
 void tq_begin_page(tq_main *main, const tq_deck *deck) {
   begin_uncounted_page(main, deck);
   tq_progress_page(main);
+  tq_preflight_page(main);
 }
 
 void tq_process_hidden_card(tq_main *main) {

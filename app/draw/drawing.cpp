@@ -258,6 +258,7 @@ tq_frame tq_apply_rotation(const tq_drawing &drawing, double anchor_x, double an
   PDF_rotate(pdf_of(drawing), angle);
   frame.dx = x.value - anchor_x;
   frame.dy = y.value - anchor_y;
+  frame.angle = angle;
   return frame;
 }
 

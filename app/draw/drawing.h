@@ -88,6 +88,7 @@ enum tq_paint_rule : int {
 struct tq_frame {
   double dx;
   double dy;
+  double angle = 0;  // degrees counter-clockwise the element is turned by
   double x(double card_x) const { return card_x + dx; }
   double y(double card_y) const { return card_y + dy; }
 };

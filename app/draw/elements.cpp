@@ -131,6 +131,7 @@ constexpr tq_attribute_row kCardsizeAttributes[] = {
     optional("space", TQ_VALUE_LENGTH),        optional("space-width", TQ_VALUE_LENGTH),
     optional("space-height", TQ_VALUE_LENGTH), optional("bleed", TQ_VALUE_LENGTH),
     optional("radius", TQ_VALUE_LENGTH),
+    optional("safe", TQ_VALUE_LENGTH, "how far inside the trim the print-shop check wants texts (3mm)"),
     optional("preset", TQ_VALUE_TEXT, "a print service's card size and bleed, such as tgc-poker")};
 constexpr tq_attribute_row kMarksAttributes[] = {
     optional("style", TQ_VALUE_TEXT),      optional("length", TQ_VALUE_LENGTH),

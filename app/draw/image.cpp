@@ -195,11 +195,15 @@ double scalar_variable(const tq_main *main, const char *name) {
 
 // Reports a raster image that prints below the run's minimum resolution,
 // once per image and size. Its resolution is that of its coarser axis once
-// fitted into the box.
+// fitted into the box. On a face the print-shop check covers, the least is
+// the print resolution unless the run sets its own, and the image joins the
+// check's block instead of a line of its own.
 void check_resolution(const tq_drawing &drawing, const tq_image &image, const image_fit &fit, double width,
                       double height) {
   tq_main *main = drawing.main;
-  if (!(main->min_dpi > 0) || is_vector_art(main->pdf, image.handle)) return;
+  const tq_preflight *check = tq_preflight_checking(main);
+  double least = main->min_dpi > 0 ? main->min_dpi : check ? kTqPrintDpi : 0;
+  if (!(least > 0) || is_vector_art(main->pdf, image.handle)) return;
   double pixels_w = PDF_info_image(main->pdf, image.handle, "imagewidth", "");
   double pixels_h = PDF_info_image(main->pdf, image.handle, "imageheight", "");
   double scale_x = width / pixels_w, scale_y = height / pixels_h;  // points per pixel
@@ -210,7 +214,11 @@ void check_resolution(const tq_drawing &drawing, const tq_image &image, const im
   double scale = std::fmax(scale_x, scale_y);
   if (!(scale > 0)) return;
   double dpi = 72 / scale;
-  if (dpi >= main->min_dpi) return;
+  if (dpi >= least) return;
+  if (check) {
+    tq_preflight_note(&main->preflight->low_images, check->face, tq_c_str(image.file), dpi, least);
+    return;
+  }
   char key[64];
   snprintf(key, sizeof key, "\n%.2fx%.2f", width, height);
   if (!main->low_resolution_reported.insert(tq_c_str(image.file) + std::string(key)).second) return;

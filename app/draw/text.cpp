@@ -104,9 +104,10 @@ void set_text_color(const tq_drawing &drawing) {
 // Writes the text inside its own saved state: transparency, decorations,
 // colour, font, rotation and the border's shift, then the layout.
 // The lines are moved `drop` points down from the top of the box (valign).
-// Returns the number of characters left over.
+// Returns the number of characters left over; sets *angle to the turn of
+// the text.
 int write_text(const tq_drawing &drawing, const tq_text_shower &show, const text_layout &layout,
-               double border, double drop) {
+               double border, double drop, double *angle) {
   PDF *pdf = drawing.main->pdf;
   PDF_save(pdf);
   tq_apply_transparency(drawing);
@@ -116,6 +117,7 @@ int write_text(const tq_drawing &drawing, const tq_text_shower &show, const text
   set_font(pdf, layout.font, layout.size, layout.space);
   tq_text_box box = layout.box;
   tq_frame frame = tq_apply_rotation(drawing, box.x, box.y);
+  *angle = frame.angle;
   box.x = frame.x(box.x) + border;
   box.y = frame.y(box.y) + border - drop;
   int leftover = show(box, layout.size, layout.horizscaling, "");
@@ -241,7 +243,10 @@ bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *eleme
   }
   double drop = tq_valign_drop(main->pdf, show, layout.box, layout.size, layout.size * layout.space,
                                layout.horizscaling, fit.valign);
-  int leftover = write_text(drawing, show, layout, border, drop);
+  double angle = 0;
+  int leftover = write_text(drawing, show, layout, border, drop, &angle);
+  tq_check_text_margin(
+      main, x, y, {layout.box.x, layout.box.y, angle, border, layout.box.width, layout.box.height}, text);
   if (hyphenate) PDF_set_parameter(main->pdf, "hyphenate", "false");
   tq_report_overflow(drawing, deck, text, leftover, fit);
   tq_reset_text_spacing(main->pdf);

@@ -299,6 +299,20 @@ double fit_scale(tq_main *main, tq_text_def *def, const area_layout &area, const
   return fitted / size;
 }
 
+// The words the area is about to write, for the print-shop check: the text
+// of the first text pieces not yet written.
+std::string first_words(const tq_text_def *def) {
+  std::string words;
+  for (uint32_t b = def->first; b < def->blocks.size() && words.size() < 64; ++b) {
+    const tq_text_block *block = def->blocks[b].get();
+    for (uint32_t p = block->first; p < block->pieces.size() && words.size() < 64; ++p) {
+      const tq_text_piece *piece = block->pieces[p].get();
+      if (piece->kind == TQ_PIECE_TEXT && piece->text) words.append(piece->text + piece->offset).append(" ");
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 void tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_measure y, tq_measure width,
@@ -338,6 +352,9 @@ bool tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *elem
   area_layout area = {frame.x(left) + border, frame.y(bottom) + border, p[2] - 2 * border, p[3] - 2 * border};
   tq_text_fit fit = tq_read_area_fit(drawing);
   if (fit.mode != TQ_FIT_NONE) area.scale = fit_scale(main, def, area, fit);
+  if (tq_preflight_checking(main))
+    tq_check_text_margin(main, x, y, {left, bottom, frame.angle, border, area.width, area.room},
+                         first_words(def));
   write_words(main, def, area);
   PDF_restore(main->pdf);
   return true;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "attribute_reading.h"
+#include "preflight.h"
 #include "text_defs.h"
 
 const tq_pdf_version tq_pdf_versions[4] = {

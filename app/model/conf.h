@@ -22,6 +22,7 @@
 typedef struct PDF_s PDF;
 struct tq_progress_listener;
 struct tq_text_def;
+struct tq_preflight;
 
 // Releases a document the model owns.
 struct tq_document_release {
@@ -90,6 +91,8 @@ struct tq_deck {
   tq_marks marks;
   bool centred;       // the grid of cards centred on the sheet
   tq_measure radius;  // the corners of the cut outline; 0 for square ones
+  // How far inside the trim the print-shop check wants every text.
+  tq_measure safe = {TQ_MILLIMETER, 3};
   // Null unless the deck has `cards` elements. Each of their cards is the
   // `cards` node in `cards` above, with its row here.
   std::unique_ptr<tq_deck_data> data;
@@ -228,6 +231,8 @@ struct tq_main {
   // The document sets `hidden_card_page` to that page, from 0.
   std::string hidden_card_template;
   int64_t hidden_card_page = -1;
+  // The print-shop check of this run (preflight.h); null when nothing is checked.
+  std::unique_ptr<tq_preflight> preflight;
 
   tq_main() = default;
   tq_main(const tq_main &) = delete;

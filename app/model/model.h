@@ -14,6 +14,7 @@
 #include "measure.h"
 #include "owned_text.h"
 #include "paper.h"
+#include "preflight.h"
 #include "progress_listener.h"
 #include "scoped_setting.h"
 #include "text_defs.h"

@@ -49,5 +49,21 @@ inline constexpr const char kOpGetFont[] = "tq_get_font";
 inline constexpr ylog_message kMsgNoFontName = {YLOG_WARN, "No font name."};
 inline constexpr ylog_message kMsgFontNotFound = {YLOG_WARN, "Unable to find the font '%s'."};
 inline constexpr const char kOpFontFace[] = "tq_font_face_name";
-inline constexpr ylog_message kMsgNoFontFace = {
-    YLOG_WARN, "The font '%s' has no %s face: its regular face is used."};
+inline constexpr ylog_message kMsgNoFontFace = {YLOG_WARN,
+                                                "The font '%s' has no %s face: its regular face is used."};
+
+// The print-shop check's block, after the document.
+inline constexpr const char kOpPreflightReport[] = "tq_preflight_report";
+
+inline constexpr ylog_message kMsgPreflightHeading = {
+    YLOG_WARN, "Print-shop check: %lld problem(s) that a print service's preflight would reject."};
+inline constexpr ylog_message kMsgPreflightClean = {YLOG_INFO, "Print-shop check: nothing found."};
+inline constexpr ylog_message kMsgPreflightFont = {YLOG_WARN, "Font '%s' is not embedded."};
+inline constexpr ylog_message kMsgPreflightImage = {
+    YLOG_WARN, "Image '%s' prints at %d dpi, below %d dpi (card %lld of deck %d, %s%s)."};
+inline constexpr ylog_message kMsgPreflightArt = {
+    YLOG_WARN, "Art stops short of the bleed edge at the %s (card %lld of deck %d, %s%s)."};
+inline constexpr ylog_message kMsgPreflightText = {
+    YLOG_WARN, "Text '%s' is %.1f mm from the trim, closer than %.1f mm (card %lld of deck %d, %s%s)."};
+inline constexpr ylog_message kMsgPreflightEdgesUnchecked = {
+    YLOG_INFO, "Print-shop check: the art at the bleed edge was not checked, the PDF being encrypted."};

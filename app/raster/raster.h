@@ -148,3 +148,10 @@ int tq_worker_count(int jobs);
 // logged for `operation`.
 bool tq_render_in_parallel(const std::string &pdf_path, int jobs, size_t count, const char *operation,
                            const std::function<bool(const tq_card_pdf &, size_t, tq_picture_error *)> &task);
+
+// The print-shop check of the art at the bleed edge: renders every face the
+// check gathered from the written PDF at `pdf_path`, on `jobs` workers, and
+// notes each whose outer bleed strip on a side is (nearly) blank while the
+// card inside the trim beside it is not. False, after its message, when the
+// PDF could not be rendered.
+bool tq_check_bleed_edges(const std::string &pdf_path, tq_preflight *check, int jobs);

@@ -10,6 +10,7 @@ inline constexpr const char kOpWritePng[] = "tq_write_png";
 inline constexpr const char kOpNamePictures[] = "tq_name_pictures";
 inline constexpr const char kOpWriteTts[] = "tq_write_tts";
 inline constexpr const char kOpWriteSheet[] = "tq_write_sheet";
+inline constexpr const char kOpCheckBleedEdges[] = "tq_check_bleed_edges";
 
 // The messages, each once, with its level.
 inline constexpr ylog_message kMsgNoCardToPicture = {YLOG_ERR, "No card to turn into pictures."};

@@ -178,6 +178,17 @@ void read_radius(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   deck->radius = tq_measure{};
 }
 
+// The print-shop check's safe distance from the trim; a negative or endless
+// one is refused and the default kept.
+void read_safe_distance(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
+  tq_measure safe;
+  if (!read_length(main, cardsize, "safe", &safe)) return;
+  if (std::isfinite(safe.value) && safe.value >= 0)
+    deck->safe = safe;
+  else
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "safe", ydom_node_line(cardsize));
+}
+
 void read_cardsize(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   ydom_node_t *cardsize = tq_conf_first(element, "cardsize");
   if (!cardsize) {
@@ -189,6 +200,7 @@ void read_cardsize(tq_main *main, tq_deck *deck, ydom_node_t *element) {
   read_spaces(main, deck, cardsize);
   read_bleed(main, deck, cardsize);
   read_radius(main, deck, cardsize);
+  read_safe_distance(main, deck, cardsize);
 }
 
 void read_mark_style(tq_deck *deck, ydom_node_t *marks) {

@@ -114,6 +114,17 @@ void PDF_set_font_fallbacks(PDF *p, int font, const char *handles);
 // fonts embedded from their faces), 0 otherwise.
 double PDF_info_font(PDF *p, int font, const char *keyword, const char *optlist);
 
+// The fonts of the document in the order loaded: the name each was loaded
+// by and whether its font program is in the file. Asked after
+// PDF_end_document, it tells of the document just written, whose fonts are
+// complete by then; asked while a document is open, of the fonts as they
+// stand (subsets are completed when the document ends).
+struct pdf_font_entry {
+  std::string name;
+  bool embedded = false;
+};
+std::vector<pdf_font_entry> PDF_document_fonts(PDF *p);
+
 // Images: type "jpeg", "gif" or "png"; options "", "mask", "masked N".
 // Vector art: type "svg" (drawn by librsvg) or "pdf" (option "page N", from
 // 1), both kept vector as Form XObjects; option "recolor {r g b}" turns

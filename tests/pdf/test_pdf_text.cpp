@@ -70,6 +70,41 @@ TEST(PdfText, StandardFontNotEmbeddedAndType1FontEmbedded) {
   EXPECT_EQ(texts(words_of(path)), (std::vector<std::string>{"Standard", "Embedded"}));
 }
 
+// The fonts of the document and whether each is embedded, as the layer tells
+// them after the document ends, agree with pdffonts' "emb" column: the
+// standard font is not, a declared Type 1 font and a TrueType subset are.
+TEST(PdfText, DocumentFontsTellWhichAreEmbeddedAsPdffontsReadsThem) {
+  temp_dir dir;
+  std::string path = dir.file("fonts.pdf");
+  handle p;
+  begin(p, path);
+  PDF_begin_page_ext(p, 200, 200, "");
+  int helvetica = PDF_load_font(p, "Helvetica", 0, "host", "");
+  int urw = load_urw_font(p, "body", "NimbusSans-Regular");
+  PDF_set_parameter(p, "FontOutline", "Sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  int sans = PDF_load_font(p, "Sans", 0, "unicode", "");
+  ASSERT_GE(urw, 0) << PDF_get_errmsg(p);
+  ASSERT_GE(sans, 0) << PDF_get_errmsg(p);
+  for (int font : {helvetica, urw, sans}) {
+    PDF_setfont(p, font, 12);
+    PDF_fit_textline(p, "Word", 0, 10, 20.0 + 40 * font, "");
+  }
+  PDF_end_page_ext(p, "");
+  PDF_end_document(p, "");
+  std::vector<pdf_font_entry> fonts = PDF_document_fonts(p);
+  ASSERT_EQ(fonts.size(), 3u);
+  EXPECT_EQ(fonts[0].name, "Helvetica");
+  EXPECT_FALSE(fonts[0].embedded);
+  EXPECT_EQ(fonts[1].name, "body");
+  EXPECT_TRUE(fonts[1].embedded);
+  EXPECT_EQ(fonts[2].name, "Sans");
+  EXPECT_TRUE(fonts[2].embedded);
+  std::string listed = squeeze(run("pdffonts " + shell_quote(path)).output);
+  EXPECT_TRUE(contains(listed, "Helvetica Type 1 WinAnsi no no no")) << listed;
+  EXPECT_TRUE(contains(listed, "NimbusSans-Regular Type 1 Custom yes no no")) << listed;
+  EXPECT_TRUE(contains(listed, "DejaVuSans CID TrueType Identity-H yes yes yes")) << listed;
+}
+
 // The integer after `key` (a name followed by a blank) in a dictionary as
 // qpdf --show-object prints it, or -1.
 long long dictionary_integer(const std::string &dictionary, const std::string &key) {
