@@ -15,6 +15,7 @@
 #include "expr_table.h"
 #include "id_index.h"
 #include "measure.h"
+#include "node_location.h"
 #include "owned_text.h"
 #include "word_widths.h"
 #include "ydom.h"
@@ -84,9 +85,9 @@ struct tq_deck {
   tq_optional_text hidden_odd;  // band colours of the `hidden` element; absent when not given
   tq_optional_text hidden_even;
   std::vector<ydom_node_t *> cards;  // borrowed: the deck's card elements
-  int32_t line;
-  tq_measure bleed;  // art beyond the trim line on every side; 0 for none
-  bool per_card;     // one card per page, the page being the card and its bleed
+  tq_location place;                 // of the `deck` element, for messages
+  tq_measure bleed;                  // art beyond the trim line on every side; 0 for none
+  bool per_card;                     // one card per page, the page being the card and its bleed
   tq_marks marks;
   bool centred;       // the grid of cards centred on the sheet
   tq_measure radius;  // the corners of the cut outline; 0 for square ones

@@ -41,7 +41,8 @@ std::string output_path(ydom_node_t *output, const char *name, const std::string
     // concatenation at -O2.
     std::string where = "<output ";
     where.append(name).append(">");
-    YLOG_SAY(kOpReadConf, kMsgOutputPathRefused, value.get(), where.c_str(), ydom_node_line(output));
+    YLOG_SAY(kOpReadConf, kMsgOutputPathRefused, value.get(), where.c_str(),
+             tq_location_text(output).c_str());
     return std::string();
   }
   std::string path = folder;
@@ -63,6 +64,6 @@ void tq_read_deck_pictures(tq_main *main, ydom_node_t *root, const char *path) {
     if (hidden.get() && strcmp(hidden.get(), "back") == 0)
       pictures.tts_back_hidden = true;
     else if (hidden.get())
-      YLOG_SAY(kOpReadConf, kMsgUnknownTtsHidden, hidden.get(), ydom_node_line(tts));
+      YLOG_SAY(kOpReadConf, kMsgUnknownTtsHidden, hidden.get(), tq_location_text(tts).c_str());
   }
 }

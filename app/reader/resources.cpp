@@ -78,7 +78,7 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
     if (valid)
       *index = static_cast<int32_t>(value);
     else
-      YLOG_SAY(kOpImportFont, kMsgBadFontIndex, text, ydom_node_line(element));
+      YLOG_SAY(kOpImportFont, kMsgBadFontIndex, text, tq_location_text(element).c_str());
   }
   free(text);
   return valid;
@@ -89,9 +89,9 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
 void import_font_file(tq_main *main, std::unique_ptr<tq_font> font, ydom_node_t *element) {
   if (font->outline || font->metrics) {
     YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id->c_str() : "",
-             ydom_node_line(element));
+             tq_location_text(element).c_str());
   } else if (!font->id || font->id->empty() || font->file->empty()) {
-    YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, tq_location_text(element).c_str());
   } else if (read_face_index(element, &font->index)) {
     if (locate_file(main->font_paths, &*font->file)) {
       main->fonts.push_back(std::move(font));
@@ -156,13 +156,13 @@ void tq_import_font(tq_main *main, ydom_node_t *element) {
   }
   // An empty id counts as none: the PDF layer refuses a font without a name.
   if (!font->id || font->id->empty() || !font->outline || !font->metrics) {
-    YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, tq_location_text(element).c_str());
     return;
   }
   // The PDF layer registers font files as "id=file": an id holding "=" would
   // be cut there, or refused.
   if (font->id->find('=') != std::string::npos) {
-    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id->c_str(), ydom_node_line(element));
+    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id->c_str(), tq_location_text(element).c_str());
     return;
   }
   if (!locate_font_files(main, font.get())) {
@@ -180,9 +180,9 @@ void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
   image->mask_handle = -1;
   if (!image->id || !image->file) {
     if (is_mask)
-      YLOG_SAY(kOpImportImage, kMsgEmptyMask, ydom_node_line(element));
+      YLOG_SAY(kOpImportImage, kMsgEmptyMask, tq_location_text(element).c_str());
     else
-      YLOG_SAY(kOpImportImage, kMsgEmptyImage, ydom_node_line(element));
+      YLOG_SAY(kOpImportImage, kMsgEmptyImage, tq_location_text(element).c_str());
     return;
   }
   if (!is_mask) {

@@ -38,7 +38,7 @@ TEST_F(ConfTest, DescriptionWithoutSettingsTakesEveryDefault) {
   expect_measure(deck->card_height, TQ_MILLIMETER, 148);
   expect_measure(deck->space_width, TQ_POINT, 0);
   expect_measure(deck->space_height, TQ_POINT, 0);
-  EXPECT_EQ(deck->line, 3);
+  EXPECT_EQ(deck->place.line, 3);
   EXPECT_EQ(deck->cards.size(), 1u);
   EXPECT_EQ(logged("INFO", "No default unit. Set to mm."), 1);
   EXPECT_EQ(logged("INFO", "No paper size, set to default (A4)."), 1);
