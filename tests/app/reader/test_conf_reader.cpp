@@ -222,7 +222,11 @@ struct cycle_case {
 TEST_F(ConfTest, IncludeCyclesAreReadOnce) {
   const cycle_case cases[] = {
       {"cycle_self.xml", {nullptr}, 1, "File 'cycle_self.xml' includes itself; include skipped [line 4]."},
-      {"cycle_a.xml", {"a", "b"}, 2, "File './cycle_a.xml' includes itself; include skipped [line 4]."},
+      // The include that closes the cycle stands in the included file.
+      {"cycle_a.xml",
+       {"a", "b"},
+       2,
+       "File './cycle_a.xml' includes itself; include skipped [cycle_b.xml:4]."},
   };
   for (const cycle_case &c : cases) {
     SCOPED_TRACE(c.file);
