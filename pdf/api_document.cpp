@@ -164,6 +164,8 @@ void PDF_set_parameter(PDF *p, const char *key, const char *value) {
       p->text.overline = flag_value(text, "overline");
     else if (pdf_iequals(name, "strikeout"))
       p->text.strikeout = flag_value(text, "strikeout");
+    else if (pdf_iequals(name, "warningcontext"))
+      pdf_require_document(p).warning_context = text;
     else
       pdf_fail(PDF_ERR_PARAMETER, "Unknown parameter '%s'.", name.c_str());
   });

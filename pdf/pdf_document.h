@@ -93,6 +93,7 @@ struct pdf_document {
       shadings;                     // a gradient's shading dictionary, as written -> resource name
   std::vector<int> fallback_fonts;  // fonts tried in order for characters a text's font lacks
   std::set<std::pair<int, char32_t>> missing_characters;  // (font, character) already reported
+  std::string warning_context;  // what is being drawn, named by warnings about text; empty for nothing
   std::u32string shaping_text;  // the characters of a run being shaped, reused from run to run
 };
 

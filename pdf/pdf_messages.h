@@ -24,4 +24,4 @@ inline constexpr ylog_message kMsgFontEmbeddedWhole = {
 inline constexpr ylog_message kMsgPasswordCut = {
     YLOG_WARN, "A password of %u bytes is cut to its first %u bytes, as AES-256 readers cut it."};
 inline constexpr ylog_message kMsgMissingCharacter = {
-    YLOG_WARN, "No font has the character U+%04X of a text in font '%s'."};
+    YLOG_WARN, "No font has the character U+%04X of a text in font '%s'%s."};

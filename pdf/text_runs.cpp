@@ -79,7 +79,9 @@ bool assign(pdf_document &doc, const std::vector<int> &candidates, pdf_prepared_
 
 void warn_missing(pdf_document &doc, int font, char32_t c, const char *apiname) {
   if (!doc.missing_characters.emplace(font, c).second) return;
-  YLOG_SAY(apiname, kMsgMissingCharacter, static_cast<unsigned>(c), pdf_font_at(doc, font).name.c_str());
+  const std::string context = doc.warning_context.empty() ? "" : " (" + doc.warning_context + ")";
+  YLOG_SAY(apiname, kMsgMissingCharacter, static_cast<unsigned>(c), pdf_font_at(doc, font).name.c_str(),
+           context.c_str());
 }
 
 // Whether `font` has a real question mark, and its code: code 63 of Symbol

@@ -66,11 +66,31 @@ ydom_builder *builder_of(ysax_t *sax) {
   return static_cast<ydom_builder *>(sax->user_data);
 }
 
+// A node of the document being read, carrying the document's source.
+ydom_node_t *make_node(ydom_builder *builder, int type, char *name, char *value, int line) {
+  ydom_node_t *node = ydom_node_make(builder->store, type, name, value, line);
+  if (node) node->source = builder->doc->source;
+  return node;
+}
+
+// The gathered text as the tree keeps it: in a deck that declares no
+// encoding, converted as a whole when it is not UTF-8, before any of its
+// references is decoded. Null when memory ran out.
+char *keep_text(ydom_builder *builder) {
+  const std::string &text = builder->text;
+  if (builder->encoding != YXML_UTF8 || yxml_is_utf8(text.data(), text.size()))
+    return builder->store->keep(text.c_str());
+  char *converted = yxml_undeclared_to_utf8(yxml_copy(text.c_str()));
+  char *kept = converted ? builder->store->keep(converted) : nullptr;
+  free(converted);
+  return kept;
+}
+
 // Stores the gathered text in its node; the node keeps an empty text when
 // memory ran out.
 void end_text(ydom_builder *builder) {
   if (!builder->text_node) return;
-  char *kept = builder->text_failed ? nullptr : builder->store->keep(builder->text.c_str());
+  char *kept = builder->text_failed ? nullptr : keep_text(builder);
   if (!kept) {
     YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
     kept = builder->store->keep("");
@@ -108,7 +128,7 @@ bool add_leaf(ysax_t *sax, int type, char *name, char *value) {
   char *kept_value = ydom_keep_owned(builder->store, value, false);
   ydom_node_t *node = nullptr;
   if ((kept_name || !name) && (kept_value || !value))
-    node = ydom_node_make(builder->store, type, kept_name, kept_value, sax->line);
+    node = make_node(builder, type, kept_name, kept_value, sax->line);
   if (!node) return false;
   take_blank_before(sax, node);
   place_leaf(builder->doc, node);
@@ -156,17 +176,25 @@ void end_deferring(ysax_t *sax, ydom_builder *builder) {
 namespace {
 
 // A text lent by the parser, in UTF-8: the text itself, or its conversion,
-// released with this object. `text` is null when memory ran out.
+// released with this object. `text` is null when memory ran out. A `whole`
+// text of a deck that declares no encoding is converted when it is not
+// UTF-8; a piece of a longer text is left for the whole text to be judged
+// (a piece may end inside a character).
 struct lent_utf8 {
-  lent_utf8(const char *lent, yxml_encoding encoding)
-      : converted(encoding == YXML_UTF8 ? nullptr : yxml_to_utf8(yxml_copy(lent), encoding)),
-        text(encoding == YXML_UTF8 ? lent : converted) {}
+  lent_utf8(const char *lent, yxml_encoding encoding, bool whole = true) {
+    if (encoding != YXML_UTF8)
+      text = converted = yxml_to_utf8(yxml_copy(lent), encoding);
+    else if (whole && lent && !yxml_is_utf8(lent, strlen(lent)))
+      text = converted = yxml_undeclared_to_utf8(yxml_copy(lent));
+    else
+      text = lent;
+  }
   ~lent_utf8() { free(converted); }
   lent_utf8(const lent_utf8 &) = delete;
   lent_utf8 &operator=(const lent_utf8 &) = delete;
 
-  char *converted;
-  const char *text;
+  char *converted = nullptr;
+  const char *text = nullptr;
 };
 
 }  // namespace
@@ -181,7 +209,7 @@ static bool ydom_take_attributes(ydom_builder *builder, ydom_node_t *element, co
     char *name = builder->store->keep_name(attributes[2 * i]);
     char *value = builder->store->keep(value_text.text);
     if (!name || !value) return false;
-    ydom_node_t *attribute = ydom_node_make(builder->store, YDOM_ATTRIBUTE, name, value, line);
+    ydom_node_t *attribute = make_node(builder, YDOM_ATTRIBUTE, name, value, line);
     if (!attribute) return false;
     ydom_link_attribute(element, last, attribute);
     last = attribute;
@@ -196,7 +224,7 @@ static void ydom_open_hdlr(ysax_t *sax, const char *name, const char *const *att
   lent_utf8 name_text(name, builder->encoding);
   char *kept_name = builder->store->keep_name(name_text.text);
   ydom_node_t *element =
-      kept_name ? ydom_node_make(builder->store, YDOM_ELEMENT, kept_name, nullptr, sax->line) : nullptr;
+      kept_name ? make_node(builder, YDOM_ELEMENT, kept_name, nullptr, sax->line) : nullptr;
   if (!element || !ydom_take_attributes(builder, element, attributes, count, sax->line)) {
     YLOG_SAY(kOpYdomStartTagEvent, kMsgMemoryAllocError);
     return;
@@ -279,14 +307,14 @@ static void ydom_close_hdlr(ysax_t *sax, const char *name) {
 
 static void ydom_inside_hdlr(ysax_t *sax, const char *lent) {
   ydom_builder *builder = builder_of(sax);
-  lent_utf8 text(lent, builder->encoding);
+  lent_utf8 text(lent, builder->encoding, false);
   if (!text.text) {
     YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
     return;
   }
   ydom_t *doc = builder->doc;
   if (doc->current->type != YDOM_TEXT) {
-    ydom_node_t *node = ydom_node_make(builder->store, YDOM_TEXT, nullptr, nullptr, sax->line);
+    ydom_node_t *node = make_node(builder, YDOM_TEXT, nullptr, nullptr, sax->line);
     if (!node) {
       YLOG_SAY(kOpYdomTextEvent, kMsgNoMemory);
       return;
@@ -308,7 +336,8 @@ static void ydom_comment_hdlr(ysax_t *sax, char *text) {
 }
 
 static void ydom_cdata_hdlr(ysax_t *sax, char *text) {
-  text = yxml_to_utf8(text, builder_of(sax)->encoding);
+  yxml_encoding encoding = builder_of(sax)->encoding;
+  text = encoding == YXML_UTF8 ? yxml_undeclared_to_utf8(text) : yxml_to_utf8(text, encoding);
   if (!text || !add_leaf(sax, YDOM_CDATA, nullptr, text)) YLOG_SAY(kOpYdomCdataEvent, kMsgNoMemoryDebug);
 }
 
@@ -487,6 +516,7 @@ bool ydom_node_load(ydom_node_t *node) {
   // what a declaration in the content sets there is dropped.
   ydom_t reading = {};
   reading.root = node;
+  reading.source = node->source;
   ydom_builder builder(&reading, store.get(), content->encoding);
   ysax_t *sax = store ? ysax_new(&builder) : nullptr;
   ystatus status = TQ_ENOMEM;

@@ -35,6 +35,7 @@ typedef struct ydom_s {
   char *version;         // from the XML declaration, or null
   char *encoding;
   char *standalone;
+  int source;  // nodes read into the document carry it (ydom_set_source)
 } ydom_t;
 
 // Documents.
@@ -88,6 +89,19 @@ ystr_t ydom_to_string(ydom_t *doc);
 void ydom_set_version(ydom_t *doc, const char *text);
 void ydom_set_encoding(ydom_t *doc, const char *text);
 void ydom_set_standalone(ydom_t *doc, const char *text);
+
+// Sources: a document read from an included file may name that file, so
+// that a message about one of its nodes says which file the line is in.
+// Names are numbered once per process (the same name always gets the same
+// number); 0 is no name, the default, and so is a name that cannot be kept.
+int ydom_source_named(const char *name);
+// The name of source `source`; null for 0 or a number never given.
+const char *ydom_source_name(int source);
+// Nodes read into `doc` from now on, and the deferred content loaded later,
+// carry `source`.
+void ydom_set_source(ydom_t *doc, int source);
+// The source of the file `node` was read from; 0 for none.
+int ydom_node_source(const ydom_node_t *node);
 
 // Path evaluation from the root element or from one node; the caller frees
 // the vector with yvect_free and no element function. It sees the tree as it

@@ -15,6 +15,7 @@ struct ydom_node_s {
   int type;                    // ydom_node_kind
   int line;                    // source line when read (0 when made by program)
   int blank_before;            // 1 when a blank stood just before it in the source
+  int source;                  // the named source it was read from (ydom_source_named), 0 for none
   char *name;                  // element or attribute name, instruction target
   char *value;                 // text, comment, CDATA, attribute value, instruction data
   struct ydom_node_s *prev;    // previous sibling (previous attribute)

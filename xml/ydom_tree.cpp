@@ -81,6 +81,7 @@ ydom_node_t *ydom_node_make(ydom_store *store, int type, char *name, char *value
   node->value = value;
   node->line = line;
   node->blank_before = 0;
+  node->source = 0;
   return node;
 }
 

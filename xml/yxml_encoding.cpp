@@ -87,6 +87,33 @@ yxml_encoding yxml_encoding_of(const char *name) {
   return YXML_UTF8;
 }
 
+bool yxml_is_utf8(const char *text, size_t size) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+  for (size_t i = 0; i < size;) {
+    const unsigned char lead = bytes[i];
+    const size_t length = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || length > size - i) return false;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+      c = (c << 6) | (bytes[i + k] & 0x3F);
+    }
+    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    i += length;
+  }
+  return true;
+}
+
+char *yxml_undeclared_to_utf8(char *text) {
+  if (!text || yxml_is_utf8(text, strlen(text))) return text;
+  return yxml_to_utf8(text, YXML_WINDOWS_1252);
+}
+
 char *yxml_to_utf8(char *text, yxml_encoding encoding) {
   if (!text || encoding == YXML_UTF8) return text;
   size_t length = strlen(text);

@@ -55,14 +55,14 @@ void set_row_variables(tq_main *main, const tq_data_table &table, const tq_data_
 
 // Finds the variable each column of `table` sets, once for all its rows, and
 // warns once for each column named like a built-in variable.
-void key_columns(tq_data_table &table, int line) {
+void key_columns(tq_data_table &table, tq_location place) {
   table.variable_keys.clear();
   for (const std::string &column : table.columns)
     table.variable_keys.push_back(column.empty() ? std::string() : tq_data_variable_key(column));
   for (const std::string &column : table.columns)
     if (tq_expr_is_builtin_name(column))
       YLOG_SAY(kOpReadDeckData, kMsgBuiltinColumn, column.c_str(), table.file.c_str(), column.c_str(),
-               column.c_str(), line);
+               column.c_str(), tq_location_text(place).c_str());
 }
 
 // Whether `text` can be a whole expression: not blank, its parentheses
@@ -96,10 +96,11 @@ bool is_whole_expression(std::string_view text) {
 // The copies of `row`: the whole scalar >= 0 that `copies` gives, else 1
 // after a warning naming the row.
 uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table, const tq_data_row &row,
-                   int line) {
+                   tq_location place) {
   if (!copies) return 1;
   if (!is_whole_expression(copies)) {
-    YLOG_SAY(kOpReadDeckData, kMsgInvalidCopies, row.number, table.file.c_str(), line);
+    YLOG_SAY(kOpReadDeckData, kMsgInvalidCopies, row.number, table.file.c_str(),
+             tq_location_text(place).c_str());
     return 1;
   }
   std::string text = std::string("(") + copies + ")";
@@ -108,23 +109,26 @@ uint32_t copies_of(tq_main *main, const char *copies, const tq_data_table &table
                value.kind == TQ_EXPR_SCALAR && value.scalar >= 0 && value.scalar <= kMaxCopies &&
                std::floor(value.scalar) == value.scalar;
   if (whole) return static_cast<uint32_t>(value.scalar);
-  YLOG_SAY(kOpReadDeckData, kMsgInvalidCopies, row.number, table.file.c_str(), line);
+  YLOG_SAY(kOpReadDeckData, kMsgInvalidCopies, row.number, table.file.c_str(),
+           tq_location_text(place).c_str());
   return 1;
 }
 
 // Whether `row` makes cards: its `when` condition holds (true without one);
 // a condition that cannot be decided leaves the row out after a warning.
 bool row_is_wanted(tq_main *main, const char *when, const tq_data_table &table, const tq_data_row &row,
-                   int line) {
+                   tq_location place) {
   if (!when) return true;
   std::optional<bool> holds = tq_eval_condition(main, when);
-  if (!holds) YLOG_SAY(kOpReadDeckData, kMsgInvalidWhenRow, row.number, table.file.c_str(), line);
+  if (!holds)
+    YLOG_SAY(kOpReadDeckData, kMsgInvalidWhenRow, row.number, table.file.c_str(),
+             tq_location_text(place).c_str());
   return holds.value_or(false);
 }
 
 }  // namespace
 
-void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, int line) {
+void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, tq_location place) {
   size_t start = 0;
   while (start < columns.size()) {
     size_t end = columns.find(',', start);
@@ -136,7 +140,8 @@ void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, int li
     if (name.empty()) continue;
     auto column = std::find(table->columns.begin(), table->columns.end(), name);
     if (column == table->columns.end()) {
-      YLOG_SAY(kOpReadDeckData, kMsgUnknownTextColumn, name.c_str(), table->file.c_str(), line);
+      YLOG_SAY(kOpReadDeckData, kMsgUnknownTextColumn, name.c_str(), table->file.c_str(),
+               tq_location_text(place).c_str());
       continue;
     }
     size_t index = static_cast<size_t>(column - table->columns.begin());
@@ -150,14 +155,14 @@ void tq_data_add_cards(tq_main *main, tq_deck *deck, ydom_node_t *element,
   uint32_t index = static_cast<uint32_t>(data->tables.size());
   char *copies = tq_node_attribute(element, "copies");
   tq_owned_text when(tq_node_attribute(element, "when"));
-  key_columns(*table, ydom_node_line(element));
+  key_columns(*table, tq_location_of(element));
   {
     scratch_context scratch(main);
     for (uint32_t r = 0; r < table->rows.size(); ++r) {
       const tq_data_row &row = table->rows[r];
       set_row_variables(main, *table, row, 1);
-      if (!row_is_wanted(main, when.get(), *table, row, ydom_node_line(element))) continue;
-      uint32_t count = copies_of(main, copies, *table, row, ydom_node_line(element));
+      if (!row_is_wanted(main, when.get(), *table, row, tq_location_of(element))) continue;
+      uint32_t count = copies_of(main, copies, *table, row, tq_location_of(element));
       for (uint32_t copy = 1; copy <= count; ++copy) {
         cards->push_back(element);
         data->cards.push_back(tq_data_card{index, r, copy});
@@ -203,6 +208,18 @@ const tq_data_card *drawing_row_card(const tq_main *main, const tq_deck *deck) {
 
 bool tq_data_drawing_row_card(const tq_main *main, const tq_deck *deck) {
   return drawing_row_card(main, deck) != nullptr;
+}
+
+std::string tq_data_cell_origin_in(const tq_main *main, const tq_deck *deck, std::string_view text) {
+  if (text.find('$') == std::string_view::npos || !drawing_row_card(main, deck)) return "";
+  for (size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+    size_t end = at + 1;
+    while (end < text.size() && tq_data_is_variable_name(text.substr(end, 1))) ++end;
+    std::string origin =
+        end > at + 1 ? tq_data_cell_origin(main, deck, text.substr(at + 1, end - at - 1)) : "";
+    if (!origin.empty()) return origin;
+  }
+  return "";
 }
 
 std::string tq_data_cell_origin(const tq_main *main, const tq_deck *deck, std::string_view column) {

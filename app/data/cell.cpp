@@ -171,14 +171,14 @@ std::string tq_data_value_text(const tq_expr_value &value) {
   }
 }
 
-bool tq_data_substitute(tq_main *main, std::string *text, const char *attribute, int line,
+bool tq_data_substitute(tq_main *main, std::string *text, const char *attribute, tq_location place,
                         const char *operation) {
   if (text->size() < 2 || (*text)[0] != '$') return true;
   std::string_view name = std::string_view(*text).substr(1);
   if (!tq_data_is_variable_name(name)) return true;
   const tq_expr_value *value = tq_expr_find_var(main, name.data(), name.size());
   if (!value) {
-    YLOG_SAY(operation, kMsgUnsetVariable, text->c_str(), attribute, line);
+    YLOG_SAY(operation, kMsgUnsetVariable, text->c_str(), attribute, tq_location_text(place).c_str());
     return false;
   }
   *text = tq_data_value_text(*value);

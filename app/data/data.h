@@ -57,7 +57,7 @@ struct tq_data_source {
   const char *encoding;   // of CSV, TSV and JSON; null: UTF-8, or windows-1252 when not UTF-8
   const char *sheet;      // of a workbook, by name or 1-based position; null: the first
   uint64_t max_size;      // bytes a file may hold once read (unpacked, for a workbook)
-  int line;               // of the `cards` element, for messages
+  tq_location place;      // of the `cards` element, for messages
   bool markup = false;    // styled runs of workbook cells become markup
 };
 // The limit of tq_data_source::max_size when the command line sets none.
@@ -76,13 +76,13 @@ const tq_data_settings &tq_data_current_settings();
 // that a watch knows to read them again from time to time.
 uint64_t tq_data_url_reads();
 // Reads `source` into a table; null after a warning naming the element's
-// line when it cannot be read or gives no table.
+// place when it cannot be read or gives no table.
 std::unique_ptr<tq_data_table> tq_data_load(const tq_data_source &source);
 
 // An attribute value or template item written `$Name` becomes the text of
 // the variable Name; any other text stays as it is. False, after a warning
-// naming `attribute` and `line` under `operation`, when Name is not set.
-bool tq_data_substitute(tq_main *main, std::string *text, const char *attribute, int line,
+// naming `attribute` and `place` under `operation`, when Name is not set.
+bool tq_data_substitute(tq_main *main, std::string *text, const char *attribute, tq_location place,
                         const char *operation);
 // The text of a value: a string's own text, a number or length as it was
 // written in its cell, other numbers without trailing zeros, measures with
@@ -91,8 +91,8 @@ std::string tq_data_value_text(const tq_expr_value &value);
 
 // Makes every cell of the columns named in `columns` (separated by commas)
 // a text, whatever it looks like; a name the table lacks is reported with
-// the `cards` element's `line`.
-void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, int line);
+// the `cards` element's `place`.
+void tq_data_keep_as_text(tq_data_table *table, std::string_view columns, tq_location place);
 // Appends to `deck` one card per row of `table` for which the `cards`
 // element's `when` holds, and copy, as `element`
 // (the `cards` node) in the deck's card list. `copies` is evaluated for each
@@ -112,3 +112,6 @@ bool tq_data_drawing_row_card(const tq_main *main, const tq_deck *deck);
 // For messages about a cell: "file F, row R, column C" when the card being
 // drawn comes from a data row that has the column `column`, else empty.
 std::string tq_data_cell_origin(const tq_main *main, const tq_deck *deck, std::string_view column);
+// The same for an attribute's text: the cell of the first "$Name" in `text`
+// that is a column of the row of the card being drawn, else empty.
+std::string tq_data_cell_origin_in(const tq_main *main, const tq_deck *deck, std::string_view text);

@@ -10,10 +10,9 @@
 inline constexpr const char kOpReadDeckData[] = "tq_read_conf";
 
 // Data files.
-inline constexpr ylog_message kMsgUnreadableDataFile = {YLOG_WARN,
-                                                        "Unable to read data file '%s' [line %d]."};
+inline constexpr ylog_message kMsgUnreadableDataFile = {YLOG_WARN, "Unable to read data file '%s' [%s]."};
 inline constexpr ylog_message kMsgDataFileNotRegular = {
-    YLOG_WARN, "Data file '%s' is not a regular file (a directory, FIFO or device) [line %d]."};
+    YLOG_WARN, "Data file '%s' is not a regular file (a directory, FIFO or device) [%s]."};
 inline constexpr ylog_message kMsgNoColumnNames = {YLOG_WARN,
                                                    "No column names in '%s' at line %d. File skipped."};
 inline constexpr ylog_message kMsgHeaderUnterminatedQuote = {
@@ -28,27 +27,24 @@ inline constexpr ylog_message kMsgJsonTrailingText = {
 inline constexpr ylog_message kMsgJsonNotArray = {
     YLOG_WARN, "JSON that is not an array of objects in '%s' at line %d. File skipped."};
 inline constexpr ylog_message kMsgReadAsWindows1252 = {YLOG_INFO,
-                                                       "'%s' is not UTF-8: read as windows-1252 [line %d]."};
-inline constexpr ylog_message kMsgUnknownEncoding = {YLOG_WARN, "Unknown encoding '%s' [line %d]. Ignored."};
+                                                       "'%s' is not UTF-8: read as windows-1252 [%s]."};
+inline constexpr ylog_message kMsgUnknownEncoding = {YLOG_WARN, "Unknown encoding '%s' [%s]. Ignored."};
 inline constexpr ylog_message kMsgSuggestSeparator = {
-    YLOG_WARN,
-    "Most rows of '%s' do not have as many cells as its header: is its separator '%s'? [line %d]."};
-inline constexpr ylog_message kMsgNotAWorkbook = {YLOG_WARN,
-                                                  "'%s' is no %s workbook [line %d]. File skipped."};
-inline constexpr ylog_message kMsgNoSuchSheet = {YLOG_WARN, "No sheet '%s' in '%s' [line %d]. File skipped."};
+    YLOG_WARN, "Most rows of '%s' do not have as many cells as its header: is its separator '%s'? [%s]."};
+inline constexpr ylog_message kMsgNotAWorkbook = {YLOG_WARN, "'%s' is no %s workbook [%s]. File skipped."};
+inline constexpr ylog_message kMsgNoSuchSheet = {YLOG_WARN, "No sheet '%s' in '%s' [%s]. File skipped."};
 inline constexpr ylog_message kMsgDataTooLarge = {
-    YLOG_WARN, "'%s' holds more than %llu bytes of data (--max-data-size) [line %d]. File skipped."};
+    YLOG_WARN, "'%s' holds more than %llu bytes of data (--max-data-size) [%s]. File skipped."};
 
 // URLs.
 inline constexpr ylog_message kMsgUrlSchemeRefused = {YLOG_ERR,
-                                                      "Only http and https URLs are read: '%s' [line %d]."};
-inline constexpr ylog_message kMsgUrlUnavailable = {YLOG_ERR, "Unable to fetch '%s': %s [line %d]."};
+                                                      "Only http and https URLs are read: '%s' [%s]."};
+inline constexpr ylog_message kMsgUrlUnavailable = {YLOG_ERR, "Unable to fetch '%s': %s [%s]."};
 inline constexpr ylog_message kMsgUrlCachedCopy = {
-    YLOG_WARN, "Unable to fetch '%s' (%s): cached copy from %s ago used [line %d]."};
-inline constexpr ylog_message kMsgUrlOfflineCopy = {
-    YLOG_WARN, "Offline: cached copy of '%s' from %s ago used [line %d]."};
-inline constexpr ylog_message kMsgUnknownDownloadFormat = {YLOG_WARN,
-                                                           "Unknown data format of '%s' [line %d]."};
+    YLOG_WARN, "Unable to fetch '%s' (%s): cached copy from %s ago used [%s]."};
+inline constexpr ylog_message kMsgUrlOfflineCopy = {YLOG_WARN,
+                                                    "Offline: cached copy of '%s' from %s ago used [%s]."};
+inline constexpr ylog_message kMsgUnknownDownloadFormat = {YLOG_WARN, "Unknown data format of '%s' [%s]."};
 
 // Rows.
 inline constexpr ylog_message kMsgMoreCells = {
@@ -64,16 +60,16 @@ inline constexpr ylog_message kMsgInvalidJson = {YLOG_WARN, "Invalid JSON in '%s
 inline constexpr ylog_message kMsgJsonRowNotObject = {
     YLOG_WARN, "JSON row that is not an object in '%s' at line %d. Row skipped."};
 inline constexpr ylog_message kMsgInvalidCopies = {YLOG_WARN,
-                                                   "Invalid copies for row %d of '%s' [line %d]. 1 used."};
+                                                   "Invalid copies for row %d of '%s' [%s]. 1 used."};
 inline constexpr ylog_message kMsgInvalidWhenRow = {
-    YLOG_WARN, "Condition 'when' fails for row %d of '%s' [line %d]. Row left out."};
+    YLOG_WARN, "Condition 'when' fails for row %d of '%s' [%s]. Row left out."};
 inline constexpr ylog_message kMsgBuiltinColumn = {
-    YLOG_WARN, "Column '%s' of '%s' is a built-in variable: $%s stays the built-in, var(\"%s\") reads the column [line %d]."};
+    YLOG_WARN,
+    "Column '%s' of '%s' is a built-in variable: $%s stays the built-in, var(\"%s\") reads the column [%s]."};
 inline constexpr ylog_message kMsgBuiltinDefine = {
     YLOG_WARN, "-D %s: '%s' is a built-in variable: $%s stays the built-in, var(\"%s\") reads the value."};
 inline constexpr ylog_message kMsgUnknownTextColumn = {YLOG_WARN,
-                                                       "No column '%s' in '%s' for text-columns [line %d]."};
+                                                       "No column '%s' in '%s' for text-columns [%s]."};
 
 // Variables named in attributes, for the operation of the caller.
-inline constexpr ylog_message kMsgUnsetVariable = {YLOG_WARN,
-                                                   "Unset variable '%s' in %s [line %d]. Skipped."};
+inline constexpr ylog_message kMsgUnsetVariable = {YLOG_WARN, "Unset variable '%s' in %s [%s]. Skipped."};

@@ -55,15 +55,17 @@ file_read read_whole_file(const char *path, uint64_t limit, std::string *bytes) 
 // The bytes of the data file of `source`; false after a warning.
 bool read_data_file(const tq_data_source &source, std::string *bytes) {
   if (tq_is_special_file(source.path.c_str())) {
-    YLOG_SAY(kOpReadDeckData, kMsgDataFileNotRegular, source.path.c_str(), source.line);
+    YLOG_SAY(kOpReadDeckData, kMsgDataFileNotRegular, source.path.c_str(),
+             tq_location_text(source.place).c_str());
     return false;
   }
   file_read result = read_whole_file(source.path.c_str(), source.max_size, bytes);
   if (result == file_read::kUnreadable)
-    YLOG_SAY(kOpReadDeckData, kMsgUnreadableDataFile, source.path.c_str(), source.line);
+    YLOG_SAY(kOpReadDeckData, kMsgUnreadableDataFile, source.path.c_str(),
+             tq_location_text(source.place).c_str());
   else if (result == file_read::kTooLarge)
     YLOG_SAY(kOpReadDeckData, kMsgDataTooLarge, source.path.c_str(),
-             static_cast<unsigned long long>(source.max_size), source.line);
+             static_cast<unsigned long long>(source.max_size), tq_location_text(source.place).c_str());
   return result == file_read::kOk;
 }
 
@@ -72,11 +74,12 @@ bool read_data_file(const tq_data_source &source, std::string *bytes) {
 std::string text_in_utf8(const std::string &bytes, const tq_data_source &source) {
   tq_data_encoding encoding = tq_data_encoding::kAuto;
   if (source.encoding && !tq_data_encoding_named(source.encoding, &encoding))
-    YLOG_SAY(kOpReadDeckData, kMsgUnknownEncoding, source.encoding, source.line);
+    YLOG_SAY(kOpReadDeckData, kMsgUnknownEncoding, source.encoding, tq_location_text(source.place).c_str());
   if (encoding == tq_data_encoding::kAuto) {
     encoding = tq_data_guess_encoding(bytes);
     if (encoding == tq_data_encoding::kWindows1252)
-      YLOG_SAY(kOpReadDeckData, kMsgReadAsWindows1252, source.path.c_str(), source.line);
+      YLOG_SAY(kOpReadDeckData, kMsgReadAsWindows1252, source.path.c_str(),
+               tq_location_text(source.place).c_str());
   }
   if (encoding == tq_data_encoding::kUtf8) return bytes;
   return tq_data_to_utf8(bytes, encoding);
@@ -95,7 +98,7 @@ bool read_delimited(std::string_view text, const tq_data_source &source, tq_data
   if (!tq_data_read_delimited(text, separator, table)) return false;
   if (char better = tq_data_suggest_separator(tq_data_skip_bom(text), separator))
     YLOG_SAY(kOpReadDeckData, kMsgSuggestSeparator, table->file.c_str(), separator_name(better).c_str(),
-             source.line);
+             tq_location_text(source.place).c_str());
   return true;
 }
 

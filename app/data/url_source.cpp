@@ -38,7 +38,7 @@ uint64_t tq_data_url_reads() {
 bool tq_data_download(const tq_data_source &source, std::string *bytes, tq_data_format *format) {
   const char *given = source.path.c_str();
   if (!tq_data_url_scheme_accepted(source.path)) {
-    YLOG_SAY(kOpReadDeckData, kMsgUrlSchemeRefused, given, source.line);
+    YLOG_SAY(kOpReadDeckData, kMsgUrlSchemeRefused, given, tq_location_text(source.place).c_str());
     return false;
   }
   ++url_reads;
@@ -59,17 +59,20 @@ bool tq_data_download(const tq_data_source &source, std::string *bytes, tq_data_
   if (!fetched_now) {
     int64_t age;
     if (!tq_data_cache_load(url, bytes, &content_type, &age)) {
-      YLOG_SAY(kOpReadDeckData, kMsgUrlUnavailable, given, reason.c_str(), source.line);
+      YLOG_SAY(kOpReadDeckData, kMsgUrlUnavailable, given, reason.c_str(),
+               tq_location_text(source.place).c_str());
       return false;
     }
     if (offline)
-      YLOG_SAY(kOpReadDeckData, kMsgUrlOfflineCopy, given, age_text(age).c_str(), source.line);
+      YLOG_SAY(kOpReadDeckData, kMsgUrlOfflineCopy, given, age_text(age).c_str(),
+               tq_location_text(source.place).c_str());
     else
-      YLOG_SAY(kOpReadDeckData, kMsgUrlCachedCopy, given, reason.c_str(), age_text(age).c_str(), source.line);
+      YLOG_SAY(kOpReadDeckData, kMsgUrlCachedCopy, given, reason.c_str(), age_text(age).c_str(),
+               tq_location_text(source.place).c_str());
   }
   if (*format == TQ_DATA_UNKNOWN) *format = tq_data_format_of_download(url, content_type);
   if (*format == TQ_DATA_UNKNOWN) {
-    YLOG_SAY(kOpReadDeckData, kMsgUnknownDownloadFormat, given, source.line);
+    YLOG_SAY(kOpReadDeckData, kMsgUnknownDownloadFormat, given, tq_location_text(source.place).c_str());
     return false;
   }
   return true;

@@ -33,14 +33,14 @@ bool tq_data_read_workbook(std::string_view bytes, const tq_data_source &source,
       return false;  // reported as a file without a header
     case tq_workbook_status::kNotAWorkbook:
       YLOG_SAY(kOpReadDeckData, kMsgNotAWorkbook, file, source.format == TQ_DATA_XLSX ? "XLSX" : "ODS",
-               source.line);
+               tq_location_text(source.place).c_str());
       return false;
     case tq_workbook_status::kNoSuchSheet:
-      YLOG_SAY(kOpReadDeckData, kMsgNoSuchSheet, sheet.c_str(), file, source.line);
+      YLOG_SAY(kOpReadDeckData, kMsgNoSuchSheet, sheet.c_str(), file, tq_location_text(source.place).c_str());
       return false;
     case tq_workbook_status::kTooLarge:
       YLOG_SAY(kOpReadDeckData, kMsgDataTooLarge, file, static_cast<unsigned long long>(source.max_size),
-               source.line);
+               tq_location_text(source.place).c_str());
       return false;
   }
   return false;

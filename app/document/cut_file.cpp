@@ -58,7 +58,8 @@ void check_gaps(const tq_deck *deck) {
   double gap = 1e300;
   if (deck->columns > 1) gap = std::min(gap, sheet.space_width * kMmPerPoint);
   if (deck->rows > 1) gap = std::min(gap, sheet.space_height * kMmPerPoint);
-  if (gap < kLeastGapMm - 1e-9) YLOG_SAY(kOpWriteCutFile, kMsgCutGapTooSmall, gap, kLeastGapMm, deck->line);
+  if (gap < kLeastGapMm - 1e-9)
+    YLOG_SAY(kOpWriteCutFile, kMsgCutGapTooSmall, gap, kLeastGapMm, tq_location_text(deck->place).c_str());
 }
 
 // The outlines of every drawn front page of every deck, in the order the PDF

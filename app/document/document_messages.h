@@ -21,13 +21,13 @@ inline constexpr ylog_message kMsgSystemReason = {YLOG_ERR, "%s"};
 inline constexpr ylog_message kMsgPdfException = {YLOG_ERR, "PDFlib exception: [%d] %s: %s"};
 inline constexpr ylog_message kMsgCannotUseFontFile = {YLOG_WARN, "Unable to use font file '%s': %s."};
 inline constexpr ylog_message kMsgUnknownFallbackFont = {
-    YLOG_WARN, "Unknown fallback font '%s' of font '%s' [line %d]."};
-inline constexpr ylog_message kMsgBadBandColour = {
-    YLOG_WARN, "Invalid hidden-ditch colour '%s' [line %d]. No band drawn."};
-inline constexpr ylog_message kMsgCardNotReadAgain = {
-    YLOG_ERR, "Card [line %d] could not be read again. No PDF written."};
-inline constexpr ylog_message kMsgDeckWithoutPlaces = {
-    YLOG_WARN, "Cards bigger than paper size [line %d]. Deck skipped."};
+    YLOG_WARN, "Unknown fallback font '%s' of font '%s' [%s]."};
+inline constexpr ylog_message kMsgBadBandColour = {YLOG_WARN,
+                                                   "Invalid hidden-ditch colour '%s' [%s]. No band drawn."};
+inline constexpr ylog_message kMsgCardNotReadAgain = {YLOG_ERR,
+                                                      "Card [%s] could not be read again. No PDF written."};
+inline constexpr ylog_message kMsgDeckWithoutPlaces = {YLOG_WARN,
+                                                       "Cards bigger than paper size [%s]. Deck skipped."};
 // The layout of a deck, said with --verbose.
 inline constexpr ylog_message kMsgDeckSheets = {YLOG_INFO, "%lld cards, %d per sheet, %lld sheets."};
 inline constexpr ylog_message kMsgDeckSheetsWithBacks = {
@@ -36,4 +36,4 @@ inline constexpr ylog_message kMsgDeckSheetsWithBacks = {
 inline constexpr ylog_message kMsgUnknownCutFileKind = {YLOG_ERR, "Cut file '%s' must end in .svg or .dxf."};
 inline constexpr ylog_message kMsgCannotWriteCutFile = {YLOG_ERR, "Unable to write cut file '%s': %s."};
 inline constexpr ylog_message kMsgCutGapTooSmall = {
-    YLOG_INFO, "Gaps of %.1f mm between cards; a cutting machine needs %.1f mm [line %d]."};
+    YLOG_INFO, "Gaps of %.1f mm between cards; a cutting machine needs %.1f mm [%s]."};

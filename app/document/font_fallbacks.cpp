@@ -59,7 +59,8 @@ std::vector<std::string> known_fallbacks(tq_main *main, const tq_font &font) {
     if (tq_find_font(main, id.c_str()) >= 0)
       known.push_back(std::move(id));
     else
-      YLOG_SAY(kOpCreateDocument, kMsgUnknownFallbackFont, id.c_str(), tq_c_str(font.id), font.line);
+      YLOG_SAY(kOpCreateDocument, kMsgUnknownFallbackFont, id.c_str(), tq_c_str(font.id),
+               tq_location_text(font.place).c_str());
   }
   return known;
 }

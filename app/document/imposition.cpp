@@ -2,6 +2,7 @@
 #include "imposition.h"
 
 #include <cstdint>
+#include <string>
 
 #include "data/data.h"
 #include "document.h"
@@ -30,7 +31,7 @@ void drop_unpaintable_bands(tq_main *main, tq_deck *deck) {
   for (tq_optional_text *band : {&deck->hidden_odd, &deck->hidden_even}) {
     if (!*band || tq_band_is_paintable(main, (*band)->c_str())) continue;
     if (band == &deck->hidden_odd || backs)
-      YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, (*band)->c_str(), deck->line);
+      YLOG_SAY(kOpDrawMarks, kMsgBadBandColour, (*band)->c_str(), tq_location_text(deck->place).c_str());
     band->reset();
   }
 }
@@ -81,6 +82,21 @@ void draw_card(tq_main *main, tq_deck *deck, ydom_node_t *card, tq_point place, 
   if (side.turn_cards) PDF_restore(main->pdf);
 }
 
+// Card `n` (0-based) of `deck` as warnings of the PDF layer about its text
+// name it: "card 3 of deck 1", "back of card 3 of deck 1", with the file and
+// row of a card made from a data row.
+std::string card_context(tq_main *main, const tq_deck *deck, int64_t n, bool back) {
+  const tq_expr_value *deck_index = tq_expr_find_var(main, "DECK_INDEX", sizeof "DECK_INDEX" - 1);
+  int deck_number =
+      deck_index && deck_index->kind == TQ_EXPR_SCALAR ? static_cast<int>(deck_index->scalar) : 0;
+  std::string context = std::string(back ? "back of card " : "card ") + std::to_string(n + 1) + " of deck " +
+                        std::to_string(deck_number);
+  std::string file;
+  int row = 0;
+  if (tq_data_card_origin(deck, n, &file, &row)) context += ", file " + file + ", row " + std::to_string(row);
+  return context;
+}
+
 // The cards of sheet `sheet_index` at their places on one side. The back of
 // a card sees CARD_INDEX one below its front.
 void draw_cards(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sheet_index, int per_page) {
@@ -93,7 +109,9 @@ void draw_cards(tq_main *main, tq_deck *deck, const tq_layout_side &side, int sh
     tq_expr_set_scalar(main, "CARD_INDEX", static_cast<double>(side.back ? n : n + 1));
     tq_data_enter_card(main, deck, n);
     if (main->preflight) tq_preflight_face_begins(main, deck, n, side, tq_card_box_on_page(deck, side, i));
+    PDF_set_parameter(main->pdf, "warningcontext", card_context(main, deck, n, side.back).c_str());
     draw_card(main, deck, static_cast<ydom_node_t *>(deck->cards[n]), place, side);
+    PDF_set_parameter(main->pdf, "warningcontext", "");
     tq_progress_face_drawn(main, deck, n, side.back);
   }
 }
@@ -152,7 +170,7 @@ bool load_sheet_cards(tq_main *main, tq_deck *deck, int sheet_index, int per_pag
     if (!load) {
       ydom_node_unload(card);
     } else if (!ydom_node_load(card)) {
-      YLOG_SAY(kOpProcessDeck, kMsgCardNotReadAgain, ydom_node_line(card));
+      YLOG_SAY(kOpProcessDeck, kMsgCardNotReadAgain, tq_location_text(card).c_str());
       return false;
     }
   }
@@ -236,7 +254,7 @@ void tq_process_back_pages(tq_main *main, tq_deck *deck, int sheet_index, int pe
 
 bool tq_process_deck(tq_main *main, tq_deck *deck) {
   if (deck->columns <= 0 || deck->rows <= 0) {
-    YLOG_SAY(kOpProcessDeck, kMsgDeckWithoutPlaces, deck->line);
+    YLOG_SAY(kOpProcessDeck, kMsgDeckWithoutPlaces, tq_location_text(deck->place).c_str());
     return true;
   }
   drop_unpaintable_bands(main, deck);

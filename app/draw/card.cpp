@@ -45,7 +45,7 @@ bool wanted(tq_main *main, const ydom_node_t *node, const char *module, const ch
   if (!when.get()) return true;
   std::optional<bool> holds = tq_eval_condition(main, when.get());
   if (!holds && !main->expr.failed_on_reported_unknown)
-    YLOG_SAY_IN(module, operation, kMsgExpressionError, tq_attr::when, ydom_node_line(node));
+    YLOG_SAY_IN(module, operation, kMsgExpressionError, tq_attr::when, tq_location_text(node).c_str());
   return holds.value_or(false);
 }
 
@@ -64,8 +64,8 @@ void draw_elements(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, ydom_
     tq_drawer_fn draw = name ? drawers(name) : nullptr;
     if (!draw) continue;
     const tq_element_kind *kind = tq_child_kind(&tq_kind(TQ_KIND_CARD), name);
-    // Messages about unknown variables name the element's line, once.
-    tq_scoped_setting<int> place(&main->expr.place_line, ydom_node_line(child));
+    // Messages about unknown variables name the element's place, once.
+    tq_scoped_setting<tq_location> place(&main->expr.place, tq_location_of(child));
     main->expr.failed_on_reported_unknown = false;
     if (kind && !wanted(main, child, kind->module, kind->operation)) continue;
     draw(main, deck, card, child, x, y);
@@ -82,6 +82,7 @@ struct walk_frame {
   bool searching;  // the templates matching `item` are being gone through
   bool matched;
   uint32_t next_template;
+  std::string cell;  // the data cell an item written $Name took, for messages; empty for none
 };
 
 class front_walk {
@@ -98,7 +99,7 @@ class front_walk {
  private:
   void enter(ydom_node_t *node) {
     walk_frame frame{
-        node, tq_owned_text(tq_node_attribute(node, tq_attr::templates)), nullptr, {}, false, false, 0};
+        node, tq_owned_text(tq_node_attribute(node, tq_attr::templates)), nullptr, {}, false, false, 0, {}};
     frame.cursor = frame.list ? frame.list.get() : "";
     stack_.push_back(std::move(frame));
     active_.insert(node);
@@ -110,8 +111,10 @@ class front_walk {
       continue_search(top);
     } else if (next_template_item(&top.cursor, &top.item)) {
       // An item written $Name names the template that the variable gives.
+      top.cell =
+          top.item[0] == '$' ? tq_data_cell_origin(main_, deck_, std::string_view(top.item).substr(1)) : "";
       top.searching =
-          tq_data_substitute(main_, &top.item, tq_attr::templates, ydom_node_line(top.node), kOpProcessCard);
+          tq_data_substitute(main_, &top.item, tq_attr::templates, tq_location_of(top.node), kOpProcessCard);
       top.matched = false;
       top.next_template = 0;
     } else {
@@ -127,12 +130,17 @@ class front_walk {
     ydom_node_t *found = tq_find_template(main_, top.item.c_str(), &top.next_template);
     if (!found) {
       top.searching = false;
-      if (!top.matched) YLOG_SAY(kOpProcessCard, kMsgNoTemplate, top.item.c_str(), ydom_node_line(top.node));
+      if (top.matched) return;
+      if (!top.cell.empty())
+        YLOG_SAY(kOpProcessCard, kMsgNoTemplateInCell, top.item.c_str(), top.cell.c_str(),
+                 tq_location_text(top.node).c_str());
+      else
+        YLOG_SAY(kOpProcessCard, kMsgNoTemplate, top.item.c_str(), tq_location_text(top.node).c_str());
       return;
     }
     top.matched = true;
     if (active_.count(found)) {
-      YLOG_SAY(kOpProcessCard, kMsgTemplateNamesItself, top.item.c_str(), ydom_node_line(top.node));
+      YLOG_SAY(kOpProcessCard, kMsgTemplateNamesItself, top.item.c_str(), tq_location_text(top.node).c_str());
       return;
     }
     if (wanted(main_, found, YLOG_MODULE_NAME, kOpProcessCard)) enter(found);  // may move `top`
@@ -160,7 +168,7 @@ void tq_walk_card_back(tq_drawer_lookup drawers, tq_main *main, tq_deck *deck, y
   tq_owned_text back(tq_node_attribute(card, tq_attr::back));
   if (!back || !front_wanted(main, card)) return;
   std::string id = back.get();
-  if (!tq_data_substitute(main, &id, tq_attr::back, ydom_node_line(card), kOpProcessCardBack)) return;
+  if (!tq_data_substitute(main, &id, tq_attr::back, tq_location_of(card), kOpProcessCardBack)) return;
   uint32_t next = 0;
   while (ydom_node_t *found = tq_find_template(main, id.c_str(), &next))
     if (wanted(main, found, YLOG_MODULE_NAME, kOpProcessCardBack))

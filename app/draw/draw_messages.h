@@ -30,21 +30,24 @@ inline constexpr const char kModuleCard[] = "card";
 inline constexpr const char kModuleTextDefine[] = "text_define";
 
 // The messages, each once, with its level.
-inline constexpr ylog_message kMsgNoTemplate = {YLOG_WARN, "No template '%s' found [line %d]."};
-inline constexpr ylog_message kMsgTemplateNamesItself = {YLOG_WARN, "Template '%s' names itself [line %d]."};
-inline constexpr ylog_message kMsgExpressionError = {YLOG_WARN,
-                                                     "Expression error ('%s' parameter) [line %d]."};
-inline constexpr ylog_message kMsgEmptyDeclaration = {YLOG_WARN, "Empty %s declaration [line %d]."};
-inline constexpr ylog_message kMsgEmptyDeclarationError = {YLOG_ERR, "Empty %s declaration [line %d]."};
-inline constexpr ylog_message kMsgBadLineParameter = {YLOG_WARN, "Bad line parameter ('%s') [line %d]."};
-inline constexpr ylog_message kMsgGridReduced = {YLOG_WARN, "Grid reduced to %ld lines [line %d]."};
-inline constexpr ylog_message kMsgImageNotPlaced = {YLOG_WARN, "Image not loaded, not placed [line %d]."};
+inline constexpr ylog_message kMsgNoTemplate = {YLOG_WARN, "No template '%s' found [%s]."};
+inline constexpr ylog_message kMsgNoTemplateInCell = {YLOG_WARN, "No template '%s' found (%s) [%s]."};
+inline constexpr ylog_message kMsgTemplateNamesItself = {YLOG_WARN, "Template '%s' names itself [%s]."};
+inline constexpr ylog_message kMsgExpressionError = {YLOG_WARN, "Expression error ('%s' parameter) [%s]."};
+inline constexpr ylog_message kMsgExpressionErrorInCell = {YLOG_WARN,
+                                                           "Expression error ('%s' parameter; %s) [%s]."};
+inline constexpr ylog_message kMsgEmptyDeclaration = {YLOG_WARN, "Empty %s declaration [%s]."};
+inline constexpr ylog_message kMsgEmptyDeclarationError = {YLOG_ERR, "Empty %s declaration [%s]."};
+inline constexpr ylog_message kMsgBadLineParameter = {YLOG_WARN, "Bad line parameter ('%s') [%s]."};
+inline constexpr ylog_message kMsgBadLineParameterInCell = {YLOG_WARN, "Bad line parameter ('%s'; %s) [%s]."};
+inline constexpr ylog_message kMsgGridReduced = {YLOG_WARN, "Grid reduced to %ld lines [%s]."};
+inline constexpr ylog_message kMsgImageNotPlaced = {YLOG_WARN, "Image not loaded, not placed [%s]."};
 // An image id or file taken from a cell of the card's data row; the second
 // text names the cell ("file F, row R, column C"), then any suggestion.
-inline constexpr ylog_message kMsgNoImageFromCell = {YLOG_WARN, "No image '%s' (%s) [line %d]."};
+inline constexpr ylog_message kMsgNoImageFromCell = {YLOG_WARN, "No image '%s' (%s) [%s]."};
 inline constexpr ylog_message kMsgPathLeavesDeck = {
     YLOG_WARN,
-    "Image file '%s' (%s) is outside the deck's folder and image paths; --allow-any-path allows it [line %d]."};
+    "Image file '%s' (%s) is outside the deck's folder and image paths; --allow-any-path allows it [%s]."};
 inline constexpr ylog_message kMsgUnknownImageType = {YLOG_WARN, "Unknown image type (%s)."};
 inline constexpr ylog_message kMsgMaskNotPng = {YLOG_WARN, "Image masks must be PNG (%s)."};
 inline constexpr ylog_message kMsgMaskNotOpened = {YLOG_WARN, "Unable to open image mask '%s'."};
@@ -53,35 +56,32 @@ inline constexpr ylog_message kMsgImageNotOpened = {YLOG_WARN, "Unable to open i
 inline constexpr ylog_message kMsgImageNotRegular = {
     YLOG_WARN, "Image '%s' is not a regular file (a directory, FIFO or device)."};
 inline constexpr ylog_message kMsgArtNotOpened = {YLOG_WARN, "Unable to open image '%s': %s."};
-inline constexpr ylog_message kMsgLowResolution = {
-    YLOG_WARN, "Image '%s' prints at %d dpi (card %d of deck %d) [line %d]."};
+inline constexpr ylog_message kMsgLowResolution = {YLOG_WARN,
+                                                   "Image '%s' prints at %d dpi (card %d of deck %d) [%s]."};
 inline constexpr ylog_message kMsgRasterNotRecolored = {
-    YLOG_WARN, "Only SVG and PDF images take a colour; the image keeps its own [line %d]."};
+    YLOG_WARN, "Only SVG and PDF images take a colour; the image keeps its own [%s]."};
 inline constexpr ylog_message kMsgGradientNotFlat = {
-    YLOG_WARN, "A gradient cannot be used for '%s'; its first colour is used [line %d]."};
-inline constexpr ylog_message kMsgBadPage = {YLOG_WARN,
-                                             "Page '%s' is not a page number, page 1 used [line %d]."};
-inline constexpr ylog_message kMsgCharactersLeftOver = {
-    YLOG_INFO, "There is %d characters out of the text box [line %d]."};
+    YLOG_WARN, "A gradient cannot be used for '%s'; its first colour is used [%s]."};
+inline constexpr ylog_message kMsgBadPage = {YLOG_WARN, "Page '%s' is not a page number, page 1 used [%s]."};
+inline constexpr ylog_message kMsgCharactersLeftOver = {YLOG_INFO,
+                                                        "There is %d characters out of the text box [%s]."};
 inline constexpr ylog_message kMsgTextCut = {
-    YLOG_WARN, "Text does not fit its box in deck %d, card %d%s [line %d]; cut from \"%s\"."};
-inline constexpr ylog_message kMsgFontNotFound = {YLOG_WARN, "Unable to find font [line %d]."};
+    YLOG_WARN, "Text does not fit its box in deck %d, card %d%s [%s]; cut from \"%s\"."};
+inline constexpr ylog_message kMsgFontNotFound = {YLOG_WARN, "Unable to find font [%s]."};
 inline constexpr ylog_message kMsgNamedFontNotFound = {YLOG_WARN, "Unable to find font '%s'."};
-inline constexpr ylog_message kMsgBadAlign = {YLOG_WARN, "Invalid align value '%s' [line %d]."};
-inline constexpr ylog_message kMsgDefinedTextNotFound = {YLOG_WARN,
-                                                         "Unable to find defined text '%s' [line %d]."};
-inline constexpr ylog_message kMsgEmptyTextDefinitionId = {YLOG_WARN,
-                                                           "Empty text definition's id [line %d]."};
+inline constexpr ylog_message kMsgBadAlign = {YLOG_WARN, "Invalid align value '%s' [%s]."};
+inline constexpr ylog_message kMsgDefinedTextNotFound = {YLOG_WARN, "Unable to find defined text '%s' [%s]."};
+inline constexpr ylog_message kMsgEmptyTextDefinitionId = {YLOG_WARN, "Empty text definition's id [%s]."};
 inline constexpr ylog_message kMsgTextDefinedTwice = {
-    YLOG_WARN, "Text '%s' [line %d] is already defined [line %d]: the first definition is used."};
-inline constexpr ylog_message kMsgUnknownIcon = {YLOG_WARN, "Unknown icon '%s' on card %d [line %d]."};
+    YLOG_WARN, "Text '%s' [%s] is already defined [%s]: the first definition is used."};
+inline constexpr ylog_message kMsgUnknownIcon = {YLOG_WARN, "Unknown icon '%s' on card %d [%s]."};
 inline constexpr ylog_message kMsgUnknownIconClosest = {
-    YLOG_WARN, "Unknown icon '%s' on card %d [line %d]: the closest key is '%s'."};
+    YLOG_WARN, "Unknown icon '%s' on card %d [%s]: the closest key is '%s'."};
 inline constexpr ylog_message kMsgIconImageMissing = {
-    YLOG_WARN, "Icon '%s' names the image '%s', which is not loaded [line %d]."};
+    YLOG_WARN, "Icon '%s' names the image '%s', which is not loaded [%s]."};
 inline constexpr ylog_message kMsgBadValueMarkup = {
-    YLOG_WARN, "Markup error (%s) in a value [line %d]: drawn as plain text."};
-inline constexpr ylog_message kMsgBadCellMarkup = {
-    YLOG_WARN, "Markup error (%s) in %s [line %d]: drawn as plain text."};
-inline constexpr ylog_message kMsgEmptyVariableName = {YLOG_WARN, "Empty variable name [line %d]."};
+    YLOG_WARN, "Markup error (%s) in a value [%s]: drawn as plain text."};
+inline constexpr ylog_message kMsgBadCellMarkup = {YLOG_WARN,
+                                                   "Markup error (%s) in %s [%s]: drawn as plain text."};
+inline constexpr ylog_message kMsgEmptyVariableName = {YLOG_WARN, "Empty variable name [%s]."};
 inline constexpr ylog_message kMsgOutOfMemory = {YLOG_ERR, "Memory allocation error."};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/data.h"
 #include "draw_messages.h"
 #include "expr/expr.h"
 #include "gradient.h"
@@ -164,19 +165,33 @@ bool tq_has_required(const tq_drawing &drawing) {
          tq_has_any_attribute(drawing.element, {tq_attr::fill_color, tq_attr::line_color});
 }
 
+std::string tq_attribute_cell(const tq_drawing &drawing, const char *name) {
+  // Read as written, for the message alone: the value was read (and its name
+  // checked) by the caller, which may report for an element of another kind.
+  const char *written = ydom_node_value_ref(ydom_node_attribute_named(drawing.element, name));
+  return written ? tq_data_cell_origin_in(drawing.main, drawing.deck, written) : "";
+}
+
 void tq_log_attribute_message(const tq_drawing &drawing, const ylog_message &message, const char *name) {
-  YLOG_SAY_IN(drawing.module(), drawing.operation(), message, name, drawing.line());
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), message, name, drawing.place().c_str());
+}
+
+void tq_log_attribute_message(const tq_drawing &drawing, const ylog_message &message,
+                              const ylog_message &from_cell, const char *name, const std::string &cell) {
+  if (cell.empty()) return tq_log_attribute_message(drawing, message, name);
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), from_cell, name, cell.c_str(), drawing.place().c_str());
 }
 
 void tq_log_expression_error(const tq_drawing &drawing, const char *name) {
   // An unknown variable already reported at this line says it all.
   if (drawing.main->expr.failed_on_reported_unknown) return;
-  tq_log_attribute_message(drawing, kMsgExpressionError, name);
+  tq_log_attribute_message(drawing, kMsgExpressionError, kMsgExpressionErrorInCell, name,
+                           tq_attribute_cell(drawing, name));
 }
 
 void tq_log_empty_declaration(const tq_drawing &drawing, const ylog_message &message, const char *what) {
   if (drawing.main->expr.failed_on_reported_unknown) return;
-  YLOG_SAY_IN(drawing.module(), drawing.operation(), message, what, drawing.line());
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), message, what, drawing.place().c_str());
 }
 
 bool tq_eval_length(const tq_drawing &drawing, const char *name, tq_unit unit, double *points) {

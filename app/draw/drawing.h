@@ -18,7 +18,10 @@ struct tq_drawing {
   tq_main *main;
   const ydom_node_t *element;
   const tq_element_kind *kind;
-  int line() const { return ydom_node_line(element); }
+  // The deck whose card is being drawn, so that a message about a value
+  // taken from a data row can name its cell; null when not known.
+  const tq_deck *deck = nullptr;
+  std::string place() const { return tq_location_text(element); }
   const char *module() const { return kind->module; }
   const char *operation() const { return kind->operation; }
   // The document's default unit: the unit of lengths written without one.
@@ -34,9 +37,18 @@ bool tq_has_any_attribute(const ydom_node_t *element, std::initializer_list<cons
 // for a kind that needs one, a `fill-color` or a `line-color`.
 bool tq_has_required(const tq_drawing &drawing);
 
-// Logs `message` with the attribute's name and the element's line, under the
-// row's module and operation: kMsgExpressionError (and kMsgBadLineParameter).
+// Logs `message` with the attribute's name and the element's place, under
+// the row's module and operation: kMsgExpressionError (and
+// kMsgBadLineParameter).
 void tq_log_attribute_message(const tq_drawing &drawing, const ylog_message &message, const char *name);
+// The same for a value that may come from a data cell: when `cell` (see
+// tq_attribute_cell) is not empty, logs `from_cell` instead, with the cell's
+// file, row and column after the name.
+void tq_log_attribute_message(const tq_drawing &drawing, const ylog_message &message,
+                              const ylog_message &from_cell, const char *name, const std::string &cell);
+// The cell of the data row being drawn that attribute `name` of the
+// drawing's element takes ("file F, row R, column C"), or empty.
+std::string tq_attribute_cell(const tq_drawing &drawing, const char *name);
 // Logs the expression error of attribute `name`.
 void tq_log_expression_error(const tq_drawing &drawing, const char *name);
 // Logs "Empty <what> declaration [line <line>]." with `message`, the

@@ -303,7 +303,8 @@ void tq_report_overflow(const tq_drawing &drawing, const tq_deck *deck, const st
   if (leftover <= 0) return;
   ++drawing.main->text_overflows;
   if (!fit.asked) {
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgCharactersLeftOver, leftover, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgCharactersLeftOver, leftover,
+                drawing.place().c_str());
     return;
   }
   int card = variable_number(drawing.main, "CARD_INDEX");
@@ -314,5 +315,5 @@ void tq_report_overflow(const tq_drawing &drawing, const tq_deck *deck, const st
     origin = ", '" + file + "' row " + std::to_string(row);
   std::string cut = first_words(text, cut_position(text, leftover));
   YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgTextCut, variable_number(drawing.main, "DECK_INDEX"),
-              card, origin.c_str(), drawing.line(), cut.c_str());
+              card, origin.c_str(), drawing.place().c_str(), cut.c_str());
 }

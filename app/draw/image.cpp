@@ -67,13 +67,13 @@ bool named_attribute(tq_main *main, const tq_deck *deck, const ydom_node_t *elem
                      tq_optional_text *value) {
   *value = tq_node_optional_attribute(element, name);
   if (!*value || (*value)->c_str()[0] != '$') return true;
-  if (!tq_data_substitute(main, &**value, name, ydom_node_line(element), kOpPutImage)) return false;
+  if (!tq_data_substitute(main, &**value, name, tq_location_of(element), kOpPutImage)) return false;
   bool is_file = strcmp(name, tq_attr::file) == 0 || strcmp(name, tq_attr::mask) == 0;
   if (!is_file || main->allow_any_path || stays_below_its_folder(**value)) return true;
   std::string cell = cell_of(main, deck, element, name);
   if (cell.empty()) return true;
   YLOG_SAY_IN(tq_kind(TQ_KIND_IMAGE).module, kOpPutImage, kMsgPathLeavesDeck, (*value)->c_str(), cell.c_str(),
-              ydom_node_line(element));
+              tq_location_text(element).c_str());
   return false;
 }
 
@@ -101,7 +101,8 @@ temporary_image load_temporary_image(tq_main *main, const tq_deck *deck, const y
 
 // Says that no image has the id `id` that the card's data row gave, naming
 // the cell and the closest declared id.
-void report_unknown_image_from_cell(const tq_drawing &drawing, const std::string &id, const std::string &cell) {
+void report_unknown_image_from_cell(const tq_drawing &drawing, const std::string &id,
+                                    const std::string &cell) {
   std::vector<const char *> ids;
   for (const std::unique_ptr<tq_image> &image : drawing.main->images)
     if (image->id) ids.push_back(image->id->c_str());
@@ -109,7 +110,7 @@ void report_unknown_image_from_cell(const tq_drawing &drawing, const std::string
   std::string detail = cell;
   if (meant) detail.append("; did you mean '").append(meant).append("'?");
   YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgNoImageFromCell, id.c_str(), detail.c_str(),
-              drawing.line());
+              drawing.place().c_str());
 }
 
 bool is_vector_art(PDF *pdf, int handle) {
@@ -222,9 +223,9 @@ void check_resolution(const tq_drawing &drawing, const tq_image &image, const im
   char key[64];
   snprintf(key, sizeof key, "\n%.2fx%.2f", width, height);
   if (!main->low_resolution_reported.insert(tq_c_str(image.file) + std::string(key)).second) return;
-  YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgLowResolution, tq_c_str(image.file), static_cast<int>(dpi),
-              static_cast<int>(scalar_variable(main, "CARD_INDEX")),
-              static_cast<int>(scalar_variable(main, "DECK_INDEX")), drawing.line());
+  YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgLowResolution, tq_c_str(image.file),
+              static_cast<int>(dpi), static_cast<int>(scalar_variable(main, "CARD_INDEX")),
+              static_cast<int>(scalar_variable(main, "DECK_INDEX")), drawing.place().c_str());
 }
 
 // The handle to place: the image's own, or with a usable `color` the vector
@@ -239,7 +240,7 @@ int handle_to_place(const tq_drawing &drawing, const tq_image &image, bool *reco
     return image.handle;
   }
   if (!is_vector_art(drawing.main->pdf, image.handle)) {
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgRasterNotRecolored, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgRasterNotRecolored, drawing.place().c_str());
     return image.handle;
   }
   int handle = tq_load_recolored_image(drawing.main, &image, color);
@@ -262,7 +263,7 @@ bool place_element(const tq_drawing &drawing, const tq_image *image, tq_measure 
   // An image that failed to load was reported by its loader; placing it
   // would be an error of the PDF layer that ends the whole document.
   if (image->handle < 0) {
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgImageNotPlaced, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgImageNotPlaced, drawing.place().c_str());
     return false;
   }
   image_fit fit = fit_method(drawing);
@@ -296,7 +297,7 @@ bool tq_draw_image_box(tq_main *main, const tq_image *image, double x, double y,
 
 bool tq_put_image(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                   tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_IMAGE)};
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_IMAGE), deck};
   if (!tq_has_attributes(element, {tq_attr::file, tq_attr::width, tq_attr::height})) {
     tq_optional_text id;
     if (!named_attribute(main, deck, element, tq_attr::id, &id)) return false;

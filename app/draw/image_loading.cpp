@@ -175,7 +175,7 @@ int32_t tq_read_page_number(const ydom_node_t *element) {
   char *end = nullptr;
   long page = strtol(text.get(), &end, 10);
   if (end != text.get() && *end == '\0' && page >= 1 && page <= INT32_MAX) return static_cast<int32_t>(page);
-  YLOG_SAY(kOpLoadImage, kMsgBadPage, text.get(), ydom_node_line(element));
+  YLOG_SAY(kOpLoadImage, kMsgBadPage, text.get(), tq_location_text(element).c_str());
   return 1;
 }
 

@@ -42,11 +42,13 @@ constexpr std::initializer_list<tq_style> kClosedShapeStyles = {
 bool eval_child_points(const tq_drawing &polygon, const ydom_node_t *child,
                        std::initializer_list<const char *> names, double origin_x, double origin_y,
                        double *points) {
-  tq_drawing drawing = {polygon.main, child, polygon.kind};
+  tq_drawing drawing = {polygon.main, child, polygon.kind, polygon.deck};
   bool is_x = true;
   for (const char *name : names) {
     if (!tq_eval_length(drawing, name, drawing.unit(), points)) {
-      tq_log_attribute_message(polygon, kMsgBadLineParameter, name);
+      // The value is the child's; the message is the polygon's.
+      tq_log_attribute_message(polygon, kMsgBadLineParameter, kMsgBadLineParameterInCell, name,
+                               tq_attribute_cell(drawing, name));
       return false;
     }
     *points++ += is_x ? origin_x : origin_y;
@@ -108,7 +110,7 @@ void grid_path(PDF *pdf, double x, double y, double cw, double ch, double nw, do
 void warn_reduced_grid(const tq_drawing &drawing, double count, double cell) {
   tq_grid_lines lines = tq_inner_grid_lines(count, cell);
   if (lines.step > 1)
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgGridReduced, lines.drawn, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgGridReduced, lines.drawn, drawing.place().c_str());
 }
 
 // A regular hexagon `w` wide across its vertical sides, pointing up and
@@ -174,8 +176,9 @@ tq_grid_lines tq_inner_grid_lines(double count, double cell) {
   return lines;
 }
 
-bool tq_put_line(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_LINE)};
+bool tq_put_line(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                 tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_LINE), deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclarationError, "line", x, y, &s)) return false;
   double x1 = s.ox + s.p[0], y1 = s.oy + s.p[1], x2 = s.ox + s.p[2], y2 = s.oy + s.p[3];
@@ -187,9 +190,9 @@ bool tq_put_line(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   return true;
 }
 
-bool tq_put_bezier(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+bool tq_put_bezier(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                    tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_BEZIER)};
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_BEZIER), deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclarationError, "line", x, y, &s)) return false;
   double *p = s.p;  // x1 y1 x2 y2, then the control points
@@ -202,10 +205,10 @@ bool tq_put_bezier(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element
   return true;
 }
 
-bool tq_put_polygon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+bool tq_put_polygon(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                     tq_measure y) {
   const tq_element_kind &polygon = tq_kind(TQ_KIND_POLYGON);
-  tq_drawing drawing = {main, element, &polygon};
+  tq_drawing drawing = {main, element, &polygon, deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclaration, "polygon", x, y, &s)) return false;
   double start_x = s.ox + s.p[0], start_y = s.oy + s.p[1];
@@ -224,9 +227,9 @@ bool tq_put_polygon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *elemen
   return true;
 }
 
-bool tq_put_circle(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+bool tq_put_circle(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                    tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_CIRCLE)};
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_CIRCLE), deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclarationError, "circle", x, y, &s)) return false;
   // The PDF layer refuses a negative radius by ending the document.
@@ -241,9 +244,9 @@ bool tq_put_circle(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element
   return true;
 }
 
-bool tq_put_ellipse(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+bool tq_put_ellipse(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                     tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_ELLIPSE)};
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_ELLIPSE), deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclarationError, "ellipse", x, y, &s)) return false;
   // Negative radii are refused as the circle's is.
@@ -260,8 +263,9 @@ bool tq_put_ellipse(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *elemen
   return true;
 }
 
-bool tq_put_box(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_BOX)};
+bool tq_put_box(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_BOX), deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclaration, "box", x, y, &s)) return false;
   std::optional<double> radius = tq_eval_radius(drawing);
@@ -273,8 +277,9 @@ bool tq_put_box(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, t
   return true;
 }
 
-bool tq_put_grid(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x, tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_GRID)};
+bool tq_put_grid(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
+                 tq_measure y) {
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_GRID), deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclaration, "grid", x, y, &s)) return false;
   double nw, nh;
@@ -290,9 +295,9 @@ bool tq_put_grid(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, 
   return true;
 }
 
-bool tq_put_hexagon(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+bool tq_put_hexagon(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                     tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_HEXAGON)};
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_HEXAGON), deck};
   shape_start s;
   if (!start_shape(drawing, kMsgEmptyDeclaration, "hexagon", x, y, &s)) return false;
   double left = s.ox + s.p[0], bottom = s.oy + s.p[1], w = s.p[2];

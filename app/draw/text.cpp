@@ -179,7 +179,7 @@ double tq_shrink_to_fit(PDF *pdf, int font, const std::string &text, const tq_te
 
 bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                  tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT)};
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT), deck};
   // Marked-up text is read once its size is known (a span may give its own);
   // plain text first, before any check.
   const bool marked_up = tq_has_markup(element);
@@ -192,7 +192,7 @@ bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *eleme
   text_layout layout = {};
   layout.font = tq_get_font(main, font_name.get());
   if (layout.font == -1) {
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgFontNotFound, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgFontNotFound, drawing.place().c_str());
     return false;
   }
   if (!eval_layout(drawing, x, y, &layout)) return false;
@@ -200,7 +200,7 @@ bool tq_put_text(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *eleme
   const char *align = align_text.get() ? align_text.get() : "left";
   // An alignment the PDF layer does not know would end the document.
   if (!tq_is_align(align)) {
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgBadAlign, align, drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgBadAlign, align, drawing.place().c_str());
     align = "left";
   }
 

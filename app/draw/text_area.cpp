@@ -326,9 +326,9 @@ void tq_write_words_in_area(tq_main *main, tq_text_def *def, tq_measure x, tq_me
   write_words(main, def, area);
 }
 
-bool tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *element, tq_measure x,
+bool tq_put_text_area(tq_main *main, tq_deck *deck, ydom_node_t *, ydom_node_t *element, tq_measure x,
                       tq_measure y) {
-  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT_AREA)};
+  tq_drawing drawing = {main, element, &tq_kind(TQ_KIND_TEXT_AREA), deck};
   if (!tq_has_required(drawing)) {
     tq_log_empty_declaration(drawing, kMsgEmptyDeclaration, "text area");
     return false;
@@ -336,7 +336,7 @@ bool tq_put_text_area(tq_main *main, tq_deck *, ydom_node_t *, ydom_node_t *elem
   tq_attribute_text id(element, tq_attr::id);
   tq_text_def *def = tq_find_text_def(main, id.get());
   if (!def) {
-    YLOG_SAY(kOpPutTextArea, kMsgDefinedTextNotFound, id.get(), ydom_node_line(element));
+    YLOG_SAY(kOpPutTextArea, kMsgDefinedTextNotFound, id.get(), tq_location_text(element).c_str());
     return false;
   }
   double p[kTqMostGeometry];

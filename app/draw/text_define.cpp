@@ -36,7 +36,7 @@ bool read_size(tq_main *main, const ydom_node_t *block, tq_measure *size) {
 }
 
 // The optional settings of a style; only h-scale reports a bad value.
-void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *style) {
+void read_style(tq_main *main, const ydom_node_t *block, tq_location place, tq_fontdef *style) {
   const tq_unit unit = main->default_unit;
   if (tq_attribute color(main, block, tq_attr::color, unit); color.is(TQ_EXPR_COLOR))
     style->color.color = color.value().color;
@@ -54,7 +54,7 @@ void read_style(tq_main *main, const ydom_node_t *block, int line, tq_fontdef *s
   if (scale.is(TQ_EXPR_SCALAR) && std::isfinite(scale.value().scalar) && scale.value().scalar != 0)
     style->h_scale = scale.value().scalar;
   else if (scale.present())
-    YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::h_scale, line);
+    YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::h_scale, tq_location_text(place).c_str());
 }
 
 std::unique_ptr<tq_text_piece> new_piece(int32_t kind) {
@@ -188,20 +188,20 @@ std::unique_ptr<tq_text_block> new_block() {
 
 // Reads one `block` element and appends it to the definition; a block
 // without a usable size is left out.
-void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_def *def) {
+void read_block(tq_main *main, const ydom_node_t *block_node, tq_location place, tq_text_def *def) {
   std::unique_ptr<tq_text_block> owned = new_block();
   if (!owned) {
     YLOG_SAY(kOpPutTextDefine, kMsgOutOfMemory);
     return;
   }
   if (!read_size(main, block_node, &owned->style->size)) {
-    YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::size, line);
+    YLOG_SAY(kOpPutTextDefine, kMsgExpressionError, tq_attr::size, tq_location_text(place).c_str());
     return;
   }
   tq_text_block *block = owned.get();
   def->blocks.push_back(std::move(owned));
   block->style->font = tq_node_optional_attribute(block_node, tq_attr::font);
-  read_style(main, block_node, line, block->style);
+  read_style(main, block_node, place, block->style);
   if (tq_has_markup(block_node))
     read_marked_up_block(main, block_node, def);
   else
@@ -212,18 +212,19 @@ void read_block(tq_main *main, const ydom_node_t *block_node, int line, tq_text_
 // element is drawn again for the next data row, its record emptied for the
 // new row's text. A different element that defines the id again is warned
 // about; its record is never used, as text areas take the first.
-tq_text_def *record_for(tq_main *main, const char *id, int line, bool per_card) {
+tq_text_def *record_for(tq_main *main, const char *id, tq_location place, bool per_card) {
   tq_text_def *existing = tq_find_text_def(main, id);
-  if (existing && existing->line == line && per_card) {
+  if (existing && existing->place == place && per_card) {
     existing->blocks.clear();
     existing->first = 0;
     return existing;
   }
-  if (existing && existing->line != line)
-    YLOG_SAY(kOpPutTextDefine, kMsgTextDefinedTwice, id, line, existing->line);
+  if (existing && !(existing->place == place))
+    YLOG_SAY(kOpPutTextDefine, kMsgTextDefinedTwice, id, tq_location_text(place).c_str(),
+             tq_location_text(existing->place).c_str());
   auto def = std::make_unique<tq_text_def>();
   def->id = id;
-  def->line = line;
+  def->place = place;
   main->text_defs.push_back(std::move(def));
   return main->text_defs.back().get();
 }
@@ -233,15 +234,15 @@ tq_text_def *record_for(tq_main *main, const char *id, int line, bool per_card) 
 ystatus tq_put_text_define(tq_main *main, ydom_node_t *element, bool per_card) {
   tq_attribute_text id(element, tq_attr::id);
   if (!id.get() || !*id.get()) {
-    YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, ydom_node_line(element));
+    YLOG_SAY(kOpPutTextDefine, kMsgEmptyTextDefinitionId, tq_location_text(element).c_str());
     return TQ_EINVAL;
   }
-  const int line = ydom_node_line(element);
-  tq_text_def *def = record_for(main, id.get(), line, per_card);
+  const tq_location place = tq_location_of(element);
+  tq_text_def *def = record_for(main, id.get(), place, per_card);
   const tq_element_kind &text_define = tq_kind(TQ_KIND_TEXT_DEFINE);
   for (const ydom_node_t *child = ydom_node_first_child(element); child; child = ydom_node_next(child)) {
     const tq_element_kind *kind = tq_child_kind(text_define, child);
-    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, line, def);
+    if (kind && kind->id == TQ_KIND_BLOCK) read_block(main, child, place, def);
   }
   return TQ_OK;
 }

@@ -98,7 +98,7 @@ class markup_reader {
     const tq_image *image = tq_find_image(drawing_.main, found->image.c_str());
     if (!image || image->handle < 0) {
       YLOG_SAY_IN(drawing_.module(), drawing_.operation(), kMsgIconImageMissing, found->key.c_str(),
-                  found->image.c_str(), drawing_.line());
+                  found->image.c_str(), drawing_.place().c_str());
       return;
     }
     tq_markup_run run;
@@ -201,10 +201,10 @@ class markup_reader {
     const int number = card && card->kind == TQ_EXPR_SCALAR ? static_cast<int>(card->scalar) : 0;
     if (closest)
       YLOG_SAY_IN(drawing_.module(), drawing_.operation(), kMsgUnknownIconClosest, key.c_str(), number,
-                  drawing_.line(), closest);
+                  drawing_.place().c_str(), closest);
     else
       YLOG_SAY_IN(drawing_.module(), drawing_.operation(), kMsgUnknownIcon, key.c_str(), number,
-                  drawing_.line());
+                  drawing_.place().c_str());
     return nullptr;
   }
 
@@ -387,10 +387,11 @@ void read_marked_up_value(markup_reader *reader, const ydom_node_t *value, const
   const tq_drawing &drawing = reader->drawing();
   std::string origin = value_origin(*reader, value);
   if (origin.empty())
-    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgBadValueMarkup, problem.c_str(), drawing.line());
+    YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgBadValueMarkup, problem.c_str(),
+                drawing.place().c_str());
   else
     YLOG_SAY_IN(drawing.module(), drawing.operation(), kMsgBadCellMarkup, problem.c_str(), origin.c_str(),
-                drawing.line());
+                drawing.place().c_str());
   reader->text(text);
 }
 

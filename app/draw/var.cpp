@@ -58,7 +58,7 @@ ystatus tq_put_var(tq_main *main, ydom_node_t *element) {
   if (!main || !element) return TQ_EINVAL;
   tq_owned_text name(tq_node_attribute(element, tq_attr::name));
   if (!name || !*name) {
-    YLOG_SAY(kOpPutVar, kMsgEmptyVariableName, ydom_node_line(element));
+    YLOG_SAY(kOpPutVar, kMsgEmptyVariableName, tq_location_text(element).c_str());
     return TQ_EINVAL;
   }
   std::string text = expression_text(element);

@@ -127,12 +127,12 @@ ystatus read_group(tq_main *main, const char **cursor, tq_expr_value *result) {
 // evaluation, as the reading of the deck always has.
 void report_unknown_variable(tq_main *main, const std::string &name) {
   tq_expr_context &context = main->expr;
-  int line = context.place_line;
-  if (line <= 0) {
+  const tq_location place = context.place;
+  if (place.line <= 0) {
     YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariable, name.c_str());
     return;
   }
-  if (!context.unknown_reported.emplace(name, line).second) {
+  if (!context.unknown_reported.emplace(name, place.source, place.line).second) {
     context.failed_on_reported_unknown = true;
     return;
   }
@@ -141,9 +141,10 @@ void report_unknown_variable(tq_main *main, const std::string &name) {
   for (const auto &variable : context.variables) known.push_back(variable->name.c_str());
   const char *meant = tq_closest_name(name.c_str(), known);
   if (meant)
-    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariableMeant, name.c_str(), line, meant);
+    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariableMeant, name.c_str(), tq_location_text(place).c_str(),
+             meant);
   else
-    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariableAt, name.c_str(), line);
+    YLOG_SAY(kOpExprGetOperand, kMsgUnknownVariableAt, name.c_str(), tq_location_text(place).c_str());
 }
 
 ystatus read_variable(tq_main *main, const char **cursor, tq_expr_value *result) {

@@ -46,9 +46,9 @@ inline constexpr ylog_message kMsgUnknownOperandType = {YLOG_WARN, "Unknown oper
 inline constexpr ylog_message kMsgUnclosedParenthesis = {YLOG_WARN, "Unclosed parenthesis."};
 inline constexpr ylog_message kMsgUnknownVariable = {YLOG_WARN, "Unknown variable (%s)."};
 // The same for an element being drawn, said once for each name and line.
-inline constexpr ylog_message kMsgUnknownVariableAt = {YLOG_WARN, "Unknown variable (%s) [line %d]."};
+inline constexpr ylog_message kMsgUnknownVariableAt = {YLOG_WARN, "Unknown variable (%s) [%s]."};
 inline constexpr ylog_message kMsgUnknownVariableMeant = {YLOG_WARN,
-                                                          "Unknown variable (%s) [line %d]; did you mean $%s?"};
+                                                          "Unknown variable (%s) [%s]; did you mean $%s?"};
 inline constexpr ylog_message kMsgUnterminatedString = {YLOG_WARN, "Unterminated string."};
 inline constexpr ylog_message kMsgUnclosedArguments = {YLOG_WARN, "Unclosed argument list of function '%s'."};
 inline constexpr ylog_message kMsgTooManyArguments = {YLOG_WARN, "Too much parameters for function '%s'."};

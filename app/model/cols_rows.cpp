@@ -29,19 +29,20 @@ bool has_usable_geometry(const tq_deck_layout &layout) {
 // True when the deck can be printed; otherwise says why.
 bool is_usable(const tq_deck *deck) {
   if (deck->cards.empty()) {
-    YLOG_SAY(kOpComputeColsRows, kMsgNoCardInDeck, deck->line);
+    YLOG_SAY(kOpComputeColsRows, kMsgNoCardInDeck, tq_location_text(deck->place).c_str());
     return false;
   }
   if (!has_usable_geometry(deck->layout)) {
-    YLOG_SAY(kOpComputeColsRows, kMsgGeometryNotFinite, deck->line);
+    YLOG_SAY(kOpComputeColsRows, kMsgGeometryNotFinite, tq_location_text(deck->place).c_str());
     return false;
   }
   if (deck->columns <= 0 || deck->rows <= 0) {
     const tq_registration *registration = tq_registration_of(deck->marks.style);
     if (registration && !deck->per_card)
-      YLOG_SAY(kOpComputeColsRows, kMsgCardsOutsideMachineArea, registration->machine, deck->line);
+      YLOG_SAY(kOpComputeColsRows, kMsgCardsOutsideMachineArea, registration->machine,
+               tq_location_text(deck->place).c_str());
     else
-      YLOG_SAY(kOpComputeColsRows, kMsgCardsBiggerThanPaper, deck->line);
+      YLOG_SAY(kOpComputeColsRows, kMsgCardsBiggerThanPaper, tq_location_text(deck->place).c_str());
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include "expr_table.h"
 #include "id_index.h"
 #include "measure.h"
+#include "node_location.h"
 #include "owned_text.h"
 #include "word_widths.h"
 #include "ydom.h"
@@ -85,9 +86,9 @@ struct tq_deck {
   tq_optional_text hidden_odd;  // band colours of the `hidden` element; absent when not given
   tq_optional_text hidden_even;
   std::vector<ydom_node_t *> cards;  // borrowed: the deck's card elements
-  int32_t line;
-  tq_measure bleed;  // art beyond the trim line on every side; 0 for none
-  bool per_card;     // one card per page, the page being the card and its bleed
+  tq_location place;                 // of the `deck` element, for messages
+  tq_measure bleed;                  // art beyond the trim line on every side; 0 for none
+  bool per_card;                     // one card per page, the page being the card and its bleed
   tq_marks marks;
   bool centred;       // the grid of cards centred on the sheet
   tq_measure radius;  // the corners of the cut outline; 0 for square ones
@@ -115,9 +116,9 @@ struct tq_font {
   tq_optional_text faces[3];
   uint8_t warned_faces;
   // The font's own `fallback` list (ids separated by commas or blanks),
-  // tried before the deck-wide one; and the line that declares the font.
+  // tried before the deck-wide one; and where the font is declared.
   tq_optional_text fallback;
-  int32_t line;
+  tq_location place;
 };
 
 struct tq_image {
@@ -157,10 +158,10 @@ struct tq_deck_pictures {
   // cards, so no sheet keeps a cell for one.
   bool tts_back_hidden = false;
   // `<tts hidden="TEMPLATE-ID"/>`: the template drawn as a card fills the
-  // hidden cell of every sheet; empty for the back. `tts_line` is where
+  // hidden cell of every sheet; empty for the back. `tts_place` is where
   // `tts` stands.
   std::string tts_hidden_template;
-  int32_t tts_line = 0;
+  tq_location tts_place;
   bool any() const { return !png_dir.empty() || !tts_dir.empty() || !sheet_file.empty(); }
 };
 

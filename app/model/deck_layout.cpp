@@ -33,15 +33,15 @@ bool raise_to(tq_measure *length, tq_measure minimum) {
 // Room for the bleed: gaps of at least twice the bleed, so that no card's
 // bleed reaches its neighbour's, and margins of at least the bleed, so that
 // the outer cards' bleed lies on the paper.
-void make_room_for_bleed(tq_deck_lengths *lengths, int line) {
+void make_room_for_bleed(tq_deck_lengths *lengths, tq_location place) {
   if (!(points(lengths->bleed) > 0)) return;
   tq_measure twice = {lengths->bleed.unit, 2 * lengths->bleed.value};
   bool space = raise_to(&lengths->space_width, twice);
   space = raise_to(&lengths->space_height, twice) || space;
-  if (space) YLOG_SAY(kOpComputeColsRows, kMsgSpaceRaisedForBleed, line);
+  if (space) YLOG_SAY(kOpComputeColsRows, kMsgSpaceRaisedForBleed, tq_location_text(place).c_str());
   bool margin = raise_to(&lengths->margin_width, lengths->bleed);
   margin = raise_to(&lengths->margin_height, lengths->bleed) || margin;
-  if (margin) YLOG_SAY(kOpComputeColsRows, kMsgMarginsRaisedForBleed, line);
+  if (margin) YLOG_SAY(kOpComputeColsRows, kMsgMarginsRaisedForBleed, tq_location_text(place).c_str());
 }
 
 constexpr double kPointsPerMm = 1 / 0.3528;
@@ -69,19 +69,23 @@ tq_point clear_strips(const tq_registration &registration, double page_width, do
 // A cutting machine's registration marks: margins that keep the cards (and
 // their bleed) out of the marks' clear strips, and gaps of at least what
 // the machine needs between two cuts, each raise said with an INFO line.
-void keep_clear_of_registration(const tq_registration &registration, tq_deck_lengths *lengths, int line,
-                                tq_deck_layout *layout) {
+void keep_clear_of_registration(const tq_registration &registration, tq_deck_lengths *lengths,
+                                tq_location place, tq_deck_layout *layout) {
   tq_point strips = clear_strips(registration, points(lengths->paper_width), points(lengths->paper_height));
   layout->clear_width = strips.x;
   layout->clear_height = strips.y;
   double bleed = points(lengths->bleed);
   bool margin = raise_to(&lengths->margin_width, tq_measure{TQ_POINT, strips.x + bleed});
   margin = raise_to(&lengths->margin_height, tq_measure{TQ_POINT, strips.y + bleed}) || margin;
-  if (margin) YLOG_SAY(kOpComputeColsRows, kMsgMarginsRaisedForMarks, registration.machine, line);
+  if (margin)
+    YLOG_SAY(kOpComputeColsRows, kMsgMarginsRaisedForMarks, registration.machine,
+             tq_location_text(place).c_str());
   tq_measure gap = {TQ_POINT, registration.gap};
   bool space = raise_to(&lengths->space_width, gap);
   space = raise_to(&lengths->space_height, gap) || space;
-  if (space) YLOG_SAY(kOpComputeColsRows, kMsgSpaceRaisedForMachine, registration.machine, line);
+  if (space)
+    YLOG_SAY(kOpComputeColsRows, kMsgSpaceRaisedForMachine, registration.machine,
+             tq_location_text(place).c_str());
 }
 
 // One card per page: the page is the card with its bleed all round.
@@ -187,10 +191,10 @@ void tq_lay_out_deck(const tq_main *main, tq_deck *deck) {
   if (deck->per_card)
     lay_out_one_card(&layout.lengths);
   else
-    make_room_for_bleed(&layout.lengths, deck->line);
+    make_room_for_bleed(&layout.lengths, deck->place);
   const tq_registration *registration = tq_registration_of(deck->marks.style);
   if (registration && !deck->per_card)
-    keep_clear_of_registration(*registration, &layout.lengths, deck->line, &layout);
+    keep_clear_of_registration(*registration, &layout.lengths, deck->place, &layout);
   const tq_deck_lengths &l = layout.lengths;
   layout.page_width = points(l.paper_width);
   layout.page_height = points(l.paper_height);

@@ -10,10 +10,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "measure.h"
+#include "node_location.h"
 #include "ystatus.h"
 
 struct tq_main;
@@ -92,13 +94,13 @@ struct tq_expr_context {
   // Every one named, names unique.
   std::vector<std::unique_ptr<tq_expr_value>> variables;
   std::vector<std::unique_ptr<tq_expr_func>> functions;  // names unique
-  int32_t precision;  // decimals of numbers turned into text; -1: "%f"
+  int32_t precision;                                     // decimals of numbers turned into text; -1: "%f"
   std::unique_ptr<tq_expr_index, tq_expr_index_release> index;  // null until the context is opened
-  // The line of the element whose attributes are being evaluated, 0 when
-  // none is known: an unknown variable is reported once for each name and
-  // line, not once for each card drawn from the same element.
-  int place_line = 0;
-  std::set<std::pair<std::string, int>> unknown_reported;
+  // The place of the element whose attributes are being evaluated, line 0
+  // when none is known: an unknown variable is reported once for each name
+  // and place, not once for each card drawn from the same element.
+  tq_location place;
+  std::set<std::tuple<std::string, int, int>> unknown_reported;
   // Set when the element being drawn met an unknown variable already
   // reported at its line (the card walk clears it for each element), so
   // that what follows from it (an expression error, an empty text) is not

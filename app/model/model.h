@@ -12,6 +12,7 @@
 #include "expr_table.h"
 #include "font_lookup.h"
 #include "measure.h"
+#include "node_location.h"
 #include "owned_text.h"
 #include "paper.h"
 #include "preflight.h"

@@ -27,21 +27,20 @@ inline constexpr ylog_message kMsgStyleNoMemory = {YLOG_WARN, "Memory allocation
 // Columns and rows.
 inline constexpr const char kOpComputeColsRows[] = "tq_compute_cols_rows";
 
-inline constexpr ylog_message kMsgSpaceRaisedForBleed = {YLOG_INFO,
-                                                         "Space raised to twice the bleed [line %d]."};
+inline constexpr ylog_message kMsgSpaceRaisedForBleed = {YLOG_INFO, "Space raised to twice the bleed [%s]."};
 inline constexpr ylog_message kMsgMarginsRaisedForBleed = {YLOG_INFO,
-                                                           "Margins raised to hold the bleed [line %d]."};
+                                                           "Margins raised to hold the bleed [%s]."};
 inline constexpr ylog_message kMsgMarginsRaisedForMarks = {
-    YLOG_INFO, "Margins raised to keep the cards clear of the %s registration marks [line %d]."};
+    YLOG_INFO, "Margins raised to keep the cards clear of the %s registration marks [%s]."};
 inline constexpr ylog_message kMsgSpaceRaisedForMachine = {
-    YLOG_INFO, "Space raised to the gap the %s needs between cuts [line %d]."};
+    YLOG_INFO, "Space raised to the gap the %s needs between cuts [%s]."};
 inline constexpr ylog_message kMsgCardsOutsideMachineArea = {
-    YLOG_WARN, "Cards do not fit inside the %s registration marks [line %d]. Deck skipped."};
-inline constexpr ylog_message kMsgNoCardInDeck = {YLOG_WARN, "No card in deck [line %d]. Deck skipped."};
+    YLOG_WARN, "Cards do not fit inside the %s registration marks [%s]. Deck skipped."};
+inline constexpr ylog_message kMsgNoCardInDeck = {YLOG_WARN, "No card in deck [%s]. Deck skipped."};
 inline constexpr ylog_message kMsgGeometryNotFinite = {
-    YLOG_WARN, "Paper, margins, gaps or cards not finite or beyond 200 inches [line %d]. Deck skipped."};
-inline constexpr ylog_message kMsgCardsBiggerThanPaper = {
-    YLOG_WARN, "Cards bigger than paper size [line %d]. Deck skipped."};
+    YLOG_WARN, "Paper, margins, gaps or cards not finite or beyond 200 inches [%s]. Deck skipped."};
+inline constexpr ylog_message kMsgCardsBiggerThanPaper = {YLOG_WARN,
+                                                          "Cards bigger than paper size [%s]. Deck skipped."};
 inline constexpr ylog_message kMsgNoUsableDeck = {YLOG_ERR, "No usable deck. Abort."};
 
 // The font lookup, shared by the expressions and the drawers (module "card").

@@ -35,9 +35,9 @@ enum tq_text_piece_kind : int32_t {
 // would make a long text cost time in the square of its length), each record
 // keeps a cursor: what lies before it has been written and released.
 struct tq_text_piece {
-  int32_t kind;     // tq_text_piece_kind
-  ystr_t text;      // owned, text pieces only; null writes nothing
-  uint32_t offset;  // start of the text not yet written
+  int32_t kind;        // tq_text_piece_kind
+  ystr_t text;         // owned, text pieces only; null writes nothing
+  uint32_t offset;     // start of the text not yet written
   int32_t image = -1;  // icon pieces: the image handle
 
   tq_text_piece() = default;
@@ -60,7 +60,7 @@ struct tq_text_block {
 
 struct tq_text_def {
   std::string id;                                      // not empty
-  int32_t line;                                        // of the text-define element that recorded it
+  tq_location place;                                   // of the text-define element that recorded it
   std::vector<std::unique_ptr<tq_text_block>> blocks;  // in document order; written ones released
   uint32_t first;                                      // index of the first block not yet written
 };

@@ -26,7 +26,7 @@ bool eval_attribute(tq_main *main, ydom_node_t *element, const char *name, int32
   tq_expr_value value;
   bool ok = tq_eval_attribute(main, text, &value, main->default_unit) == TQ_OK && value.kind == kind &&
             accept(value);
-  if (!ok) YLOG_SAY(kOpReadConf, kMsgExpressionError, name, ydom_node_line(element));
+  if (!ok) YLOG_SAY(kOpReadConf, kMsgExpressionError, name, tq_location_text(element).c_str());
   free(text);
   return ok;
 }

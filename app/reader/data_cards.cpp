@@ -36,12 +36,12 @@ std::string attribute_text(ydom_node_t *element, const char *name, bool *present
 
 // The data file named by `data`, as written or in the include search paths;
 // empty after a warning when it is nowhere.
-std::string locate(tq_main *main, const std::string &file, int line) {
+std::string locate(tq_main *main, const std::string &file, tq_location place) {
   if (tq_file_exists(file.c_str())) return file;
   std::string found = file;
   if (!tq_find_in_dirs(main->include_paths, &found)) found.clear();
   if (found.empty()) {
-    YLOG_SAY(kOpReadConf, kMsgDataFileNotFound, file.c_str(), line);
+    YLOG_SAY(kOpReadConf, kMsgDataFileNotFound, file.c_str(), tq_location_text(place).c_str());
     // --watch renders again when it is created where it is looked for.
     tq_note_used_file(main, file.c_str());
     if (file.front() != '/')
@@ -61,7 +61,7 @@ char separator_of(ydom_node_t *element, tq_data_format format) {
   if (!present) return 0;
   if (separator.size() == 1 && separator[0] != '"' && separator[0] != '\n' && separator[0] != '\r')
     return separator[0];
-  YLOG_SAY(kOpReadConf, kMsgInvalidSeparator, separator.c_str(), ydom_node_line(element));
+  YLOG_SAY(kOpReadConf, kMsgInvalidSeparator, separator.c_str(), tq_location_text(element).c_str());
   return ',';
 }
 
@@ -70,12 +70,12 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   bool present;
   std::string file = attribute_text(element, "data", &present);
   if (file.empty()) {
-    YLOG_SAY(kOpReadConf, kMsgCardsWithoutData, ydom_node_line(element));
+    YLOG_SAY(kOpReadConf, kMsgCardsWithoutData, tq_location_text(element).c_str());
     return nullptr;
   }
-  if (!tq_data_substitute(main, &file, "data", ydom_node_line(element), kOpReadConf)) return nullptr;
+  if (!tq_data_substitute(main, &file, "data", tq_location_of(element), kOpReadConf)) return nullptr;
   bool url = tq_data_is_url(file);
-  std::string path = url ? file : locate(main, file, ydom_node_line(element));
+  std::string path = url ? file : locate(main, file, tq_location_of(element));
   if (path.empty()) return nullptr;
   if (!url) tq_note_used_file(main, path.c_str());
   char *format_text = tq_node_attribute(element, "format");
@@ -84,7 +84,7 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
   tq_data_format format = format_later ? TQ_DATA_UNKNOWN : tq_data_format_of(path.c_str(), format_text);
   if (format == TQ_DATA_UNKNOWN && !format_later) {
     YLOG_SAY(kOpReadConf, kMsgUnknownDataFormat, format_text ? format_text : path.c_str(),
-             ydom_node_line(element));
+             tq_location_text(element).c_str());
   }
   free(format_text);
   if (format == TQ_DATA_UNKNOWN && !format_later) return nullptr;
@@ -96,13 +96,13 @@ std::unique_ptr<tq_data_table> read_table(tq_main *main, ydom_node_t *element) {
                         encoding,
                         sheet,
                         tq_data_current_settings().max_size,
-                        ydom_node_line(element),
+                        tq_location_of(element),
                         tq_flag_is_set(attribute_text(element, "markup", &present).c_str())};
   std::unique_ptr<tq_data_table> table = tq_data_load(source);
   free(encoding);
   free(sheet);
   std::string text_columns = attribute_text(element, "text-columns", &present);
-  if (table && present) tq_data_keep_as_text(table.get(), text_columns, ydom_node_line(element));
+  if (table && present) tq_data_keep_as_text(table.get(), text_columns, tq_location_of(element));
   return table;
 }
 

@@ -41,7 +41,8 @@ std::string output_path(ydom_node_t *output, const char *name, const std::string
     // concatenation at -O2.
     std::string where = "<output ";
     where.append(name).append(">");
-    YLOG_SAY(kOpReadConf, kMsgOutputPathRefused, value.get(), where.c_str(), ydom_node_line(output));
+    YLOG_SAY(kOpReadConf, kMsgOutputPathRefused, value.get(), where.c_str(),
+             tq_location_text(output).c_str());
     return std::string();
   }
   std::string path = folder;
@@ -60,7 +61,7 @@ void tq_read_deck_pictures(tq_main *main, ydom_node_t *root, const char *path) {
   }
   if (ydom_node_t *tts = tq_conf_first(root, "tts")) {
     tq_attribute_text hidden(tts, "hidden");
-    pictures.tts_line = ydom_node_line(tts);
+    pictures.tts_place = tq_location_of(tts);
     if (hidden.get() && strcmp(hidden.get(), "back") == 0)
       pictures.tts_back_hidden = true;
     else if (hidden.get())
@@ -79,8 +80,9 @@ void tq_check_deck_pictures(tq_main *main) {
   for (ydom_node_t *element : main->templates)
     if ((texts.emplace_back(tq_node_optional_attribute(element, "id")))) ids.push_back(texts.back()->c_str());
   if (const char *closest = tq_closest_name(id.c_str(), ids))
-    YLOG_SAY(kOpReadConf, kMsgUnknownTtsHiddenNear, id.c_str(), pictures.tts_line, closest);
+    YLOG_SAY(kOpReadConf, kMsgUnknownTtsHiddenNear, id.c_str(), tq_location_text(pictures.tts_place).c_str(),
+             closest);
   else
-    YLOG_SAY(kOpReadConf, kMsgUnknownTtsHidden, id.c_str(), pictures.tts_line);
+    YLOG_SAY(kOpReadConf, kMsgUnknownTtsHidden, id.c_str(), tq_location_text(pictures.tts_place).c_str());
   pictures.tts_hidden_template.clear();
 }

@@ -90,7 +90,7 @@ void read_alignment(tq_deck *deck, ydom_node_t *paper) {
   if (strcasecmp(align.get(), "center") == 0 || strcasecmp(align.get(), "centre") == 0)
     deck->centred = true;
   else if (strcasecmp(align.get(), "margin") != 0)
-    YLOG_SAY(kOpReadConf, kMsgExpressionError, "align", ydom_node_line(paper));
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "align", tq_location_text(paper).c_str());
 }
 
 void read_paper(tq_main *main, tq_deck *deck, ydom_node_t *element) {
@@ -122,7 +122,7 @@ bool read_card_preset(tq_deck *deck, ydom_node_t *cardsize) {
   if (!name) return false;
   const tq_card_preset *preset = tq_find_card_preset(name.get());
   if (!preset) {
-    YLOG_SAY(kOpReadConf, kMsgUnknownCardPreset, name.get(), ydom_node_line(cardsize));
+    YLOG_SAY(kOpReadConf, kMsgUnknownCardPreset, name.get(), tq_location_text(cardsize).c_str());
     return false;
   }
   deck->card_width = preset->width;
@@ -164,9 +164,9 @@ void read_bleed(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   if (!read_length(main, cardsize, "bleed", &deck->bleed)) return;
   if (std::isfinite(deck->bleed.value) && deck->bleed.value >= 0) return;
   if (deck->bleed.value < 0)
-    YLOG_SAY(kOpReadConf, kMsgNegativeBleed, ydom_node_line(cardsize));
+    YLOG_SAY(kOpReadConf, kMsgNegativeBleed, tq_location_text(cardsize).c_str());
   else
-    YLOG_SAY(kOpReadConf, kMsgExpressionError, "bleed", ydom_node_line(cardsize));
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "bleed", tq_location_text(cardsize).c_str());
   deck->bleed = tq_measure{};
 }
 
@@ -174,7 +174,7 @@ void read_bleed(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
 void read_radius(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   if (!read_length(main, cardsize, "radius", &deck->radius)) return;
   if (std::isfinite(deck->radius.value) && deck->radius.value >= 0) return;
-  YLOG_SAY(kOpReadConf, kMsgExpressionError, "radius", ydom_node_line(cardsize));
+  YLOG_SAY(kOpReadConf, kMsgExpressionError, "radius", tq_location_text(cardsize).c_str());
   deck->radius = tq_measure{};
 }
 
@@ -186,7 +186,7 @@ void read_safe_distance(tq_main *main, tq_deck *deck, ydom_node_t *cardsize) {
   if (std::isfinite(safe.value) && safe.value >= 0)
     deck->safe = safe;
   else
-    YLOG_SAY(kOpReadConf, kMsgExpressionError, "safe", ydom_node_line(cardsize));
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "safe", tq_location_text(cardsize).c_str());
 }
 
 void read_cardsize(tq_main *main, tq_deck *deck, ydom_node_t *element) {
@@ -220,7 +220,7 @@ void read_mark_style(tq_deck *deck, ydom_node_t *marks) {
     deck->marks.style = s.style;
     known = true;
   }
-  if (!known) YLOG_SAY(kOpReadConf, kMsgExpressionError, "style", ydom_node_line(marks));
+  if (!known) YLOG_SAY(kOpReadConf, kMsgExpressionError, "style", tq_location_text(marks).c_str());
   free(style);
 }
 
@@ -232,7 +232,7 @@ void read_mark_count(tq_deck *deck, ydom_node_t *marks) {
   if (strcmp(count.get(), "4") == 0 || strcmp(count.get(), "3") == 0)
     deck->marks.four_marks = count.get()[0] == '4';
   else
-    YLOG_SAY(kOpReadConf, kMsgExpressionError, "marks", ydom_node_line(marks));
+    YLOG_SAY(kOpReadConf, kMsgExpressionError, "marks", tq_location_text(marks).c_str());
 }
 
 // The `marks` element: style, sizes and colour of the cut marks, and whether
@@ -276,7 +276,7 @@ bool tq_is_deck_card(const ydom_node_t *element) {
 
 std::unique_ptr<tq_deck> tq_read_deck(tq_main *main, ydom_node_t *element) {
   auto deck = std::make_unique<tq_deck>();
-  deck->line = ydom_node_line(element);
+  deck->place = tq_location_of(element);
   deck->cards = read_cards(element);
   read_paper(main, deck.get(), element);
   read_hidden_ditch(deck.get(), element);

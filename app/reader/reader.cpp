@@ -2,8 +2,8 @@
 // includes depth first, each file's settings, resources, templates and decks.
 #include "reader.h"
 
-#include <strings.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,11 +95,11 @@ void read_passwords(tq_main *main, ydom_node_t *pdf) {
   const tq_optional_text &master = main->master_password, &user = main->user_password;
   if (master && user && *master != *user) return;
   if (master && user)
-    YLOG_SAY(kOpReadConf, kMsgSamePasswords, ydom_node_line(pdf));
+    YLOG_SAY(kOpReadConf, kMsgSamePasswords, tq_location_text(pdf).c_str());
   else if (master || user)
-    YLOG_SAY(kOpReadConf, kMsgOnePassword, ydom_node_line(pdf));
+    YLOG_SAY(kOpReadConf, kMsgOnePassword, tq_location_text(pdf).c_str());
   else if (had_passwords)
-    YLOG_SAY(kOpReadConf, kMsgPasswordsDropped, ydom_node_line(pdf));
+    YLOG_SAY(kOpReadConf, kMsgPasswordsDropped, tq_location_text(pdf).c_str());
   main->master_password.reset();
   main->user_password.reset();
 }
@@ -150,7 +150,7 @@ bool read_unit(tq_main *main, ydom_node_t *root) {
   if (!base)
     YLOG_SAY(kOpReadConf, kMsgNoDefaultUnit);
   else if (!unit_of(base, &main->default_unit)) {
-    YLOG_SAY(kOpReadConf, kMsgBadDefaultUnit, ydom_node_line(unit));
+    YLOG_SAY(kOpReadConf, kMsgBadDefaultUnit, tq_location_text(unit).c_str());
     known = false;
   }
   free(base);
@@ -187,7 +187,7 @@ void with_required_attribute(ydom_node_t *element, const char *name, Use use) {
   if (value && *value)
     use(value);
   else
-    YLOG_SAY(kOpReadConf, message, ydom_node_line(element));
+    YLOG_SAY(kOpReadConf, message, tq_location_text(element).c_str());
   free(value);
 }
 
@@ -226,7 +226,7 @@ void read_min_dpi(tq_main *main, ydom_node_t *root) {
   if (end != text.get() && *end == '\0' && dpi >= 0 && dpi <= 1e6)
     main->min_dpi = dpi;
   else
-    YLOG_SAY(kOpReadConf, kMsgBadMinDpi, text.get(), ydom_node_line(images));
+    YLOG_SAY(kOpReadConf, kMsgBadMinDpi, text.get(), tq_location_text(images).c_str());
 }
 
 void read_images(tq_main *main, ydom_node_t *root) {
@@ -254,7 +254,7 @@ void read_icons(tq_main *main, ydom_node_t *root) {
     tq_owned_text key(tq_node_attribute(element, "key"));
     tq_owned_text image(tq_node_attribute(element, "image"));
     if (!key || !*key.get() || !image) {
-      YLOG_SAY(kOpReadConf, kMsgIconWithoutKey, ydom_node_line(element));
+      YLOG_SAY(kOpReadConf, kMsgIconWithoutKey, tq_location_text(element).c_str());
       return;
     }
     for (tq_icon &icon : main->icons.icons)
@@ -272,7 +272,7 @@ void read_includes(tq_main *main, ydom_node_t *root) {
   for_each_node(root, "includes/*", [main](ydom_node_t *element) {
     if (tq_conf_is_named(element, "include"))
       with_required_attribute<kMsgIncludeWithoutFile>(element, "file", [main, element](char *file) {
-        tq_include_file(main, file, ydom_node_line(element));
+        tq_include_file(main, file, tq_location_of(element));
       });
     else if (tq_conf_is_named(element, "path"))
       with_required_attribute<kMsgPathWithoutDir>(element, "dir",
@@ -330,7 +330,7 @@ bool tq_conf_was_read(const char *path) {
   return is_listed(files_read, path);
 }
 
-bool tq_read_conf(tq_main *main, const char *path, int is_main) {
+bool tq_read_conf(tq_main *main, const char *path, int is_main, const char *name) {
   tq_note_used_file(main, path);
   // A file included twice is read twice, but its names are checked once.
   bool read_before = tq_conf_was_read(path);
@@ -341,6 +341,7 @@ bool tq_read_conf(tq_main *main, const char *path, int is_main) {
     YLOG_SAY(kOpReadConf, kMsgMemoryError);
     return false;
   }
+  if (!is_main) ydom_set_source(doc.get(), ydom_source_named(name ? name : path));
   card_deferral deferral{{}, !read_before};
   ydom_read_hooks hooks = {defer_card, check_card_names, &deferral};
   if (ydom_read_file_with(doc.get(), path, &hooks) != TQ_OK) {
@@ -358,17 +359,17 @@ bool tq_read_conf(tq_main *main, const char *path, int is_main) {
   return read_root(main, root, path, is_main);
 }
 
-void tq_include_file(tq_main *main, const char *file, int line) {
+void tq_include_file(tq_main *main, const char *file, tq_location place) {
   std::string path = file;
   bool found = tq_file_exists(file) || tq_find_in_dirs(main->include_paths, &path);
   if (!found)
     YLOG_SAY(kOpIncludeFile, kMsgIncludeNotFound, file);
   else if (!tq_is_regular_file(path.c_str()))
-    YLOG_SAY(kOpIncludeFile, kMsgIncludeNotRegular, path.c_str(), line);
+    YLOG_SAY(kOpIncludeFile, kMsgIncludeNotRegular, path.c_str(), tq_location_text(place).c_str());
   else if (tq_conf_is_being_read(path.c_str()))
-    YLOG_SAY(kOpIncludeFile, kMsgIncludesItself, path.c_str(), line);
+    YLOG_SAY(kOpIncludeFile, kMsgIncludesItself, path.c_str(), tq_location_text(place).c_str());
   else
-    tq_read_conf(main, path.c_str(), 0);
+    tq_read_conf(main, path.c_str(), 0, file);
 }
 
 bool tq_input_is_readable(const char *path) {

@@ -18,8 +18,10 @@ tq_main *tq_init(const char *path, const char *include_dirs, const std::vector<c
 bool tq_input_is_readable(const char *path);
 
 // Reads one file into the model; `is_main` is 1 for the main file, 0 for an
-// included one. False, after logging, when the file cannot be read or used.
-bool tq_read_conf(tq_main *main, const char *path, int is_main);
+// included one, which messages about its elements name `name` (the file as
+// the deck wrote it). False, after logging, when the file cannot be read or
+// used.
+bool tq_read_conf(tq_main *main, const char *path, int is_main, const char *name = nullptr);
 
 // True while the file at `path` is being read (an include of it would loop).
 bool tq_conf_is_being_read(const char *path);
@@ -28,6 +30,6 @@ bool tq_conf_is_being_read(const char *path);
 // file or one of its includes (same device and inode).
 bool tq_conf_was_read(const char *path);
 // Locate an included file as written, then in `include_paths`, and read it.
-// `line` is the line of the `include` element, quoted when the file is
+// `place` is that of the `include` element, quoted when the file is
 // already being read (an include cycle) and is therefore skipped.
-void tq_include_file(tq_main *main, const char *file, int line);
+void tq_include_file(tq_main *main, const char *file, tq_location place);

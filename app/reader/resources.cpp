@@ -78,7 +78,7 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
     if (valid)
       *index = static_cast<int32_t>(value);
     else
-      YLOG_SAY(kOpImportFont, kMsgBadFontIndex, text, ydom_node_line(element));
+      YLOG_SAY(kOpImportFont, kMsgBadFontIndex, text, tq_location_text(element).c_str());
   }
   free(text);
   return valid;
@@ -89,9 +89,9 @@ bool read_face_index(ydom_node_t *element, int32_t *index) {
 void import_font_file(tq_main *main, std::unique_ptr<tq_font> font, ydom_node_t *element) {
   if (font->outline || font->metrics) {
     YLOG_SAY(kOpImportFont, kMsgFontFileAndOutline, font->id ? font->id->c_str() : "",
-             ydom_node_line(element));
+             tq_location_text(element).c_str());
   } else if (!font->id || font->id->empty() || font->file->empty()) {
-    YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, tq_location_text(element).c_str());
   } else if (read_face_index(element, &font->index)) {
     if (locate_file(main->font_paths, &*font->file)) {
       main->fonts.push_back(std::move(font));
@@ -150,7 +150,7 @@ void tq_import_font(tq_main *main, ydom_node_t *element) {
   font->faces[1] = tq_node_optional_attribute(element, "italic");
   font->faces[2] = tq_node_optional_attribute(element, "bold-italic");
   font->fallback = tq_node_optional_attribute(element, "fallback");
-  font->line = ydom_node_line(element);
+  font->place = tq_location_of(element);
   font->handle = -1;
   if (font->file) {
     import_font_file(main, std::move(font), element);
@@ -158,13 +158,13 @@ void tq_import_font(tq_main *main, ydom_node_t *element) {
   }
   // An empty id counts as none: the PDF layer refuses a font without a name.
   if (!font->id || font->id->empty() || !font->outline || !font->metrics) {
-    YLOG_SAY(kOpImportFont, kMsgEmptyFont, ydom_node_line(element));
+    YLOG_SAY(kOpImportFont, kMsgEmptyFont, tq_location_text(element).c_str());
     return;
   }
   // The PDF layer registers font files as "id=file": an id holding "=" would
   // be cut there, or refused.
   if (font->id->find('=') != std::string::npos) {
-    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id->c_str(), ydom_node_line(element));
+    YLOG_SAY(kOpImportFont, kMsgInvalidFontId, font->id->c_str(), tq_location_text(element).c_str());
     return;
   }
   if (!locate_font_files(main, font.get())) {
@@ -182,9 +182,9 @@ void tq_import_image(tq_main *main, ydom_node_t *element, int is_mask) {
   image->mask_handle = -1;
   if (!image->id || !image->file) {
     if (is_mask)
-      YLOG_SAY(kOpImportImage, kMsgEmptyMask, ydom_node_line(element));
+      YLOG_SAY(kOpImportImage, kMsgEmptyMask, tq_location_text(element).c_str());
     else
-      YLOG_SAY(kOpImportImage, kMsgEmptyImage, ydom_node_line(element));
+      YLOG_SAY(kOpImportImage, kMsgEmptyImage, tq_location_text(element).c_str());
     return;
   }
   if (!is_mask) {

@@ -21,14 +21,16 @@ bool is_namespace_declaration(const char *name) {
 
 void warn(const tq_name_finding &found) {
   const char *element = found.element.c_str(), *attribute = found.attribute.c_str();
+  const std::string place = tq_location_text(found.place);
   if (found.attribute.empty() && found.suggestion)
-    YLOG_SAY(kOpReadConf, kMsgUnknownElementSuggestion, element, found.line, found.suggestion);
+    YLOG_SAY(kOpReadConf, kMsgUnknownElementSuggestion, element, place.c_str(), found.suggestion);
   else if (found.attribute.empty())
-    YLOG_SAY(kOpReadConf, kMsgUnknownElement, element, found.line);
+    YLOG_SAY(kOpReadConf, kMsgUnknownElement, element, place.c_str());
   else if (found.suggestion)
-    YLOG_SAY(kOpReadConf, kMsgUnknownAttributeSuggestion, attribute, element, found.line, found.suggestion);
+    YLOG_SAY(kOpReadConf, kMsgUnknownAttributeSuggestion, attribute, element, place.c_str(),
+             found.suggestion);
   else
-    YLOG_SAY(kOpReadConf, kMsgUnknownAttribute, attribute, element, found.line);
+    YLOG_SAY(kOpReadConf, kMsgUnknownAttribute, attribute, element, place.c_str());
 }
 
 void check_attributes(const tq_element_kind *kind, const ydom_node_t *element, findings *out) {
@@ -37,7 +39,7 @@ void check_attributes(const tq_element_kind *kind, const ydom_node_t *element, f
     const char *name = ydom_node_name_ref(attribute);
     if (!name || is_namespace_declaration(name) || tq_kind_has_attribute(kind, name)) continue;
     out->push_back(
-        {ydom_node_name_ref(element), name, ydom_node_line(element), tq_closest_attribute(kind, name)});
+        {ydom_node_name_ref(element), name, tq_location_of(element), tq_closest_attribute(kind, name)});
   }
 }
 
@@ -53,7 +55,7 @@ void check_children(const tq_element_kind *kind, const ydom_node_t *element,
     if (!name) continue;
     const tq_element_kind *child_kind = tq_child_kind(kind, name);
     if (!child_kind) {
-      out->push_back({name, {}, ydom_node_line(child), tq_closest_child_name(kind, name)});
+      out->push_back({name, {}, tq_location_of(child), tq_closest_child_name(kind, name)});
       continue;
     }
     check_attributes(child_kind, child, out);

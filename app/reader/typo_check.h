@@ -7,13 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/model.h"
 #include "ydom.h"
 
 // One unknown name: an element, or an attribute of `element`.
 struct tq_name_finding {
   std::string element;
   std::string attribute;  // empty for an unknown element
-  int line;
+  tq_location place;
   const char *suggestion;  // the closest known name, or null
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "data/data.h"
 #include "pdflib.h"
@@ -35,6 +36,21 @@ std::string attribute_text(const ydom_node_t *node, const char *name) {
 int tq_message_line(const char *text) {
   const char *at = strstr(text, "[line ");
   return at ? atoi(at + strlen("[line ")) : 0;
+}
+
+std::pair<std::string, int> tq_message_place(const char *text, const std::string &deck_file) {
+  if (int line = tq_message_line(text)) return {deck_file, line};
+  for (const char *open = strchr(text, '['); open; open = strchr(open + 1, '[')) {
+    const char *close = strchr(open, ']');
+    if (!close) break;
+    std::string_view inside(open + 1, static_cast<size_t>(close - open - 1));
+    size_t colon = inside.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == inside.size()) continue;
+    std::string_view digits = inside.substr(colon + 1);
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    return {std::string(inside.substr(0, colon)), atoi(std::string(digits).c_str())};
+  }
+  return {{}, 0};
 }
 
 tq_card_collector::tq_card_collector(std::string deck_file) : deck_file_(std::move(deck_file)) {
@@ -108,8 +124,8 @@ void tq_card_collector::face_drawn(tq_main *main, const tq_deck *deck, int64_t c
 
 void tq_card_collector::logged(unsigned level, const char *, const char *text, void *context) {
   auto *self = static_cast<tq_card_collector *>(context);
-  tq_preview_message message{level >= YLOG_ERR ? "error" : "warning", text, {}, tq_message_line(text)};
-  if (message.line > 0) message.file = self->deck_file_;
+  auto [file, line] = tq_message_place(text, self->deck_file_);
+  tq_preview_message message{level >= YLOG_ERR ? "error" : "warning", text, std::move(file), line};
   std::lock_guard<std::mutex> hold(self->lock_);
   if (level >= YLOG_ERR) self->errors_.push_back(message);
   ++self->warnings_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -75,3 +76,7 @@ class tq_card_collector {
 
 // The line a message names with "[line N]", or 0.
 int tq_message_line(const char *text);
+// The file and line a message names: "[line N]" is line N of `deck_file`,
+// "[templates.xml:N]" line N of that included file; line 0 and no file
+// when it names none.
+std::pair<std::string, int> tq_message_place(const char *text, const std::string &deck_file);

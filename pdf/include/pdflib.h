@@ -87,7 +87,9 @@ void PDF_set_info(PDF *p, const char *key, const char *value);
 // that a text's font lacks), hyphenate ("true"/"false": in PDF_show_boxed and
 // PDF_show_styled, a word wider than the box breaks with a hyphen, at the last soft hyphen
 // (U+00AD) that fits, else at the last character that fits; a soft hyphen
-// is a break point that prints only when used, with or without it).
+// is a break point that prints only when used, with or without it),
+// warningcontext (a text the warnings about text add in parentheses, such
+// as the card being drawn; empty for none).
 void PDF_set_parameter(PDF *p, const char *key, const char *value);
 // Keys: charspacing, wordspacing, horizscaling (percent), leading.
 void PDF_set_value(PDF *p, const char *key, double value);
@@ -197,9 +199,9 @@ int PDF_show_boxed(PDF *p, const char *text, double left, double bottom, double 
 // character (it wraps with the word it touches and is justified like a
 // letter).
 struct pdf_styled_run {
-  std::string text;  // UTF-8 (or single-byte) text; not shown for an image
-  int font = -1;     // also the font of an image's alt text
-  double scale = 1;  // the run's size as a factor of the text's size
+  std::string text;      // UTF-8 (or single-byte) text; not shown for an image
+  int font = -1;         // also the font of an image's alt text
+  double scale = 1;      // the run's size as a factor of the text's size
   bool colored = false;  // false: the colour in force
   double red = 0, green = 0, blue = 0;
   double charspacing = 0;     // points

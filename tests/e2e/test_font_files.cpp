@@ -100,12 +100,14 @@ TEST_F(FontFiles, CharacterNoFontHasIsReplacedAndWarnedOncePerFont) {
   ASSERT_EQ(run.status, 0) << run.log;
   EXPECT_EQ(count(run.log, "[WARN]"), 2u) << run.log;
   EXPECT_EQ(count(run.log,
-                  "[WARN] PDF_show_boxed: No font has the character U+2605 of a text in font 'Helvetica'."),
+                  "[WARN] PDF_show_boxed: No font has the character U+2605 of a text in font 'Helvetica' "
+                  "(card 1 of deck 1)."),
             1u)
       << run.log;
-  EXPECT_EQ(
-      count(run.log, "[WARN] PDF_show_boxed: No font has the character U+2605 of a text in font 'Courier'."),
-      1u)
+  EXPECT_EQ(count(run.log,
+                  "[WARN] PDF_show_boxed: No font has the character U+2605 of a text in font 'Courier' "
+                  "(card 2 of deck 1)."),
+            1u)
       << run.log;
   EXPECT_TRUE(has(text_of(run.pdf), "? and ?")) << text_of(run.pdf);
 }

@@ -245,3 +245,99 @@ TEST_F(LocatedMessages, CopiesThatAreNoWholeExpressionAreReportedForEachRowAndOn
     EXPECT_EQ(drawn, c.cards);
   }
 }
+
+// An element of an included file is placed in that file, named as the deck
+// wrote it; an element of the main deck keeps "[line N]".
+TEST_F(LocatedMessages, AnIncludedElementsMessagesNameItsFile) {
+  std::filesystem::create_directories(dir_.file("parts"));
+  write(dir_.file("parts/templates.xml"),
+        "<brunhaven:tavro-quenel><templates>\n"
+        "  <template id=\"t\">\n"
+        "    <text x=\"1\" y=\"1\" width=\"20\" height=\"5\" size=\"8\" color=\"#000000\" "
+        "align=\"sideways\">T</text>\n"
+        "    <box x=\"1\" y=\"10\" width=\"$Nope\" height=\"5\" fill-color=\"#000000\"/>\n"
+        "    <circle x=\"5\" y=\"5\" radius=\"2\" fill-color=\"#000000\" colr=\"#000000\"/>\n"
+        "  </template>\n"
+        "</templates></brunhaven:tavro-quenel>\n");
+  probe::command_result result = run(deck_text("<card template=\"t\"><text x=\"1\" y=\"30\" width=\"20\" "
+                                               "height=\"5\" size=\"8\" color=\"#000000\" "
+                                               "align=\"upward\">M</text></card>",
+                                               "<includes><include file=\"parts/templates.xml\"/></includes>"
+                                               "<images><image id=\"x\"/></images>"),
+                                     {});
+  EXPECT_EQ(result.status, 0) << result.output;
+  const char *expected[] = {
+      "Invalid align value 'sideways' [parts/templates.xml:3].",
+      "Unknown variable (Nope) [parts/templates.xml:4].",
+      "Unknown attribute 'colr' on circle [parts/templates.xml:5]",
+      "Invalid align value 'upward' [line 1].",
+      "Empty image declaration [line 1].",
+  };
+  for (const char *text : expected)
+    EXPECT_EQ(lines_with(result.output, text).size(), 1u) << text << "\n" << result.output;
+  EXPECT_TRUE(lines_with(result.output, "[line 3]").empty()) << result.output;
+  EXPECT_TRUE(lines_with(result.output, dir_.path()).empty()) << "an include is named as written\n"
+                                                              << result.output;
+}
+
+// The warning about a character no font has names the card it was first
+// met on, and the data row of a card made from one.
+TEST_F(LocatedMessages, AMissingCharacterNamesTheCard) {
+  probe::command_result result = run(deck_text("<card><text x=\"2\" y=\"2\" width=\"50\" height=\"8\" "
+                                               "size=\"9\" color=\"#000000\">plain</text></card>"
+                                               "<cards data=\"c.csv\"><text x=\"2\" y=\"2\" width=\"50\" "
+                                               "height=\"8\" size=\"9\" color=\"#000000\">"
+                                               "<value>$Word</value></text></cards>"),
+                                     {{"c.csv", "Word\nfine\n\xe4\xb8\xad\n"}});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(lines_with(result.output,
+                       "No font has the character U+4E2D of a text in font 'Helvetica' "
+                       "(card 3 of deck 1, file c.csv, row 2).")
+                .size(),
+            1u)
+      << result.output;
+  EXPECT_EQ(line_count(result.output), 1u) << result.output;
+}
+
+// A value taken from a data cell that cannot be used names the cell.
+TEST_F(LocatedMessages, AValueFromADataCellNamesItsFileRowAndColumn) {
+  // Row 1 is sound; row 2 has a bad width, row 3 a bad x.
+  probe::command_result lengths =
+      run(deck_text("<cards data=\"c.csv\"><box x=\"$X + 1mm\" y=\"2\" width=\"$W\" height=\"5\" "
+                    "fill-color=\"#000000\"/></cards>"),
+          {{"c.csv", "W,X\n5mm,2mm\nlots,3mm\n6mm,left\n"}});
+  EXPECT_EQ(lengths.status, 0) << lengths.output;
+  for (const char *said : {"Expression error ('width' parameter; file c.csv, row 2, column W) [line 1].",
+                           "Expression error ('x' parameter; file c.csv, row 3, column X) [line 1]."})
+    EXPECT_EQ(lines_with(lengths.output, said).size(), 1u) << said << "\n" << lengths.output;
+  EXPECT_EQ(line_count(lengths.output), 2u) << lengths.output;
+
+  probe::command_result result = run(deck_text("<cards data=\"c.csv\" template=\"$T\"/>",
+                                               "<templates><template id=\"front\"><text x=\"2\" y=\"2\" "
+                                               "width=\"30\" height=\"5\" size=\"8\" color=\"#000000\">"
+                                               "F</text></template></templates>"),
+                                     {{"c.csv", "T\nfront\nfrnt\n"}});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(
+      lines_with(result.output, "No template 'frnt' found (file c.csv, row 2, column T) [line 1].").size(),
+      1u)
+      << result.output;
+}
+
+// A deck in Latin-1 that declares no encoding: its texts are converted to
+// UTF-8 before their references are decoded, so both spellings of a
+// character print it and name the same template.
+TEST_F(LocatedMessages, AnUndeclaredLatin1DeckReadsItsReferencesAsTheSameCharacters) {
+  probe::command_result result =
+      run(deck_text("<card template=\"t&#233;\"><text x=\"2\" y=\"2\" width=\"50\" height=\"8\" size=\"9\" "
+                    "color=\"#000000\">"
+                    "caf\xe9 &#233;</text></card>",
+                    "<templates><template id=\"t\xe9\"><text x=\"2\" y=\"20\" width=\"50\" height=\"8\" "
+                    "size=\"9\" color=\"#000000\">templ\xe9</text></template></templates>"),
+          {});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, "");
+  std::string text = page_text(pdf());
+  EXPECT_NE(text.find("caf\xc3\xa9 \xc3\xa9"), std::string::npos) << text;
+  EXPECT_NE(text.find("templ\xc3\xa9"), std::string::npos) << text;
+}

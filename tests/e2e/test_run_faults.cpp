@@ -100,9 +100,9 @@ TEST_F(RunFaults, UnusedPasswordsAreReportedWithoutShowingThem) {
        "encrypted."},
       {"dropped by an include", "<pdf master-password=\"Secret1\" user-password=\"Secret2\"/>",
        "<pdf version=\"1.4\"/>", "",
-       "[WARN] tq_read_conf: This 'pdf' element has no passwords and drops those read before [line 1]: the "
-       "file "
-       "will not be encrypted."},
+       // The included file's element, named as the deck wrote the include.
+       "[WARN] tq_read_conf: This 'pdf' element has no passwords and drops those read before [" +
+           dir.file("inc.xml") + ":1]: the file will not be encrypted."},
       {"-a alone", "", "", "-a Secret1",
        "[WARN] tq_apply_overrides: -a without a user password: the file will not be encrypted."},
       {"-u alone", "", "", "-u Secret1",

@@ -185,9 +185,10 @@ TEST_F(TypoWarnings, FileIncludedTwiceIsCheckedOnce) {
          "</brunhaven:tavro-quenel>\n";
   std::string includes = "<includes><include file=\"" + dir_.file("inc.xml") + "\"/><include file=\"" +
                          dir_.file("inc.xml") + "\"/></includes>";
-  EXPECT_EQ(
-      typo_warnings(run(deck_text("", kCard, includes))),
-      std::vector<std::string>{"tq_read_conf: Unknown element 'tempate' [line 2]; did you mean 'template'?"});
+  // The include is named as the deck wrote it, here by its full path.
+  EXPECT_EQ(typo_warnings(run(deck_text("", kCard, includes))),
+            std::vector<std::string>{"tq_read_conf: Unknown element 'tempate' [" + dir_.file("inc.xml") +
+                                     ":2]; did you mean 'template'?"});
 }
 
 // Every deck a user starts from and every fixture uses only known names, and

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "xml_temp_file.h"
 #include "ydom.h"
 #include "ydom_text.h"
 
@@ -109,6 +110,80 @@ TEST(DomRead, SingleByteEncodingsAreReadAsUtf8) {
     EXPECT_STREQ(ydom_node_name_ref(ydom_node_prev(ydom_node_last_child(a))), c.expected) << c.encoding;
     EXPECT_STREQ(ydom_node_name_ref(ydom_node_last_child(a)), "z") << c.encoding;
   }
+}
+
+// A deck that declares no encoding: a text or value that is not UTF-8 is
+// windows-1252, converted as a whole before its references are decoded, so
+// that "caf\xE9 &#233;" reads "café é" and "t\xE9" equals "t&#233;". A text
+// that is UTF-8 keeps its bytes, references still escaped.
+TEST(DomRead, UndeclaredSingleByteTextIsConvertedWholeBeforeItsReferences) {
+  struct Case {
+    const char *raw;
+    const char *decoded;
+  } cases[] = {
+      {"caf\xE9 &#233;", "caf\xC3\xA9 \xC3\xA9"},
+      {"t\xE9", "t\xC3\xA9"},
+      {"\x80 &amp; &#8364;", "\xE2\x82\xAC & \xE2\x82\xAC"},
+      {"caf\xC3\xA9 &#233;", "caf\xC3\xA9 \xC3\xA9"},
+      {"\xC3", "\xC3\x83"},                              // a lead byte alone
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // a surrogate is no UTF-8
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.raw);
+    parsed p(std::string("<r k='") + c.raw + "'>" + c.raw + "<![CDATA[" + c.raw + "]]></r>");
+    ydom_node_t *r = p.root_element();
+    EXPECT_EQ(take(ydom_node_get_attribute(r, "k")), c.decoded);
+    EXPECT_EQ(take(ydom_node_value(ydom_node_first_child(r))), c.decoded);
+  }
+  parsed utf8("<r k='caf\xC3\xA9 &#233;'/>");
+  EXPECT_STREQ(ydom_node_value_ref(ydom_node_first_attribute(utf8.root_element())), "caf\xC3\xA9 &#233;");
+}
+
+// A long text reaches the tree in pieces; it is judged whole, so a UTF-8
+// character cut between two pieces is kept, and a long single-byte text is
+// converted throughout.
+TEST(DomRead, LongTextsAreJudgedWhole) {
+  std::string utf8, latin1, expected_latin1;
+  for (int i = 0; i < 150000; i++) {
+    utf8 += "\xC3\xA9";
+    latin1 += "\xE9";
+  }
+  for (const std::string &text : {utf8, latin1}) {
+    temp_file file("<r>" + text + "</r>");
+    ydom_t *doc = ydom_new();
+    ASSERT_EQ(ydom_read_file(doc, file.path()), 1);
+    EXPECT_TRUE(take(ydom_node_value(ydom_node_first_child(ydom_node_first_child(doc->root)))) == utf8)
+        << (text == utf8 ? "UTF-8" : "Latin-1") << " text changed";
+    ydom_del(doc);
+  }
+}
+
+// Nodes read into a document carry the source it was given, numbered once
+// per name; the main file's documents and nodes made by program carry none.
+TEST(DomSource, NodesReadCarryTheirDocumentsSource) {
+  const int parts = ydom_source_named("parts/templates.xml");
+  EXPECT_GT(parts, 0);
+  EXPECT_EQ(ydom_source_named("parts/templates.xml"), parts);
+  EXPECT_NE(ydom_source_named("other.xml"), parts);
+  EXPECT_EQ(ydom_source_named(nullptr), 0);
+  EXPECT_STREQ(ydom_source_name(parts), "parts/templates.xml");
+  EXPECT_EQ(ydom_source_name(0), nullptr);
+  EXPECT_EQ(ydom_source_name(1 << 20), nullptr);
+
+  ydom_t *doc = ydom_new();
+  ydom_set_source(doc, parts);
+  ASSERT_EQ(ydom_read_memory(doc, "<r a='1'>\n<e/>text<!--c--></r>"), 1);
+  ydom_node_t *r = ydom_node_first_child(doc->root);
+  EXPECT_EQ(ydom_node_source(r), parts);
+  EXPECT_EQ(ydom_node_source(ydom_node_first_attribute(r)), parts);
+  for (ydom_node_t *child = ydom_node_first_child(r); child; child = ydom_node_next(child))
+    EXPECT_EQ(ydom_node_source(child), parts) << ydom_node_type(child);
+  EXPECT_EQ(ydom_node_source(ydom_add_element(r, strdup("made"))), 0);
+  ydom_del(doc);
+
+  parsed main_file("<r><e/></r>");
+  EXPECT_EQ(ydom_node_source(ydom_node_first_child(main_file.root_element())), 0);
+  EXPECT_EQ(ydom_node_source(nullptr), 0);
 }
 
 // Names and short values are kept once per document however many distinct

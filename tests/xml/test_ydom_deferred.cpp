@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "xml_temp_file.h"
 #include "ydom.h"
 #include "ydom_deferred.h"
-#include "xml_temp_file.h"
 #include "ydom_text.h"
 #include "ylog.h"
 
@@ -120,6 +120,42 @@ TEST(DomDeferred, CardsKeepTheirStartTagAndLoadTheSameNodes) {
   // The writer loads what it writes and releases it again.
   EXPECT_EQ(compact(read.deferred), compact(read.whole));
   EXPECT_EQ(ydom_node_first_child(deferred[1]), nullptr);
+}
+
+// The sources of `node` and every node below it that differ from `source`.
+int nodes_not_from(const ydom_node_t *node, int source) {
+  int count = ydom_node_source(node) != source;
+  for (const ydom_node_t *a = ydom_node_first_attribute(node); a; a = ydom_node_next(a))
+    count += ydom_node_source(a) != source;
+  for (const ydom_node_t *child = ydom_node_first_child(node); child; child = ydom_node_next(child))
+    count += nodes_not_from(child, source);
+  return count;
+}
+
+// Nodes of deferred content, seen by the hook or loaded later, carry the
+// document's source as the rest do.
+TEST(DomDeferred, DeferredContentCarriesTheDocumentsSource) {
+  temp_file file(kDeck);
+  const int source = ydom_source_named("cards/deck.xml");
+  int seen_elsewhere = 0;
+  ydom_read_hooks hooks = {defer_cards,
+                           [](const ydom_node_t *element, void *count) {
+                             *static_cast<int *>(count) +=
+                                 nodes_not_from(element, ydom_source_named("cards/deck.xml"));
+                           },
+                           &seen_elsewhere};
+  ydom_t *doc = ydom_new();
+  ydom_set_source(doc, source);
+  ASSERT_EQ(ydom_read_file_with(doc, file.path(), &hooks), 1);
+  EXPECT_EQ(seen_elsewhere, 0);
+  std::vector<ydom_node_t *> cards = top_elements(doc);
+  ASSERT_FALSE(cards.empty());
+  for (ydom_node_t *card : cards) {
+    ASSERT_TRUE(ydom_node_load(card));
+    EXPECT_EQ(nodes_not_from(card, source), 0) << ydom_node_name_ref(card);
+  }
+  EXPECT_GT(ydom_node_child_count(cards[1]), 0);
+  ydom_del(doc);
 }
 
 // Hands each deferred card's content, as the hook sees it, to a list.

@@ -119,7 +119,7 @@ class DataLoad : public ConfTest {
     std::string path = dir_.file("cards.csv");
     std::ofstream(path, std::ios::binary) << bytes;
     return tq_data_load(
-        tq_data_source{path, TQ_DATA_CSV, separator, encoding, nullptr, kDataDefaultMaxSize, 4});
+        tq_data_source{path, TQ_DATA_CSV, separator, encoding, nullptr, kDataDefaultMaxSize, {0, 4}});
   }
   static std::vector<std::string> first_column(const tq_data_table &table) {
     std::vector<std::string> texts;

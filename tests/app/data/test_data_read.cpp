@@ -165,7 +165,7 @@ TEST_F(DataRead, QuotedCellsAndTextColumnsAreTexts) {
   EXPECT_EQ(cells[0].text, "42");
   EXPECT_EQ(cells[1].kind, TQ_EXPR_SCALAR);
   EXPECT_EQ(cells[2].kind, TQ_EXPR_SCALAR);
-  tq_data_keep_as_text(&table, " C ,", 3);
+  tq_data_keep_as_text(&table, " C ,", {0, 3});
   EXPECT_EQ(cells[2].kind, TQ_EXPR_STRING);
   EXPECT_EQ(cells[2].text, "007");
   EXPECT_EQ(cells[1].kind, TQ_EXPR_SCALAR);

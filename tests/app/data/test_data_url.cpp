@@ -66,7 +66,7 @@ class DataUrlLoad : public ConfTest {
   }
 
   std::unique_ptr<tq_data_table> load(const std::string &url, tq_data_format format = TQ_DATA_UNKNOWN) {
-    return tq_data_load(tq_data_source{url, format, 0, nullptr, nullptr, kDataDefaultMaxSize, 9});
+    return tq_data_load(tq_data_source{url, format, 0, nullptr, nullptr, kDataDefaultMaxSize, {0, 9}});
   }
   static std::vector<std::string> names(const tq_data_table &table) {
     std::vector<std::string> found;

@@ -23,7 +23,7 @@ class Workbook : public ConfTest, public testing::WithParamInterface<const char 
                                       uint64_t max_size = kDataDefaultMaxSize, bool markup = false) {
     tq_data_format format = tq_data_format_of(path.c_str(), nullptr);
     EXPECT_NE(format, TQ_DATA_UNKNOWN) << path;
-    return tq_data_load(tq_data_source{path, format, 0, nullptr, sheet, max_size, 7, markup});
+    return tq_data_load(tq_data_source{path, format, 0, nullptr, sheet, max_size, {0, 7}, markup});
   }
   std::string fixture(const char *name = "kinds") const {
     return std::string(TQ_FIXTURES "/data/") + name + "." + GetParam();
@@ -147,7 +147,7 @@ std::map<std::string, std::string> xlsx_parts(const std::string &sheet_data) {
 class HostileWorkbook : public ConfTest {
  protected:
   std::unique_ptr<tq_data_table> load(const std::string &path, uint64_t max_size) {
-    return tq_data_load(tq_data_source{path, TQ_DATA_XLSX, 0, nullptr, nullptr, max_size, 3});
+    return tq_data_load(tq_data_source{path, TQ_DATA_XLSX, 0, nullptr, nullptr, max_size, {0, 3}});
   }
   bool refused_as_too_large(const std::string &path, uint64_t max_size) {
     captured().clear();
@@ -256,7 +256,7 @@ TEST_F(HostileWorkbook, ExcelRunPropertiesBecomeMarkup) {
       "<sst><si><t>Name</t></si><si><r><rPr><b/></rPr><t>Bo</t></r><r><rPr><b val=\"1\"/></rPr><t>ld</t></r>"
       "<r><rPr><b val=\"0\"/></rPr><t> plain </t></r><r><rPr><u/><strike/></rPr><t>both</t></r></si></sst>";
   write_zip(path, parts);
-  tq_data_source source{path, TQ_DATA_XLSX, 0, nullptr, nullptr, kDataDefaultMaxSize, 3, true};
+  tq_data_source source{path, TQ_DATA_XLSX, 0, nullptr, nullptr, kDataDefaultMaxSize, {0, 3}, true};
   auto table = tq_data_load(source);
   ASSERT_TRUE(table) << all_lines();
   ASSERT_EQ(table->rows.size(), 1u);

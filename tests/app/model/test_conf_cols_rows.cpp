@@ -14,7 +14,7 @@ TEST_F(ConfTest, CountsFittingCardsAndDropsUnusableDecks) {
   } expected[] = {{2, 2, 3}, {3, 2, 2}, {6, 1, 1}, {7, 46340, 3}};
   for (uint32_t i = 0; i < 4; ++i) {
     const tq_deck *deck = deck_at(model, i);
-    EXPECT_EQ(deck->line, expected[i].line);
+    EXPECT_EQ(deck->place.line, expected[i].line);
     EXPECT_EQ(deck->columns, expected[i].columns) << "deck " << i;
     EXPECT_EQ(deck->rows, expected[i].rows) << "deck " << i;
   }

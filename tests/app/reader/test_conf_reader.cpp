@@ -38,7 +38,7 @@ TEST_F(ConfTest, DescriptionWithoutSettingsTakesEveryDefault) {
   expect_measure(deck->card_height, TQ_MILLIMETER, 148);
   expect_measure(deck->space_width, TQ_POINT, 0);
   expect_measure(deck->space_height, TQ_POINT, 0);
-  EXPECT_EQ(deck->line, 3);
+  EXPECT_EQ(deck->place.line, 3);
   EXPECT_EQ(deck->cards.size(), 1u);
   EXPECT_EQ(logged("INFO", "No default unit. Set to mm."), 1);
   EXPECT_EQ(logged("INFO", "No paper size, set to default (A4)."), 1);
@@ -222,7 +222,11 @@ struct cycle_case {
 TEST_F(ConfTest, IncludeCyclesAreReadOnce) {
   const cycle_case cases[] = {
       {"cycle_self.xml", {nullptr}, 1, "File 'cycle_self.xml' includes itself; include skipped [line 4]."},
-      {"cycle_a.xml", {"a", "b"}, 2, "File './cycle_a.xml' includes itself; include skipped [line 4]."},
+      // The include that closes the cycle stands in the included file.
+      {"cycle_a.xml",
+       {"a", "b"},
+       2,
+       "File './cycle_a.xml' includes itself; include skipped [cycle_b.xml:4]."},
   };
   for (const cycle_case &c : cases) {
     SCOPED_TRACE(c.file);

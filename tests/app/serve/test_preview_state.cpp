@@ -108,4 +108,23 @@ TEST(PreviewNames, PictureNamesAndMessageLines) {
   EXPECT_EQ(tq_message_line("Font 'x' not found."), 0);
 }
 
+TEST(PreviewNames, MessagePlacesNameTheMainDeckOrTheInclude) {
+  struct Case {
+    const char *text;
+    std::string file;
+    int line;
+  } cases[] = {
+      {"Empty box declaration [line 12].", "deck.xml", 12},
+      {"Empty box declaration [parts/templates.xml:22].", "parts/templates.xml", 22},
+      {"No image 'x' (cards.csv row 7, column Art) [t.xml:3].", "t.xml", 3},
+      {"Font 'x' not found.", "", 0},
+      {"Odd [a:b] text [c:] and [:4]", "", 0},
+  };
+  for (const Case &c : cases) {
+    auto [file, line] = tq_message_place(c.text, "deck.xml");
+    EXPECT_EQ(file, c.file) << c.text;
+    EXPECT_EQ(line, c.line) << c.text;
+  }
+}
+
 }  // namespace
