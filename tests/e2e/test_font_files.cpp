@@ -229,7 +229,8 @@ TEST_F(OwnFallbacks, GlyphMissingFromTheFontComesFromItsOwnFallbackOnly) {
   EXPECT_TRUE(has(text, "B?")) << text;
   EXPECT_EQ(count(run.log, "[WARN]"), 1u) << run.log;
   EXPECT_TRUE(has(run.log,
-                  "[WARN] PDF_show_boxed: No font has the character U+2605 of a text in font 'Helvetica'.\n"))
+                  "[WARN] PDF_show_boxed: No font has the character U+2605 of a text in font 'Helvetica' "
+                  "(card 1 of deck 1).\n"))
       << run.log;
 }
 
