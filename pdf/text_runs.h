@@ -1,11 +1,11 @@
 // Text as the layer receives it (UTF-8, or single-byte text from old
 // decks) turned into characters, each given the font that prints it: the
 // text's own font when it has the character, else the first fallback font
-// that has it: the font's own fallbacks first, then the document's. Widths and drawing then go run by run: a run is a stretch of
-// characters in one font, and in a TrueType/OpenType font also a single word
-// or a single stretch of blanks, the unit that is shaped. Measuring and
-// drawing cut a range into the same runs, so a width always matches what is
-// drawn.
+// that has it: the font's own fallbacks first, then the document's. Widths
+// and drawing then go run by run: a run is a stretch of characters in one
+// font, and in a TrueType/OpenType font also a single word or a single
+// stretch of blanks, the unit that is shaped. Measuring and drawing cut a
+// range into the same runs, so a width always matches what is drawn.
 #pragma once
 
 #include <string>
