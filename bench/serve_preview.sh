@@ -13,8 +13,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 chromium=${TQ_CHROMIUM:-/usr/bin/chromium}
 work=$(mktemp -d)
 pid=
+# Ends the server as Ctrl-C does; a server started while SIGINT is ignored
+# (this script run as a background job) keeps ignoring it, so TERM follows.
 cleanup() {
-  [[ -z $pid ]] || { kill -INT "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; }
+  if [[ -n $pid ]]; then
+    kill -INT "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
